@@ -1,0 +1,23 @@
+# Entry points: `make test` builds and tests the release and sanitizer builds.
+JOBS ?= $(shell nproc)
+PRESETS := release asan
+
+.PHONY: test deps check-layers build-% test-% clean
+
+test: deps check-layers $(addprefix test-,$(PRESETS))
+
+deps:
+	scripts/install-deps.sh
+
+check-layers:
+	scripts/check-layers.sh
+
+build-%: deps
+	cmake --preset $* >/dev/null
+	cmake --build --preset $* -j $(JOBS)
+
+test-%: build-%
+	ctest --preset $* -j $(JOBS)
+
+clean:
+	rm -rf build

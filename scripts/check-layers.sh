@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Fails when the engine reaches for graphics, UI, file or media code, or when the
+# platform layer reaches into the application.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+ENGINE_FILES=(src/Calc src/CalculatorDataHolder src/iMath src/iString src/iArray MyLibraries/BaseConverter)
+FORBIDDEN_IN_ENGINE='#[[:space:]]*include[[:space:]]*[<"]((osp/(App|Graphics|Ui|UiControls|Io|Media|System|Web|Uix)\.h)|cairo|SDL|mpg123|sqlite3|gumbo|nlohmann|stb_|fstream|filesystem|cstdio|stdio\.h|unistd\.h|fcntl\.h)'
+
+status=0
+for stem in "${ENGINE_FILES[@]}"; do
+  for f in "$stem.h" "$stem.cpp"; do
+    [ -f "$f" ] || continue
+    if grep -nE "$FORBIDDEN_IN_ENGINE" "$f"; then
+      echo "check-layers: engine file $f includes a graphics, UI, file or media header" >&2
+      status=1
+    fi
+  done
+done
+
+app_headers=$(cd src 2>/dev/null && ls *.h 2>/dev/null; cd ../MyLibraries 2>/dev/null && ls *.h 2>/dev/null)
+if [ -d platform ]; then
+  if grep -rnE '#[[:space:]]*include[[:space:]]*[<"](\.\./)*(src|MyLibraries)/' platform; then
+    echo "check-layers: platform/ includes application code" >&2
+    status=1
+  fi
+  for h in $app_headers; do
+    if grep -rnE "#[[:space:]]*include[[:space:]]*[<\"]$h[>\"]" platform; then
+      echo "check-layers: platform/ includes the application header $h" >&2
+      status=1
+    fi
+  done
+fi
+
+[ $status -eq 0 ] && echo "check-layers: ok"
+exit $status
