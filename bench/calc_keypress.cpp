@@ -1,0 +1,61 @@
+// One key press in continuous execution on a long expression: the sign key on the last number,
+// which rewrites it, copies the expression and evaluates the copy again.
+
+#include "Calc.h"
+
+#include <benchmark/benchmark.h>
+
+using Osp::Base::String;
+
+namespace
+{
+
+constexpr int kElements = 200;
+
+// 1 x² + 2 − 3 × 4 ÷ 5 + … : one unary operator, 100 numbers and 99 binary operators.
+void TypeLongExpression(Calc& calc)
+{
+    const int operators[] = {Calc::BO_PLUS, Calc::BO_MINUS, Calc::BO_MULTIPLY, Calc::BO_DIVISION};
+    String error;
+    calc.Add_OperandType_Decimal_intoCDH(String("1"), false, Calc::Constant_NO_CONSTANT, error);
+    calc.Add_ElementType_UnaryOperator_intoCDH(Calc::UO_SQUERE, error);
+    for (int n = 2; calc.CDH.GetCount(error) < kElements; ++n)
+    {
+        calc.Add_ElementType_BinaryOperator_intoCDH(operators[n % 4], error);
+        calc.Add_OperandType_Decimal_intoCDH(String(std::to_string(n % 9 + 1).c_str()), false,
+                                             Calc::Constant_NO_CONSTANT, error);
+    }
+}
+
+void KeyPress(benchmark::State& state, int mode)
+{
+    Calc calc;
+    calc.current_CalculatorMode = static_cast<byte>(mode);
+    TypeLongExpression(calc);
+    calc.current_ExecutionType = Calc::EXECUTION_TYPE_CONTINUOUS;
+    String error;
+    for (auto _ : state)
+    {
+        if (calc.Is_ElementType_Operand_Accepted(-100, Calc::OperandType_NUMBER, Calc::NUMBER_SPECIAL_SIGN,
+                                                 error))
+            calc.Add_OperandType_Decimal_intoCDH(String("-"), false, Calc::Constant_NO_CONSTANT, error);
+        benchmark::DoNotOptimize(calc.CDH_Copy.GetCount(error));
+    }
+    if (!error.IsEmpty() || calc.CDH.GetCount(error) != kElements || calc.CDH_Copy.GetCount(error) != 1)
+        state.SkipWithError("the key press did not evaluate the expression");
+}
+
+void BM_KeyPressChain(benchmark::State& state)
+{
+    KeyPress(state, Calc::CALCULATOR_MODE_CHAIN);
+}
+
+void BM_KeyPressAlgebraic(benchmark::State& state)
+{
+    KeyPress(state, Calc::CALCULATOR_MODE_ALGEBRAIC);
+}
+
+} // namespace
+
+BENCHMARK(BM_KeyPressChain)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyPressAlgebraic)->Unit(benchmark::kMicrosecond);

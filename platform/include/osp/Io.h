@@ -1,0 +1,173 @@
+// Files and folders through the application's virtual paths.
+#pragma once
+
+#include <osp/Base.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Osp
+{
+namespace Io
+{
+
+// The real folders behind the virtual roots, set once by the host.
+struct Roots
+{
+    std::string resDir;
+    std::string dataDir;
+};
+
+// Sets the real folders and creates the data folder's roots (Home, Media/Images,
+// Storagecard/Media/Images) when they are missing.
+void SetRoots(const Roots& roots);
+const Roots& GetRoots();
+
+// Maps a virtual path to a real one: "/Res/" -> resDir, "/Home/" -> dataDir/Home/,
+// "/Media/Images/" -> dataDir/Media/Images/, "/Storagecard/Media/Images/" ->
+// dataDir/Storagecard/Media/Images/. A path outside these roots, relative, with a ".." or "."
+// component, an empty component or a NUL character is refused with E_ILLEGAL_ACCESS; before
+// the host has set the roots, every path fails with E_INVALID_STATE.
+result ToRealPath(const Base::String& virtualPath, std::string& realPath);
+// True when the virtual path lies under "/Res/" (read-only).
+bool IsReadOnlyPath(const Base::String& virtualPath);
+
+// Writes bytes to a real path whole or not at all: a temporary file beside the target, synced
+// to disk, then renamed over it.
+result WriteFileAtomically(const std::string& realPath, const std::string& bytes);
+
+enum FileSeekPosition
+{
+    FILESEEKPOSITION_BEGIN,
+    FILESEEKPOSITION_CURRENT,
+    FILESEEKPOSITION_END
+};
+
+// Facts about a file.
+class FileAttributes : public Base::Object
+{
+public:
+    long long GetFileSize() const { return size_; }
+    bool IsDirectory() const { return directory_; }
+    bool IsReadOnly() const { return readOnly_; }
+
+private:
+    friend class File;
+    long long size_ = 0;
+    bool directory_ = false;
+    bool readOnly_ = false;
+};
+
+// An open file. Modes: "r" read, "r+" read and write, "w" write new, "w+" write new and read,
+// "a" append, "a+" append and read. A file opened with "w" or "w+" is written beside its target
+// and renamed into place when closed, so it appears whole or not at all.
+class File : public Base::Object
+{
+public:
+    File();
+    ~File() override;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    result Construct(const Base::String& filePath, const Base::String& openMode,
+                     bool createParentDirectories = false);
+
+    // Reads into the buffer from its position up to its limit; the position advances.
+    // E_END_OF_FILE when nothing is left.
+    result Read(Base::ByteBuffer& buffer);
+    // Reads the rest of the file as UTF-8 text. E_END_OF_FILE when nothing is left.
+    result Read(Base::String& buffer);
+    // Returns the number of bytes read (0 at the end, with the last result E_END_OF_FILE).
+    int Read(void* buffer, int length);
+
+    // Writes the bytes from the buffer's position up to its limit.
+    result Write(const Base::ByteBuffer& buffer);
+    // Writes the text as UTF-8.
+    result Write(const Base::String& buffer);
+    result Write(const void* buffer, int length);
+
+    result Seek(FileSeekPosition position, long long offset);
+    // The position from the start, or -1 (last result set) when not open.
+    long long Tell() const;
+    result Flush();
+    result Truncate(long long length);
+
+    static result GetAttributes(const Base::String& filePath, FileAttributes& attribute);
+    static bool IsFileExist(const Base::String& filePath);
+    static result Remove(const Base::String& filePath);
+
+private:
+    enum class LastOperation
+    {
+        None,
+        Read,
+        Write
+    };
+    result PrepareFor(LastOperation operation);
+    result OpenReplacement(bool readable);
+    result Commit();
+
+    std::FILE* file_ = nullptr;
+    LastOperation lastOperation_ = LastOperation::None;
+    std::string targetPath_;
+    std::string tempPath_;
+    bool readable_ = false;
+    bool writable_ = false;
+    bool failed_ = false;
+};
+
+// One entry of a folder listing.
+class DirEntry : public Base::Object
+{
+public:
+    DirEntry() = default;
+    DirEntry(const Base::String& name, bool directory, long long size)
+        : name_(name), directory_(directory), size_(size)
+    {
+    }
+    Base::String GetName() const { return name_; }
+    bool IsDirectory() const { return directory_; }
+    long long GetFileSize() const { return size_; }
+
+private:
+    Base::String name_;
+    bool directory_ = false;
+    long long size_ = 0;
+};
+
+// Walks the entries of a folder listing, sorted by name ("." and ".." left out).
+class DirEnumerator : public Base::Object
+{
+public:
+    explicit DirEnumerator(std::vector<DirEntry> entries) : entries_(std::move(entries)) {}
+    // E_OUT_OF_RANGE past the last entry.
+    result MoveNext();
+    result Reset();
+    // The entry MoveNext moved to (an empty entry before the first or after the last).
+    DirEntry GetCurrentDirEntry() const;
+
+private:
+    std::vector<DirEntry> entries_;
+    int current_ = -1;
+};
+
+// A folder, opened for listing.
+class Directory : public Base::Object
+{
+public:
+    result Construct(const Base::String& dirPath);
+    // A new listing of the folder's entries, or null with the last result set.
+    DirEnumerator* ReadN();
+
+    static result Create(const Base::String& dirPath, bool createParentDirectories = false);
+    static result Remove(const Base::String& dirPath, bool recursive = false);
+
+private:
+    std::string realPath_;
+};
+
+} // namespace Io
+} // namespace Osp

@@ -1,0 +1,254 @@
+#include "SurfaceAccess.h"
+
+#include <cstring>
+
+namespace Osp
+{
+namespace Graphics
+{
+
+namespace
+{
+
+// Largest side of a canvas or bitmap surface.
+constexpr int MAX_SURFACE_SIDE = 32767;
+
+bool IsKnownFormat(BitmapPixelFormat format)
+{
+    return format >= BITMAP_PIXEL_FORMAT_MIN && format <= BITMAP_PIXEL_FORMAT_MAX;
+}
+
+// A new surface holding `rect` of `source` (whose area starts at originX, originY).
+cairo_surface_t* CopyArea(cairo_surface_t* source, int originX, int originY, const Rectangle& rect)
+{
+    cairo_surface_t* copy = CreateImageSurface(rect.width, rect.height);
+    if (copy == nullptr)
+        return nullptr;
+    cairo_t* cr = cairo_create(copy);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, source, -(originX + rect.x), -(originY + rect.y));
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return copy;
+}
+
+bool InsideArea(const Rectangle& rect, int width, int height)
+{
+    return rect.x >= 0 && rect.y >= 0 && static_cast<long long>(rect.x) + rect.width <= width &&
+           static_cast<long long>(rect.y) + rect.height <= height;
+}
+
+} // namespace
+
+cairo_surface_t* CreateImageSurface(int width, int height)
+{
+    if (width <= 0 || height <= 0 || width > MAX_SURFACE_SIDE || height > MAX_SURFACE_SIDE)
+    {
+        SetLastResult(E_INVALID_ARG);
+        return nullptr;
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+    {
+        cairo_surface_destroy(surface);
+        SetLastResult(E_OUT_OF_MEMORY);
+        return nullptr;
+    }
+    SetLastResult(E_SUCCESS);
+    return surface;
+}
+
+cairo_filter_t FilterFor(BitmapScalingQuality quality)
+{
+    switch (quality)
+    {
+    case BITMAP_SCALING_QUALITY_LOW:
+        return CAIRO_FILTER_NEAREST;
+    case BITMAP_SCALING_QUALITY_MID:
+        return CAIRO_FILTER_GOOD;
+    case BITMAP_SCALING_QUALITY_HIGH:
+        return CAIRO_FILTER_BEST;
+    }
+    return CAIRO_FILTER_GOOD;
+}
+
+Color UnpremultipliedPixel(const unsigned char* row, int x)
+{
+    uint32_t pixel;
+    std::memcpy(&pixel, row + 4 * x, 4);
+    unsigned alpha = pixel >> 24;
+    if (alpha == 0)
+        return Color(0, 0, 0, 0);
+    auto channel = [alpha](unsigned value) { return static_cast<byte>((value * 255 + alpha / 2) / alpha); };
+    return Color(channel((pixel >> 16) & 0xFF), channel((pixel >> 8) & 0xFF), channel(pixel & 0xFF),
+                 static_cast<byte>(alpha));
+}
+
+// The picture: one ARGB32 image surface.
+struct Bitmap::Impl
+{
+    explicit Impl(cairo_surface_t* picture) : surface(picture) {}
+    ~Impl() { cairo_surface_destroy(surface); }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+    cairo_surface_t* surface;
+};
+
+Bitmap::Bitmap() = default;
+Bitmap::~Bitmap() = default;
+
+result Bitmap::Construct(const Canvas& canvas, const Rectangle& rect)
+{
+    CanvasSurface source = SurfaceAccess::SurfaceOf(canvas);
+    if (source.surface == nullptr)
+        return E_INVALID_ARG;
+    if (rect.IsEmpty())
+        return E_INVALID_ARG;
+    if (!InsideArea(rect, source.width, source.height))
+        return E_OUT_OF_RANGE;
+    cairo_surface_flush(source.surface);
+    cairo_surface_t* copy = CopyArea(source.surface, source.originX, source.originY, rect);
+    if (copy == nullptr)
+        return GetLastResult();
+    SurfaceAccess::Adopt(*this, copy);
+    return E_SUCCESS;
+}
+
+result Bitmap::Construct(const Dimension& dim, BitmapPixelFormat format)
+{
+    if (!IsKnownFormat(format))
+        return E_UNSUPPORTED_FORMAT;
+    cairo_surface_t* surface = CreateImageSurface(dim.width, dim.height);
+    if (surface == nullptr)
+        return GetLastResult();
+    SurfaceAccess::Adopt(*this, surface);
+    return E_SUCCESS;
+}
+
+result Bitmap::Construct(const Bitmap& bitmap, const Rectangle& rect)
+{
+    if (bitmap.impl_ == nullptr || rect.IsEmpty())
+        return E_INVALID_ARG;
+    if (!InsideArea(rect, bitmap.GetWidth(), bitmap.GetHeight()))
+        return E_OUT_OF_RANGE;
+    cairo_surface_t* copy = CopyArea(bitmap.impl_->surface, 0, 0, rect);
+    if (copy == nullptr)
+        return GetLastResult();
+    SurfaceAccess::Adopt(*this, copy);
+    return E_SUCCESS;
+}
+
+result Bitmap::Construct(const byte* rgba, const Dimension& dim, BitmapPixelFormat format)
+{
+    if (rgba == nullptr)
+        return E_INVALID_ARG;
+    if (!IsKnownFormat(format))
+        return E_UNSUPPORTED_FORMAT;
+    cairo_surface_t* surface = CreateImageSurface(dim.width, dim.height);
+    if (surface == nullptr)
+        return GetLastResult();
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < dim.height; ++y)
+    {
+        const byte* source = rgba + static_cast<size_t>(y) * static_cast<size_t>(dim.width) * 4;
+        uint32_t* row =
+            reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
+        for (int x = 0; x < dim.width; ++x, source += 4)
+        {
+            unsigned alpha = source[3];
+            auto premultiply = [alpha](unsigned value) { return (value * alpha + 127) / 255; };
+            row[x] = (alpha << 24) | (premultiply(source[0]) << 16) | (premultiply(source[1]) << 8) |
+                     premultiply(source[2]);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    SurfaceAccess::Adopt(*this, surface);
+    return E_SUCCESS;
+}
+
+int Bitmap::GetWidth() const
+{
+    return impl_ != nullptr ? cairo_image_surface_get_width(impl_->surface) : 0;
+}
+
+int Bitmap::GetHeight() const
+{
+    return impl_ != nullptr ? cairo_image_surface_get_height(impl_->surface) : 0;
+}
+
+result Bitmap::Scale(const Dimension& dim)
+{
+    if (impl_ == nullptr)
+        return E_INVALID_STATE;
+    cairo_surface_t* scaled = CreateImageSurface(dim.width, dim.height);
+    if (scaled == nullptr)
+        return GetLastResult();
+    cairo_t* cr = cairo_create(scaled);
+    cairo_scale(cr, static_cast<double>(dim.width) / GetWidth(),
+                static_cast<double>(dim.height) / GetHeight());
+    cairo_set_source_surface(cr, impl_->surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), FilterFor(quality_));
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    SurfaceAccess::Adopt(*this, scaled);
+    return E_SUCCESS;
+}
+
+result Bitmap::SetScalingQuality(BitmapScalingQuality quality)
+{
+    if (quality != BITMAP_SCALING_QUALITY_LOW && quality != BITMAP_SCALING_QUALITY_MID &&
+        quality != BITMAP_SCALING_QUALITY_HIGH)
+        return E_INVALID_ARG;
+    quality_ = quality;
+    return E_SUCCESS;
+}
+
+result Bitmap::GetPixel(const Point& point, Color& color) const
+{
+    if (impl_ == nullptr)
+        return E_INVALID_STATE;
+    if (!Rectangle(0, 0, GetWidth(), GetHeight()).Contains(point))
+        return E_OUT_OF_RANGE;
+    cairo_surface_flush(impl_->surface);
+    const unsigned char* row = cairo_image_surface_get_data(impl_->surface) +
+                               static_cast<size_t>(point.y) * cairo_image_surface_get_stride(impl_->surface);
+    color = UnpremultipliedPixel(row, point.x);
+    return E_SUCCESS;
+}
+
+result Bitmap::Lock(BufferInfo& info)
+{
+    if (impl_ == nullptr)
+        return E_INVALID_STATE;
+    cairo_surface_flush(impl_->surface);
+    info.width = GetWidth();
+    info.height = GetHeight();
+    info.pitch = cairo_image_surface_get_stride(impl_->surface);
+    info.bitsPerPixel = 32;
+    info.pPixels = cairo_image_surface_get_data(impl_->surface);
+    return E_SUCCESS;
+}
+
+result Bitmap::Unlock()
+{
+    if (impl_ == nullptr)
+        return E_INVALID_STATE;
+    cairo_surface_mark_dirty(impl_->surface);
+    return E_SUCCESS;
+}
+
+cairo_surface_t* SurfaceAccess::SurfaceOf(const Bitmap& bitmap)
+{
+    return bitmap.impl_ != nullptr ? bitmap.impl_->surface : nullptr;
+}
+
+void SurfaceAccess::Adopt(Bitmap& bitmap, cairo_surface_t* surface)
+{
+    bitmap.impl_ = std::make_unique<Bitmap::Impl>(surface);
+}
+
+} // namespace Graphics
+} // namespace Osp

@@ -1,0 +1,44 @@
+// Access to the cairo objects behind canvases, bitmaps and fonts, for the drawing and image code.
+#pragma once
+
+#include <osp/Graphics.h>
+
+#include <cairo.h>
+
+namespace Osp
+{
+namespace Graphics
+{
+
+// Where a canvas's pixels are: the shared surface and the canvas's area on it.
+struct CanvasSurface
+{
+    cairo_surface_t* surface = nullptr;
+    int originX = 0;
+    int originY = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Reads and replaces the cairo objects of the graphics classes.
+class SurfaceAccess
+{
+public:
+    static CanvasSurface SurfaceOf(const Canvas& canvas);
+    static cairo_surface_t* SurfaceOf(const Bitmap& bitmap);
+    // Gives the bitmap a new picture; takes over the reference.
+    static void Adopt(Bitmap& bitmap, cairo_surface_t* surface);
+    static cairo_scaled_font_t* ScaledFontOf(const Font& font);
+};
+
+// A new ARGB32 image surface, or null (last result set) for a bad or too large size.
+cairo_surface_t* CreateImageSurface(int width, int height);
+
+// The cairo filter for a scaling quality.
+cairo_filter_t FilterFor(BitmapScalingQuality quality);
+
+// Pixel of a premultiplied ARGB32 surface as an unpremultiplied colour.
+Color UnpremultipliedPixel(const unsigned char* row, int x);
+
+} // namespace Graphics
+} // namespace Osp

@@ -1,0 +1,25 @@
+// Helpers shared by the file and folder classes.
+#pragma once
+
+#include <osp/Io.h>
+
+#include <string>
+
+namespace Osp
+{
+namespace Io
+{
+
+// The result code for an errno value.
+result ResultFromErrno(int error);
+// True for a virtual root itself ("/Home", "/Media/Images/").
+bool IsRootPath(const Base::String& virtualPath);
+// The folder of a real path; the last component goes to fileName.
+std::string SplitDirectory(const std::string& realPath, std::string& fileName);
+// Creates an empty temporary file beside realPath, open for writing as fd.
+result CreateTemporaryBeside(const std::string& realPath, std::string& tempPath, int& fd);
+// Syncs fd to disk and renames tempPath over realPath (fd stays open).
+result SyncAndRename(int fd, const std::string& tempPath, const std::string& realPath);
+
+} // namespace Io
+} // namespace Osp

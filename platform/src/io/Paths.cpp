@@ -1,0 +1,255 @@
+#include "IoErrors.h"
+
+#include <osp/Io.h>
+
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Osp
+{
+namespace Io
+{
+
+namespace
+{
+
+Roots g_roots;
+
+// One virtual root: its leading components and where it lives.
+struct VirtualRoot
+{
+    std::vector<std::string> components;
+    bool inResources;
+    const char* dataSubdir;
+};
+
+const std::array<VirtualRoot, 4>& VirtualRoots()
+{
+    static const std::array<VirtualRoot, 4> roots = {{
+        {{"Res"}, true, ""},
+        {{"Home"}, false, "Home"},
+        {{"Media", "Images"}, false, "Media/Images"},
+        {{"Storagecard", "Media", "Images"}, false, "Storagecard/Media/Images"},
+    }};
+    return roots;
+}
+
+// Splits "/a/b/c" (one trailing slash allowed) into its components; false for anything unsafe.
+bool SplitAbsolutePath(const std::u16string& path, std::vector<std::string>& components)
+{
+    if (path.empty() || path[0] != u'/' || path.find(u'\0') != std::u16string::npos)
+        return false;
+    std::u16string rest = path.substr(1);
+    if (!rest.empty() && rest.back() == u'/')
+        rest.pop_back();
+    size_t start = 0;
+    while (start <= rest.size())
+    {
+        size_t end = rest.find(u'/', start);
+        if (end == std::u16string::npos)
+            end = rest.size();
+        std::string part = Base::Utf16ToUtf8(rest.substr(start, end - start));
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        components.push_back(part);
+        start = end + 1;
+    }
+    return true;
+}
+
+bool StartsWith(const std::vector<std::string>& components, const std::vector<std::string>& prefix)
+{
+    if (components.size() < prefix.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (components[i] != prefix[i])
+            return false;
+    return true;
+}
+
+const VirtualRoot* FindRoot(const std::vector<std::string>& components)
+{
+    for (const VirtualRoot& root : VirtualRoots())
+        if (StartsWith(components, root.components))
+            return &root;
+    return nullptr;
+}
+
+std::string RealRootOf(const VirtualRoot& root)
+{
+    if (root.inResources)
+        return g_roots.resDir;
+    if (g_roots.dataDir.empty())
+        return "";
+    return g_roots.dataDir + "/" + root.dataSubdir;
+}
+
+std::string RemoveTrailingSlashes(std::string dir)
+{
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    return dir;
+}
+
+} // namespace
+
+void SetRoots(const Roots& roots)
+{
+    g_roots.resDir = RemoveTrailingSlashes(roots.resDir);
+    g_roots.dataDir = RemoveTrailingSlashes(roots.dataDir);
+    if (g_roots.dataDir.empty())
+        return;
+    for (const VirtualRoot& root : VirtualRoots())
+    {
+        if (root.inResources)
+            continue;
+        std::error_code error;
+        std::filesystem::create_directories(RealRootOf(root), error);
+        if (error)
+            AppLogException("Cannot create the folder %s: %s", RealRootOf(root).c_str(),
+                            error.message().c_str());
+    }
+}
+
+const Roots& GetRoots()
+{
+    return g_roots;
+}
+
+result ToRealPath(const Base::String& virtualPath, std::string& realPath)
+{
+    std::vector<std::string> components;
+    if (!SplitAbsolutePath(virtualPath.GetStdString(), components))
+        return E_ILLEGAL_ACCESS;
+    const VirtualRoot* root = FindRoot(components);
+    if (root == nullptr)
+        return E_ILLEGAL_ACCESS;
+    std::string real = RealRootOf(*root);
+    if (real.empty())
+        return E_INVALID_STATE;
+    for (size_t i = root->components.size(); i < components.size(); ++i)
+        real += "/" + components[i];
+    realPath = real;
+    return E_SUCCESS;
+}
+
+bool IsReadOnlyPath(const Base::String& virtualPath)
+{
+    std::vector<std::string> components;
+    if (!SplitAbsolutePath(virtualPath.GetStdString(), components))
+        return false;
+    const VirtualRoot* root = FindRoot(components);
+    return root != nullptr && root->inResources;
+}
+
+bool IsRootPath(const Base::String& virtualPath)
+{
+    std::vector<std::string> components;
+    if (!SplitAbsolutePath(virtualPath.GetStdString(), components))
+        return false;
+    const VirtualRoot* root = FindRoot(components);
+    return root != nullptr && root->components.size() == components.size();
+}
+
+result ResultFromErrno(int error)
+{
+    switch (error)
+    {
+    case ENOENT:
+    case ENOTDIR:
+        return E_FILE_NOT_FOUND;
+    case EEXIST:
+        return E_FILE_ALREADY_EXIST;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return E_ILLEGAL_ACCESS;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return E_STORAGE_FULL;
+    case EISDIR:
+    case EINVAL:
+        return E_INVALID_ARG;
+    case ENOTEMPTY:
+        return E_INVALID_OPERATION;
+    case ENOMEM:
+        return E_OUT_OF_MEMORY;
+    default:
+        return E_IO;
+    }
+}
+
+std::string SplitDirectory(const std::string& realPath, std::string& fileName)
+{
+    size_t slash = realPath.rfind('/');
+    if (slash == std::string::npos)
+    {
+        fileName = realPath;
+        return ".";
+    }
+    fileName = realPath.substr(slash + 1);
+    return slash == 0 ? "/" : realPath.substr(0, slash);
+}
+
+result CreateTemporaryBeside(const std::string& realPath, std::string& tempPath, int& fd)
+{
+    std::string fileName;
+    std::string dir = SplitDirectory(realPath, fileName);
+    std::string pattern = dir + "/." + fileName + ".tmpXXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    fd = mkstemp(buffer.data());
+    if (fd < 0)
+        return ResultFromErrno(errno);
+    fchmod(fd, 0644);
+    tempPath = buffer.data();
+    return E_SUCCESS;
+}
+
+result SyncAndRename(int fd, const std::string& tempPath, const std::string& realPath)
+{
+    if (fsync(fd) != 0)
+        return ResultFromErrno(errno);
+    if (rename(tempPath.c_str(), realPath.c_str()) != 0)
+        return ResultFromErrno(errno);
+    std::string fileName;
+    int dirFd = open(SplitDirectory(realPath, fileName).c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0)
+    {
+        fsync(dirFd);
+        close(dirFd);
+    }
+    return E_SUCCESS;
+}
+
+result WriteFileAtomically(const std::string& realPath, const std::string& bytes)
+{
+    std::string tempPath;
+    int fd = -1;
+    result r = CreateTemporaryBeside(realPath, tempPath, fd);
+    if (IsFailed(r))
+        return r;
+    size_t written = 0;
+    while (written < bytes.size() && r == E_SUCCESS)
+    {
+        ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno != EINTR)
+            r = ResultFromErrno(errno);
+        else if (n > 0)
+            written += static_cast<size_t>(n);
+    }
+    if (r == E_SUCCESS)
+        r = SyncAndRename(fd, tempPath, realPath);
+    close(fd);
+    if (IsFailed(r))
+        unlink(tempPath.c_str());
+    return r;
+}
+
+} // namespace Io
+} // namespace Osp

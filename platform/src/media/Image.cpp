@@ -1,0 +1,224 @@
+#include "../graphics/SurfaceAccess.h"
+#include "Stb.h"
+
+#include <osp/Io.h>
+#include <osp/Media.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace Osp
+{
+namespace Media
+{
+
+using Graphics::Bitmap;
+using Graphics::BitmapPixelFormat;
+
+namespace
+{
+
+// Largest picture file read, in bytes.
+constexpr long long MAX_PICTURE_FILE = 256LL * 1024 * 1024;
+
+constexpr int JPEG_QUALITY = 90;
+
+result ReadWholeFile(const std::string& realPath, std::string& bytes)
+{
+    struct stat info;
+    if (stat(realPath.c_str(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? E_FILE_NOT_FOUND : E_IO;
+    if (!S_ISREG(info.st_mode))
+        return E_FILE_NOT_FOUND;
+    if (info.st_size > MAX_PICTURE_FILE)
+        return E_OUT_OF_MEMORY;
+    std::ifstream in(realPath, std::ios::binary);
+    if (!in)
+        return E_ILLEGAL_ACCESS;
+    bytes.resize(static_cast<size_t>(info.st_size));
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return in.bad() ? E_IO : E_SUCCESS;
+}
+
+result CheckPictureSize(const std::string& bytes)
+{
+    int width = 0;
+    int height = 0;
+    if (!ReadPictureSize(bytes, width, height))
+        return E_INVALID_FORMAT;
+    if (width <= 0 || height <= 0 || width > IMAGE_MAX_SIDE || height > IMAGE_MAX_SIDE ||
+        static_cast<long long>(width) * height > IMAGE_MAX_PIXELS)
+        return E_OUT_OF_MEMORY;
+    return E_SUCCESS;
+}
+
+Bitmap* Fail(const Base::String& path, result r)
+{
+    AppLogException("Cannot decode %s: %s", path.ToUtf8().c_str(), GetErrorMessage(r));
+    SetLastResult(r);
+    return nullptr;
+}
+
+// The pixels as unpremultiplied RGBA (4 components) or RGB over black (3 components).
+std::vector<unsigned char> ExportPixels(const Bitmap& bitmap, int components)
+{
+    cairo_surface_t* surface = Graphics::SurfaceAccess::SurfaceOf(bitmap);
+    cairo_surface_flush(surface);
+    int width = bitmap.GetWidth();
+    int height = bitmap.GetHeight();
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) *
+                                      static_cast<size_t>(components));
+    unsigned char* out = pixels.data();
+    for (int y = 0; y < height; ++y)
+    {
+        const unsigned char* row = data + static_cast<size_t>(y) * static_cast<size_t>(stride);
+        for (int x = 0; x < width; ++x)
+        {
+            if (components == 4)
+            {
+                Graphics::Color color = Graphics::UnpremultipliedPixel(row, x);
+                *out++ = color.GetRed();
+                *out++ = color.GetGreen();
+                *out++ = color.GetBlue();
+                *out++ = color.GetAlpha();
+                continue;
+            }
+            uint32_t pixel;
+            std::memcpy(&pixel, row + 4 * x, 4);
+            *out++ = static_cast<unsigned char>(pixel >> 16);
+            *out++ = static_cast<unsigned char>(pixel >> 8);
+            *out++ = static_cast<unsigned char>(pixel);
+        }
+    }
+    return pixels;
+}
+
+result Encode(const Bitmap& bitmap, ImageFormat format, std::string& bytes)
+{
+    int width = bitmap.GetWidth();
+    int height = bitmap.GetHeight();
+    bool encoded = false;
+    switch (format)
+    {
+    case IMG_FORMAT_PNG:
+        encoded = EncodePng(ExportPixels(bitmap, 4).data(), width, height, 4, bytes);
+        break;
+    case IMG_FORMAT_JPG:
+        encoded = EncodeJpeg(ExportPixels(bitmap, 3).data(), width, height, JPEG_QUALITY, bytes);
+        break;
+    case IMG_FORMAT_BMP:
+        encoded = EncodeBmp(ExportPixels(bitmap, 3).data(), width, height, bytes);
+        break;
+    default:
+        return E_UNSUPPORTED_FORMAT;
+    }
+    return encoded ? E_SUCCESS : E_SYSTEM;
+}
+
+} // namespace
+
+result Image::Construct()
+{
+    return E_SUCCESS;
+}
+
+Bitmap* Image::DecodeN(const Base::String& srcImagePath, BitmapPixelFormat pixelFormat) const
+{
+    if (pixelFormat < Graphics::BITMAP_PIXEL_FORMAT_MIN || pixelFormat > Graphics::BITMAP_PIXEL_FORMAT_MAX)
+        return Fail(srcImagePath, E_UNSUPPORTED_FORMAT);
+    std::string realPath;
+    result r = Io::ToRealPath(srcImagePath, realPath);
+    if (IsFailed(r))
+        return Fail(srcImagePath, r);
+    std::string bytes;
+    r = ReadWholeFile(realPath, bytes);
+    if (r == E_SUCCESS)
+        r = CheckPictureSize(bytes);
+    if (IsFailed(r))
+        return Fail(srcImagePath, r);
+    RgbaPicture picture;
+    if (!DecodePicture(bytes, picture))
+        return Fail(srcImagePath, E_INVALID_FORMAT);
+    Bitmap* bitmap = new (std::nothrow) Bitmap;
+    if (bitmap == nullptr)
+        return Fail(srcImagePath, E_OUT_OF_MEMORY);
+    r = bitmap->Construct(picture.pixels.data(), Graphics::Dimension(picture.width, picture.height),
+                          pixelFormat);
+    if (IsFailed(r))
+    {
+        delete bitmap;
+        return Fail(srcImagePath, r);
+    }
+    SetLastResult(E_SUCCESS);
+    return bitmap;
+}
+
+Bitmap* Image::DecodeN(const Base::String& srcImagePath, BitmapPixelFormat pixelFormat, int destWidth,
+                       int destHeight) const
+{
+    if (destWidth <= 0 || destHeight <= 0 || destWidth > IMAGE_MAX_SIDE || destHeight > IMAGE_MAX_SIDE)
+        return Fail(srcImagePath, E_INVALID_ARG);
+    Bitmap* bitmap = DecodeN(srcImagePath, pixelFormat);
+    if (bitmap == nullptr)
+        return nullptr;
+    bitmap->SetScalingQuality(Graphics::BITMAP_SCALING_QUALITY_HIGH);
+    result r = bitmap->Scale(Graphics::Dimension(destWidth, destHeight));
+    if (IsFailed(r))
+    {
+        delete bitmap;
+        return Fail(srcImagePath, r);
+    }
+    return bitmap;
+}
+
+result Image::EncodeToFile(const Bitmap& srcBitmap, ImageFormat destImageFormat,
+                           const Base::String& destImagePath, bool overwrite) const
+{
+    if (Graphics::SurfaceAccess::SurfaceOf(srcBitmap) == nullptr)
+        return E_INVALID_ARG;
+    if (destImageFormat != IMG_FORMAT_PNG && destImageFormat != IMG_FORMAT_JPG &&
+        destImageFormat != IMG_FORMAT_BMP)
+        return E_UNSUPPORTED_FORMAT;
+    std::string realPath;
+    result r = Io::ToRealPath(destImagePath, realPath);
+    if (IsFailed(r))
+        return r;
+    if (Io::IsReadOnlyPath(destImagePath))
+        return E_ILLEGAL_ACCESS;
+    struct stat info;
+    bool exists = stat(realPath.c_str(), &info) == 0;
+    if (exists && S_ISDIR(info.st_mode))
+        return E_INVALID_ARG;
+    if (exists && !overwrite)
+        return E_FILE_ALREADY_EXIST;
+    std::string bytes;
+    r = Encode(srcBitmap, destImageFormat, bytes);
+    if (IsFailed(r))
+        return r;
+    return Io::WriteFileAtomically(realPath, bytes);
+}
+
+result WritePng(const Bitmap& bitmap, const std::string& realPath)
+{
+    if (Graphics::SurfaceAccess::SurfaceOf(bitmap) == nullptr)
+        return E_INVALID_ARG;
+    std::string bytes;
+    result r = Encode(bitmap, IMG_FORMAT_PNG, bytes);
+    return IsFailed(r) ? r : Io::WriteFileAtomically(realPath, bytes);
+}
+
+result WritePng(const Graphics::Canvas& canvas, const std::string& realPath)
+{
+    Graphics::CanvasSurface area = Graphics::SurfaceAccess::SurfaceOf(canvas);
+    Graphics::Bitmap bitmap;
+    result r = bitmap.Construct(canvas, Graphics::Rectangle(0, 0, area.width, area.height));
+    return IsFailed(r) ? r : WritePng(bitmap, realPath);
+}
+
+} // namespace Media
+} // namespace Osp

@@ -1,0 +1,255 @@
+#include "Calc.h"
+#include "Calc_keys_test.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+
+using calc_keys::Keys;
+using calc_keys::Result;
+using Osp::Base::String;
+
+namespace
+{
+
+const double Inf = std::numeric_limits<double>::infinity();
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+struct EvalCase
+{
+    const char* keys;
+    double expected;         // NaN: no value expected
+    const char* resultError; // the reason text left by the evaluation
+    double tolerance = 0;    // relative; 0 means exact
+};
+
+bool SameValue(double expected, double observed, double tolerance)
+{
+    if (std::isnan(expected) || std::isnan(observed))
+        return std::isnan(expected) && std::isnan(observed);
+    if (tolerance == 0 || std::isinf(expected))
+        return expected == observed;
+    return std::fabs(observed - expected) <= tolerance * std::fabs(expected);
+}
+
+// Types each case followed by "=" into a fresh engine with the given mode and DAL.
+void ExpectResults(const EvalCase* cases, size_t count, int mode, int dal)
+{
+    for (size_t k = 0; k < count; ++k)
+    {
+        const EvalCase& c = cases[k];
+        Calc calc;
+        calc.current_CalculatorMode = static_cast<byte>(mode);
+        calc.current_DAL = static_cast<byte>(dal);
+        Keys(calc, std::string(c.keys) + " =");
+        double observed = Result(calc);
+        EXPECT_TRUE(SameValue(c.expected, observed, c.tolerance))
+            << c.keys << ": expected " << testing::PrintToString(c.expected) << ", observed "
+            << testing::PrintToString(observed);
+        EXPECT_EQ(c.resultError, calc.Get_LastResultError().ToUtf8()) << c.keys;
+    }
+}
+
+TEST(CalcEvaluation, ChainDalOff)
+{
+    const EvalCase cases[] = {
+        {"2 + 3 * 4", 20, ""},
+        {"8 / 4 / 2", 1, ""},
+        {"( 2 + 3 ) * 4", 20, ""},
+        {"( ( 1 + 2 ) * ( 3 + 4 ) )", 21, ""},
+        {"2 ( 3 + 4 )", 14, ""},
+        {"9 sqrt + 1 6 sqrt", 7, ""},
+        {"5", 5, ""},
+        {"1 0 neg mod 3", 2, ""},
+        {"2 7 root 3", 3, "", 1e-15},
+        {"2 ^ 1 0", 1024, ""},
+        {"5 nCr 2", 10, ""},
+        {"5 nPr 2", 20, ""},
+        {"1 / 0", Inf, ""},
+        {"0 ln", -Inf, ""},
+        {"0 1/x", Inf, ""},
+        {"2 cube", 8, ""},
+        {"1 0 0 log", 2, ""},
+        {"2 e^", std::exp(2.0), ""},
+        {"3 10^", 1000, ""},
+    };
+    ExpectResults(cases, std::size(cases), Calc::CALCULATOR_MODE_CHAIN, Calc::DAL_OFF);
+}
+
+TEST(CalcEvaluation, ChainModFollowsLeftToRight)
+{
+    // 7 - 10 = -3, then -3 mod 4 = 1.
+    const EvalCase cases[] = {{"7 - 1 0 mod 4", 1, ""}};
+    ExpectResults(cases, std::size(cases), Calc::CALCULATOR_MODE_CHAIN, Calc::DAL_OFF);
+}
+
+TEST(CalcEvaluation, Algebraic)
+{
+    const EvalCase cases[] = {
+        {"2 + 3 * 4", 14, ""},        {"2 ^ 3 ^ 2", 64, ""}, {"2 * 3 ^ 2", 18, ""},
+        {"7 - 1 0 mod 4", 5, ""},     {"8 / 4 / 2", 1, ""},  {"( 2 + 3 ) * 4", 20, ""},
+        {"1 + 2 * 3 - 4 / 2", 5, ""},
+    };
+    ExpectResults(cases, std::size(cases), Calc::CALCULATOR_MODE_ALGEBRAIC, Calc::DAL_OFF);
+}
+
+TEST(CalcEvaluation, DalOn)
+{
+    const EvalCase cases[] = {
+        {"sqrt 9 + 1 6 sq", 259, ""},
+        {"sin cos 0", std::sin(1.0 * 3.141592653589793 / 180), "", 1e-15},
+        {"sqrt ( 1 6 ) + 3 !", 10, ""},
+        {"2 sq sq", 16, ""},
+    };
+    ExpectResults(cases, std::size(cases), Calc::CALCULATOR_MODE_CHAIN, Calc::DAL_ON);
+    const EvalCase algebraic[] = {{"sqrt 9 + 2 * 4 sq", 35, ""}};
+    ExpectResults(algebraic, std::size(algebraic), Calc::CALCULATOR_MODE_ALGEBRAIC, Calc::DAL_ON);
+}
+
+TEST(CalcEvaluation, Percentages)
+{
+    const EvalCase cases[] = {
+        {"2 0 0 + 1 0 %", 220, ""}, {"2 0 0 - 1 0 %", 180, ""},          {"2 0 0 * 1 0 %", 20, ""},
+        {"5 0 %", 0.5, ""},         {"5 * ( 2 0 0 + 1 0 % )", 1100, ""}, {"1 0 0 + 5 0 + 1 0 %", 165, ""},
+    };
+    ExpectResults(cases, std::size(cases), Calc::CALCULATOR_MODE_CHAIN, Calc::DAL_OFF);
+    ExpectResults(cases, std::size(cases), Calc::CALCULATOR_MODE_CHAIN, Calc::DAL_ON);
+}
+
+TEST(CalcEvaluation, PercentageAfterNestedPrefixFunctions)
+{
+    // The base is only needed after + or -; nothing else is evaluated for it.
+    const EvalCase cases[] = {{"( sqrt sqrt 1 6 * 5 0 % )", 1, ""}};
+    ExpectResults(cases, std::size(cases), Calc::CALCULATOR_MODE_CHAIN, Calc::DAL_ON);
+}
+
+TEST(CalcEvaluation, TrigonometryInDegrees)
+{
+    const EvalCase cases[] = {
+        {"3 0 sin", 0.49999999999999994, ""},
+        {"1 8 0 sin", 0, ""},
+        {"1 8 0 neg sin", 0, ""},
+        {"9 0 cos", 0, ""},
+        {"9 0 neg cos", 6.123233995736766e-17, "", 1e-9},
+        {"9 0 tan", NaN, "Infinity!"},
+        {"2 7 0 tan", NaN, "Infinity!"},
+        {"4 5 tan", 0.9999999999999999, "", 1e-15},
+        {"1 asin", 90, ""},
+        {"9 0 tan + 3 !", NaN, "Infinity!"},
+    };
+    ExpectResults(cases, std::size(cases), Calc::CALCULATOR_MODE_CHAIN, Calc::DAL_OFF);
+}
+
+TEST(CalcEvaluation, InvalidInput)
+{
+    const EvalCase cases[] = {
+        {"4 neg sqrt", NaN, "Invalid Input"},     {"1 neg ln", NaN, "Invalid Input"},
+        {"1 neg !", NaN, "Invalid Input"},        {"0 / 0", NaN, "Invalid Input"},
+        {"2 nCr 5", NaN, "Invalid Input"},        {"7 0 9 !", NaN, "Invalid Input"},
+        {"4 neg sqrt + 1", NaN, "Invalid Input"}, {"1 E 3 0 0 nCr 2", NaN, "Invalid Input"},
+    };
+    ExpectResults(cases, std::size(cases), Calc::CALCULATOR_MODE_CHAIN, Calc::DAL_OFF);
+}
+
+TEST(CalcEvaluation, Factorials)
+{
+    const EvalCase cases[] = {
+        {"0 !", 1, ""},
+        {"5 !", 120, "", 1e-15},
+        {"1 7 0 !", 7.257415615308e306, "", 1e-12},
+        {"1 7 1 !", Inf, ""},
+        {"0 . 5 !", std::sqrt(3.141592653589793) / 2, "", 1e-14},
+    };
+    ExpectResults(cases, std::size(cases), Calc::CALCULATOR_MODE_CHAIN, Calc::DAL_OFF);
+}
+
+TEST(CalcEvaluation, IncompleteExpressionIsNotReduced)
+{
+    const char* incomplete[] = {"2 +", "( 2 + 3"};
+    for (const char* keys : incomplete)
+    {
+        Calc calc;
+        String error;
+        Keys(calc, keys);
+        EXPECT_FALSE(calc.IsExpressionReadyForExecution()) << keys;
+        calc.StartExecutionOfExpression(error);
+        EXPECT_NE(1, calc.CDH_Copy.GetCount(error)) << keys;
+        EXPECT_TRUE(error.IsEmpty()) << keys;
+    }
+    Calc calc;
+    calc.current_DAL = Calc::DAL_ON;
+    Keys(calc, "sqrt");
+    EXPECT_FALSE(calc.IsExpressionReadyForExecution());
+}
+
+TEST(CalcEvaluation, ContinuousExecutionFollowsEveryKey)
+{
+    Calc calc;
+    calc.current_ExecutionType = Calc::EXECUTION_TYPE_CONTINUOUS;
+    Keys(calc, "2 + 3");
+    EXPECT_EQ(5, Result(calc));
+    Keys(calc, "*");
+    EXPECT_TRUE(std::isnan(Result(calc)));
+    Keys(calc, "4");
+    EXPECT_EQ(20, Result(calc));
+    String error;
+    EXPECT_EQ(3, calc.CDH.GetCount(error) - 2);
+}
+
+TEST(CalcEvaluation, LateExecutionClearsTheResultOnTheNextKey)
+{
+    Calc calc;
+    String error;
+    Keys(calc, "2 + 3 =");
+    EXPECT_EQ(5, Result(calc));
+    Keys(calc, "1");
+    EXPECT_EQ(0, calc.CDH_Copy.GetCount(error));
+}
+
+TEST(CalcEvaluation, OnlyScientificTypesAreReduced)
+{
+    Calc calc;
+    String error;
+    Keys(calc, "2 + 3");
+    calc.current_CalculatorType = Calc::CalculatorType_GraphCalculator;
+    calc.StartExecutionOfExpression(error);
+    EXPECT_EQ(3, calc.CDH_Copy.GetCount(error));
+    calc.current_CalculatorType = Calc::CalculatorType_ComplexNumberCalculator;
+    calc.StartExecutionOfExpression(error);
+    EXPECT_EQ(3, calc.CDH_Copy.GetCount(error));
+    EXPECT_TRUE(error.IsEmpty());
+}
+
+TEST(CalcEvaluation, MalformedExpressionsReportWithoutCrashing)
+{
+    // Built behind the acceptance questions' back, as a damaged history file could.
+    const int shapes[][4] = {
+        {Calc::Element_Type_CLOSING_BRACKET, Calc::Element_Type_OPENNING_BRACKET, -1, -1},
+        {Calc::Element_Type_BINARY_OPERATOR, Calc::Element_Type_Operand, -1, -1},
+        {Calc::Element_Type_Operand, Calc::Element_Type_Operand, Calc::Element_Type_UONO,
+         Calc::Element_Type_Operand},
+        {Calc::Element_Type_OPENNING_BRACKET, Calc::Element_Type_CLOSING_BRACKET, Calc::Element_Type_Operand,
+         -1},
+        {Calc::Element_Type_UNARY_OPERATOR, Calc::Element_Type_NOUO, Calc::Element_Type_Operand, -1},
+    };
+    for (const auto& shape : shapes)
+        for (int mode : {Calc::CALCULATOR_MODE_CHAIN, Calc::CALCULATOR_MODE_ALGEBRAIC})
+            for (int dal : {Calc::DAL_ON, Calc::DAL_OFF})
+            {
+                Calc calc;
+                calc.current_CalculatorMode = static_cast<byte>(mode);
+                calc.current_DAL = static_cast<byte>(dal);
+                String error;
+                for (int kind : shape)
+                    if (kind == Calc::Element_Type_Operand)
+                        calc.CDH.Add(kind, Calc::OperandType_NUMBER, new double(2), 0, error);
+                    else if (kind >= 0)
+                        calc.CDH.Add(kind, kind >= Calc::Element_Type_OPENNING_BRACKET ? -1 : 0, nullptr, 0,
+                                     error);
+                calc.StartExecutionOfExpression(error);
+                EXPECT_LE(calc.CDH_Copy.GetCount(error), 4);
+            }
+}
+
+} // namespace

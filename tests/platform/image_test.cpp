@@ -1,0 +1,220 @@
+#include <osp/Graphics.h>
+#include <osp/Io.h>
+#include <osp/Media.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+using namespace Osp::Graphics;
+using namespace Osp::Media;
+using Osp::Base::String;
+namespace fs = std::filesystem;
+
+namespace
+{
+
+std::string ReadReal(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteReal(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A 64 x 48 picture of four opaque colour blocks; alpha 255 everywhere.
+std::unique_ptr<Bitmap> MakeBlocks()
+{
+    Canvas canvas;
+    canvas.Construct(Rectangle(0, 0, 64, 48));
+    canvas.FillRectangle(Color::COLOR_RED, Rectangle(0, 0, 32, 24));
+    canvas.FillRectangle(Color::COLOR_GREEN, Rectangle(32, 0, 32, 24));
+    canvas.FillRectangle(Color::COLOR_BLUE, Rectangle(0, 24, 32, 24));
+    canvas.FillRectangle(Color(200, 150, 100), Rectangle(32, 24, 32, 24));
+    auto bitmap = std::make_unique<Bitmap>();
+    bitmap->Construct(canvas, Rectangle(0, 0, 64, 48));
+    return bitmap;
+}
+
+int Distance(const Color& a, const Color& b)
+{
+    return std::abs(a.GetRed() - b.GetRed()) + std::abs(a.GetGreen() - b.GetGreen()) +
+           std::abs(a.GetBlue() - b.GetBlue()) + std::abs(a.GetAlpha() - b.GetAlpha());
+}
+
+// Fresh folders behind the virtual roots.
+class ImageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        base = fs::temp_directory_path() / ("image_test_" + std::to_string(getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(base);
+        fs::create_directories(base / "res");
+        Osp::Io::SetRoots(Osp::Io::Roots{(base / "res").string(), (base / "data").string()});
+        ASSERT_EQ(E_SUCCESS, image.Construct());
+    }
+    void TearDown() override { fs::remove_all(base); }
+
+    // Encodes, decodes and returns the largest per-pixel difference at the block centres.
+    int RoundTrip(ImageFormat format, const char* path)
+    {
+        std::unique_ptr<Bitmap> original = MakeBlocks();
+        EXPECT_EQ(E_SUCCESS, image.EncodeToFile(*original, format, String(path), true)) << path;
+        std::unique_ptr<Bitmap> decoded(image.DecodeN(String(path), BITMAP_PIXEL_FORMAT_ARGB8888));
+        EXPECT_NE(nullptr, decoded) << path << ": " << GetErrorMessage(GetLastResult());
+        if (decoded == nullptr)
+            return 1000;
+        EXPECT_EQ(64, decoded->GetWidth());
+        EXPECT_EQ(48, decoded->GetHeight());
+        int worst = 0;
+        for (Point p :
+             {Point(16, 12), Point(48, 12), Point(16, 36), Point(48, 36), Point(0, 0), Point(63, 47)})
+        {
+            Color want, got;
+            original->GetPixel(p, want);
+            decoded->GetPixel(p, got);
+            worst = std::max(worst, Distance(want, got));
+        }
+        return worst;
+    }
+
+    fs::path base;
+    Image image;
+};
+
+} // namespace
+
+// round trips
+
+TEST_F(ImageTest, PngAndBmpRoundTripExactlyJpegClosely)
+{
+    EXPECT_EQ(0, RoundTrip(IMG_FORMAT_PNG, "/Media/Images/blocks.png"));
+    EXPECT_EQ(0, RoundTrip(IMG_FORMAT_BMP, "/Storagecard/Media/Images/blocks.bmp"));
+    EXPECT_LE(RoundTrip(IMG_FORMAT_JPG, "/Home/blocks.jpg"), 30);
+    EXPECT_EQ("\x89PNG", ReadReal((base / "data/Media/Images/blocks.png").string()).substr(0, 4));
+    EXPECT_EQ("BM", ReadReal((base / "data/Storagecard/Media/Images/blocks.bmp").string()).substr(0, 2));
+    EXPECT_EQ("\xFF\xD8", ReadReal((base / "data/Home/blocks.jpg").string()).substr(0, 2));
+}
+
+TEST_F(ImageTest, PngKeepsPartialTransparency)
+{
+    Canvas canvas;
+    canvas.Construct(Rectangle(0, 0, 8, 8));
+    canvas.FillRectangle(Color(10, 200, 90, 100), Rectangle(0, 0, 4, 8));
+    Bitmap bitmap;
+    bitmap.Construct(canvas, Rectangle(0, 0, 8, 8));
+    ASSERT_EQ(E_SUCCESS, image.EncodeToFile(bitmap, IMG_FORMAT_PNG, String("/Home/alpha.png"), false));
+    std::unique_ptr<Bitmap> decoded(image.DecodeN(String("/Home/alpha.png"), BITMAP_PIXEL_FORMAT_ARGB8888));
+    ASSERT_NE(nullptr, decoded);
+    Color translucent, clear;
+    decoded->GetPixel(Point(1, 1), translucent);
+    decoded->GetPixel(Point(6, 6), clear);
+    EXPECT_LE(Distance(Color(10, 200, 90, 100), translucent), 4);
+    EXPECT_EQ(0, clear.GetAlpha());
+}
+
+TEST_F(ImageTest, DecodeToASizeScales)
+{
+    ASSERT_EQ(E_SUCCESS, image.EncodeToFile(*MakeBlocks(), IMG_FORMAT_PNG, String("/Home/b.png"), false));
+    std::unique_ptr<Bitmap> decoded(
+        image.DecodeN(String("/Home/b.png"), BITMAP_PIXEL_FORMAT_ARGB8888, 128, 24));
+    ASSERT_NE(nullptr, decoded);
+    EXPECT_EQ(128, decoded->GetWidth());
+    EXPECT_EQ(24, decoded->GetHeight());
+    Color c;
+    decoded->GetPixel(Point(100, 20), c);
+    EXPECT_LE(Distance(Color(200, 150, 100), c), 6);
+    EXPECT_EQ(nullptr, image.DecodeN(String("/Home/b.png"), BITMAP_PIXEL_FORMAT_ARGB8888, 0, 24));
+    EXPECT_EQ(E_INVALID_ARG, GetLastResult());
+}
+
+TEST_F(ImageTest, WritePngWritesTheWholeCanvas)
+{
+    Canvas canvas;
+    canvas.Construct(Rectangle(0, 0, 30, 20));
+    canvas.SetClipBounds(Rectangle(5, 5, 5, 5));
+    canvas.FillRectangle(Color::COLOR_RED, Rectangle(0, 0, 30, 20));
+    std::string real = (base / "data/Home/shot.png").string();
+    ASSERT_EQ(E_SUCCESS, WritePng(canvas, real));
+    std::unique_ptr<Bitmap> decoded(image.DecodeN(String("/Home/shot.png"), BITMAP_PIXEL_FORMAT_ARGB8888));
+    ASSERT_NE(nullptr, decoded);
+    EXPECT_EQ(30, decoded->GetWidth());
+    EXPECT_EQ(20, decoded->GetHeight());
+    Color inside, outside;
+    decoded->GetPixel(Point(7, 7), inside);
+    decoded->GetPixel(Point(20, 15), outside);
+    EXPECT_EQ(Color::COLOR_RED, inside);
+    EXPECT_EQ(0, outside.GetAlpha());
+    EXPECT_EQ(E_FILE_NOT_FOUND, WritePng(canvas, (base / "nowhere/shot.png").string()));
+}
+
+// failures
+
+TEST_F(ImageTest, DecodeFailuresReturnNullAndSayWhy)
+{
+    WriteReal((base / "data/Home/text.png").string(), "this is not a picture at all");
+    WriteReal((base / "data/Home/empty.png").string(), "");
+    ASSERT_EQ(E_SUCCESS, image.EncodeToFile(*MakeBlocks(), IMG_FORMAT_PNG, String("/Home/whole.png"), false));
+    std::string whole = ReadReal((base / "data/Home/whole.png").string());
+    WriteReal((base / "data/Home/cut.png").string(), whole.substr(0, whole.size() / 2));
+    std::string header = whole.substr(0, 33);
+    header.replace(16, 8, std::string("\0\0\x42\x68\0\0\0\x64", 8));
+    WriteReal((base / "data/Home/huge.png").string(), header);
+
+    struct Case
+    {
+        const char* path;
+        result expected;
+    };
+    const Case cases[] = {
+        {"/Res/missing.png", E_FILE_NOT_FOUND}, {"/Home/text.png", E_INVALID_FORMAT},
+        {"/Home/empty.png", E_INVALID_FORMAT},  {"/Home/cut.png", E_INVALID_FORMAT},
+        {"/Home/huge.png", E_OUT_OF_MEMORY},    {"/Home/../etc/passwd", E_ILLEGAL_ACCESS},
+        {"/etc/passwd", E_ILLEGAL_ACCESS},      {"/Home", E_FILE_NOT_FOUND},
+    };
+    for (const Case& c : cases)
+    {
+        SetLastResult(E_SUCCESS);
+        Bitmap* bitmap = image.DecodeN(String(c.path), BITMAP_PIXEL_FORMAT_ARGB8888);
+        EXPECT_EQ(nullptr, bitmap) << c.path;
+        delete bitmap;
+        EXPECT_EQ(c.expected, GetLastResult()) << c.path << ": " << GetErrorMessage(GetLastResult());
+    }
+    EXPECT_EQ(nullptr, image.DecodeN(String("/Home/whole.png"), static_cast<BitmapPixelFormat>(99)));
+    EXPECT_EQ(E_UNSUPPORTED_FORMAT, GetLastResult());
+}
+
+TEST_F(ImageTest, EncodeRefusesBadTargetsAndKeepsExistingFiles)
+{
+    std::unique_ptr<Bitmap> blocks = MakeBlocks();
+    std::string existing = (base / "data/Media/Images/old.png").string();
+    WriteReal(existing, "keep me");
+    EXPECT_EQ(E_FILE_ALREADY_EXIST,
+              image.EncodeToFile(*blocks, IMG_FORMAT_PNG, String("/Media/Images/old.png"), false));
+    EXPECT_EQ("keep me", ReadReal(existing));
+    EXPECT_EQ(E_ILLEGAL_ACCESS, image.EncodeToFile(*blocks, IMG_FORMAT_PNG, String("/Res/x.png"), true));
+    EXPECT_EQ(E_ILLEGAL_ACCESS, image.EncodeToFile(*blocks, IMG_FORMAT_PNG, String("/Home/../x.png"), true));
+    EXPECT_EQ(E_ILLEGAL_ACCESS, image.EncodeToFile(*blocks, IMG_FORMAT_PNG, String("/tmp/x.png"), true));
+    EXPECT_EQ(E_FILE_NOT_FOUND, image.EncodeToFile(*blocks, IMG_FORMAT_PNG, String("/Home/no/x.png"), true));
+    EXPECT_EQ(E_UNSUPPORTED_FORMAT,
+              image.EncodeToFile(*blocks, static_cast<ImageFormat>(42), String("/Home/x.png"), true));
+    Bitmap empty;
+    EXPECT_EQ(E_INVALID_ARG, image.EncodeToFile(empty, IMG_FORMAT_PNG, String("/Home/x.png"), true));
+    EXPECT_FALSE(fs::exists(base / "res/x.png"));
+    EXPECT_FALSE(fs::exists(base / "data/x.png"));
+
+    ASSERT_EQ(E_SUCCESS, image.EncodeToFile(*blocks, IMG_FORMAT_BMP, String("/Media/Images/old.png"), true));
+    EXPECT_EQ("BM", ReadReal(existing).substr(0, 2));
+}

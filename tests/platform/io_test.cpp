@@ -1,0 +1,323 @@
+#include <osp/Io.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace Osp::Io;
+using Osp::Base::ByteBuffer;
+using Osp::Base::String;
+namespace fs = std::filesystem;
+
+namespace
+{
+
+std::string ReadReal(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteReal(const std::string& path, const std::string& bytes)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Fresh resource and data folders behind the virtual roots.
+class IoTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        base = fs::temp_directory_path() / ("io_test_" + std::to_string(getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(base);
+        fs::create_directories(base / "res");
+        SetRoots(Roots{(base / "res").string(), (base / "data").string()});
+    }
+    void TearDown() override { fs::remove_all(base); }
+
+    std::string Data(const std::string& relative) const { return (base / "data" / relative).string(); }
+    std::string Res(const std::string& relative) const { return (base / "res" / relative).string(); }
+
+    fs::path base;
+};
+
+} // namespace
+
+// virtual paths
+
+TEST_F(IoTest, RootsMapToTheirRealFolders)
+{
+    struct Case
+    {
+        const char* path;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/Res/480x800/About.jpg", Res("480x800/About.jpg")},
+        {"/Home/ExpressionHistory/1.CDH", Data("Home/ExpressionHistory/1.CDH")},
+        {"/Home/", Data("Home")},
+        {"/Media/Images/graph.png", Data("Media/Images/graph.png")},
+        {"/Storagecard/Media/Images/g.bmp", Data("Storagecard/Media/Images/g.bmp")},
+        {"/Home/a..b", Data("Home/a..b")},
+    };
+    for (const Case& c : cases)
+    {
+        std::string real;
+        EXPECT_EQ(E_SUCCESS, ToRealPath(String(c.path), real)) << c.path;
+        EXPECT_EQ(c.expected, real) << c.path;
+    }
+    EXPECT_TRUE(fs::is_directory(Data("Home")));
+    EXPECT_TRUE(fs::is_directory(Data("Media/Images")));
+    EXPECT_TRUE(fs::is_directory(Data("Storagecard/Media/Images")));
+}
+
+TEST_F(IoTest, PathsOutsideTheRootsOrClimbingOutAreRefused)
+{
+    const char* refused[] = {
+        "/Home/../x",
+        "/etc/passwd",
+        "/Home/a/../../b",
+        "Home/a",
+        "relative.txt",
+        "",
+        "/",
+        "/Home/./a",
+        "/Home//a",
+        "/home/a",
+        "/Res/../Home",
+        "/Media/a.png",
+        "/Storagecard/a.png",
+        "/Res/a/..",
+        "../Home/a",
+        "/HomeX/a",
+        "/Media/Images/..",
+        "/Storagecard/Media/",
+        "/Home/a/../../../etc/passwd",
+    };
+    for (const char* path : refused)
+    {
+        std::string real = "untouched";
+        EXPECT_EQ(E_ILLEGAL_ACCESS, ToRealPath(String(path), real)) << "\"" << path << "\"";
+        EXPECT_EQ("untouched", real) << path;
+        File file;
+        EXPECT_NE(E_SUCCESS, file.Construct(String(path), "w", true)) << path;
+    }
+    std::u16string withNul = u"/Home/a";
+    withNul.push_back(u'\0');
+    withNul += u"b";
+    std::string real;
+    EXPECT_EQ(E_ILLEGAL_ACCESS, ToRealPath(String(withNul), real));
+    EXPECT_FALSE(fs::exists(base / "data" / "x"));
+    EXPECT_FALSE(fs::exists(base / "b"));
+}
+
+TEST_F(IoTest, ResourcesAreReadOnly)
+{
+    WriteReal(Res("x"), "resource");
+    File file;
+    for (const char* mode : {"w", "w+", "a", "a+", "r+"})
+        EXPECT_EQ(E_ILLEGAL_ACCESS, file.Construct(String("/Res/x"), String(mode), true)) << mode;
+    EXPECT_EQ(E_ILLEGAL_ACCESS, File::Remove(String("/Res/x")));
+    EXPECT_EQ(E_ILLEGAL_ACCESS, Directory::Create(String("/Res/new"), true));
+    EXPECT_EQ(E_ILLEGAL_ACCESS, Directory::Remove(String("/Home")));
+    EXPECT_EQ("resource", ReadReal(Res("x")));
+    ASSERT_EQ(E_SUCCESS, file.Construct(String("/Res/x"), "r"));
+    String text;
+    ASSERT_EQ(E_SUCCESS, file.Read(text));
+    EXPECT_EQ(String("resource"), text);
+}
+
+// atomic writes
+
+TEST_F(IoTest, WriteModeReplacesTheFileOnlyWhenClosed)
+{
+    WriteReal(Data("Home/settings"), "old content");
+    {
+        File file;
+        ASSERT_EQ(E_SUCCESS, file.Construct(String("/Home/settings"), "w"));
+        ASSERT_EQ(E_SUCCESS, file.Write(String("new")));
+        ASSERT_EQ(E_SUCCESS, file.Flush());
+        EXPECT_EQ("old content", ReadReal(Data("Home/settings")));
+        Directory dir;
+        ASSERT_EQ(E_SUCCESS, dir.Construct(String("/Home")));
+        std::unique_ptr<DirEnumerator> entries(dir.ReadN());
+        ASSERT_NE(nullptr, entries);
+        ASSERT_EQ(E_SUCCESS, entries->MoveNext());
+        EXPECT_EQ(String("settings"), entries->GetCurrentDirEntry().GetName());
+        EXPECT_EQ(E_OUT_OF_RANGE, entries->MoveNext()) << "the unfinished copy shows in the listing";
+    }
+    EXPECT_EQ("new", ReadReal(Data("Home/settings")));
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(Data("Home")), fs::directory_iterator()));
+}
+
+TEST_F(IoTest, WriteFileAtomicallyReplacesWholeOrFails)
+{
+    std::string target = Data("Home/registry.ini");
+    ASSERT_EQ(E_SUCCESS, WriteFileAtomically(target, "first"));
+    ASSERT_EQ(E_SUCCESS, WriteFileAtomically(target, std::string(100000, 'x')));
+    EXPECT_EQ(std::string(100000, 'x'), ReadReal(target));
+    EXPECT_EQ(E_FILE_NOT_FOUND, WriteFileAtomically(Data("Home/missing/registry.ini"), "data"));
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(Data("Home")), fs::directory_iterator()));
+}
+
+// reading and writing
+
+TEST_F(IoTest, BytesGoOutAndComeBackInOrder)
+{
+    ByteBuffer out;
+    out.Construct(16);
+    out.SetInt(7);
+    out.SetInt(12);
+    out.SetDouble(2.5);
+    out.Flip();
+    {
+        File file;
+        ASSERT_EQ(E_SUCCESS, file.Construct(String("/Home/ExpressionHistory/1.CDH"), "w", true));
+        ASSERT_EQ(E_SUCCESS, file.Write(out));
+    }
+    FileAttributes attributes;
+    ASSERT_EQ(E_SUCCESS, File::GetAttributes(String("/Home/ExpressionHistory/1.CDH"), attributes));
+    EXPECT_EQ(16, attributes.GetFileSize());
+    EXPECT_FALSE(attributes.IsDirectory());
+    EXPECT_TRUE(File::IsFileExist(String("/Home/ExpressionHistory/1.CDH")));
+
+    File file;
+    ASSERT_EQ(E_SUCCESS, file.Construct(String("/Home/ExpressionHistory/1.CDH"), "r"));
+    ByteBuffer in;
+    in.Construct(32);
+    ASSERT_EQ(E_SUCCESS, file.Read(in));
+    EXPECT_EQ(16, in.GetPosition());
+    in.Flip();
+    int a = 0, b = 0;
+    double c = 0;
+    in.GetInt(a);
+    in.GetInt(b);
+    in.GetDouble(c);
+    EXPECT_EQ(7, a);
+    EXPECT_EQ(12, b);
+    EXPECT_EQ(2.5, c);
+    in.Clear();
+    EXPECT_EQ(E_END_OF_FILE, file.Read(in));
+    EXPECT_EQ(E_ILLEGAL_ACCESS, file.Write("x", 1));
+}
+
+TEST_F(IoTest, SeekTellAppendAndReadWrite)
+{
+    {
+        File file;
+        ASSERT_EQ(E_SUCCESS, file.Construct(String("/Home/t.txt"), "w+"));
+        ASSERT_EQ(E_SUCCESS, file.Write("abcdef", 6));
+        ASSERT_EQ(E_SUCCESS, file.Seek(FILESEEKPOSITION_BEGIN, 2));
+        char two[2];
+        EXPECT_EQ(2, file.Read(two, 2));
+        EXPECT_EQ("cd", std::string(two, 2));
+        EXPECT_EQ(4, file.Tell());
+        ASSERT_EQ(E_SUCCESS, file.Seek(FILESEEKPOSITION_END, -1));
+        ASSERT_EQ(E_SUCCESS, file.Write("Z", 1));
+        ASSERT_EQ(E_SUCCESS, file.Seek(FILESEEKPOSITION_CURRENT, -3));
+        ASSERT_EQ(E_SUCCESS, file.Write("Y", 1));
+        EXPECT_EQ(E_INVALID_ARG, file.Seek(FILESEEKPOSITION_BEGIN, -1));
+    }
+    EXPECT_EQ("abcYeZ", ReadReal(Data("Home/t.txt")));
+    {
+        File file;
+        ASSERT_EQ(E_SUCCESS, file.Construct(String("/Home/t.txt"), "a"));
+        ASSERT_EQ(E_SUCCESS, file.Write(String("+π")));
+    }
+    EXPECT_EQ("abcYeZ+\xCF\x80", ReadReal(Data("Home/t.txt")));
+    {
+        File file;
+        ASSERT_EQ(E_SUCCESS, file.Construct(String("/Home/t.txt"), "r+"));
+        ASSERT_EQ(E_SUCCESS, file.Write("A", 1));
+        String rest;
+        ASSERT_EQ(E_SUCCESS, file.Read(rest));
+        EXPECT_EQ(String("bcYeZ+π"), rest);
+        EXPECT_EQ(E_END_OF_FILE, file.Read(rest));
+        char byte;
+        EXPECT_EQ(0, file.Read(&byte, 1));
+        EXPECT_EQ(E_END_OF_FILE, GetLastResult());
+    }
+    EXPECT_EQ("AbcYeZ+\xCF\x80", ReadReal(Data("Home/t.txt")));
+}
+
+TEST_F(IoTest, OpeningFailuresSayWhy)
+{
+    File file;
+    EXPECT_EQ(E_FILE_NOT_FOUND, file.Construct(String("/Home/none"), "r"));
+    EXPECT_EQ(E_FILE_NOT_FOUND, file.Construct(String("/Home/none"), "r+"));
+    EXPECT_EQ(E_FILE_NOT_FOUND, file.Construct(String("/Home/no/such/file"), "w"));
+    EXPECT_EQ(E_INVALID_ARG, file.Construct(String("/Home/x"), "rw"));
+    EXPECT_EQ(E_INVALID_ARG, file.Construct(String("/Home/x"), ""));
+    EXPECT_EQ(E_INVALID_ARG, file.Construct(String("/Home"), "r"));
+    EXPECT_FALSE(File::IsFileExist(String("/Home/none")));
+    EXPECT_FALSE(File::IsFileExist(String("/etc/passwd")));
+    EXPECT_EQ(E_ILLEGAL_ACCESS, GetLastResult());
+    FileAttributes attributes;
+    EXPECT_EQ(E_FILE_NOT_FOUND, File::GetAttributes(String("/Home/none"), attributes));
+    EXPECT_EQ(E_FILE_NOT_FOUND, File::Remove(String("/Home/none")));
+    EXPECT_EQ(E_INVALID_STATE, file.Write("x", 1));
+    EXPECT_EQ(-1, file.Tell());
+
+    ASSERT_EQ(E_SUCCESS, file.Construct(String("/Home/x"), "w"));
+    EXPECT_EQ(E_INVALID_STATE, file.Construct(String("/Home/y"), "w"));
+    char byte;
+    EXPECT_EQ(0, file.Read(&byte, 1));
+    EXPECT_EQ(E_ILLEGAL_ACCESS, GetLastResult());
+}
+
+TEST_F(IoTest, RemoveDeletesOnlyFiles)
+{
+    WriteReal(Data("Home/a"), "1");
+    ASSERT_EQ(E_SUCCESS, File::Remove(String("/Home/a")));
+    EXPECT_FALSE(fs::exists(Data("Home/a")));
+    EXPECT_EQ(E_INVALID_ARG, File::Remove(String("/Home/")));
+}
+
+// folders
+
+TEST_F(IoTest, DirectoryListsItsEntriesByName)
+{
+    WriteReal(Data("Home/History/200.CDH"), "12345678");
+    WriteReal(Data("Home/History/100.CDH"), "1234");
+    ASSERT_EQ(E_SUCCESS, Directory::Create(String("/Home/History/sub")));
+    EXPECT_EQ(E_FILE_ALREADY_EXIST, Directory::Create(String("/Home/History/sub")));
+    EXPECT_EQ(E_FILE_NOT_FOUND, Directory::Create(String("/Home/a/b/c")));
+    ASSERT_EQ(E_SUCCESS, Directory::Create(String("/Home/a/b/c"), true));
+
+    Directory dir;
+    ASSERT_EQ(E_SUCCESS, dir.Construct(String("/Home/History")));
+    std::unique_ptr<DirEnumerator> entries(dir.ReadN());
+    ASSERT_NE(nullptr, entries);
+    std::vector<std::string> seen;
+    while (entries->MoveNext() == E_SUCCESS)
+    {
+        DirEntry entry = entries->GetCurrentDirEntry();
+        seen.push_back(entry.GetName().ToUtf8() +
+                       (entry.IsDirectory() ? "/" : ":" + std::to_string(entry.GetFileSize())));
+    }
+    EXPECT_EQ((std::vector<std::string>{"100.CDH:4", "200.CDH:8", "sub/"}), seen);
+    EXPECT_EQ(E_OUT_OF_RANGE, entries->MoveNext());
+    entries->Reset();
+    ASSERT_EQ(E_SUCCESS, entries->MoveNext());
+    EXPECT_EQ(String("100.CDH"), entries->GetCurrentDirEntry().GetName());
+
+    Directory missing;
+    EXPECT_EQ(E_FILE_NOT_FOUND, missing.Construct(String("/Home/none")));
+    EXPECT_EQ(nullptr, missing.ReadN());
+    EXPECT_EQ(E_INVALID_STATE, GetLastResult());
+    EXPECT_EQ(E_INVALID_ARG, missing.Construct(String("/Home/History/100.CDH")));
+    EXPECT_EQ(E_ILLEGAL_ACCESS, missing.Construct(String("/Home/History/../..")));
+
+    EXPECT_EQ(E_INVALID_OPERATION, Directory::Remove(String("/Home/a")));
+    EXPECT_EQ(E_SUCCESS, Directory::Remove(String("/Home/a"), true));
+    EXPECT_FALSE(fs::exists(Data("Home/a")));
+}
