@@ -8,7 +8,7 @@ PACKAGES=(
   libcairo2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libstb-dev libsdl2-dev libmpg123-dev libmp3lame-dev libsqlite3-dev
   nlohmann-json3-dev libgumbo-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev clang libclang-rt-14-dev
   xvfb xauth
 )
 

@@ -267,6 +267,26 @@ public:
     bool Set_EditExpression(bool Edit_ON, bool SaveExpression_When_EditOFF);
     bool Get_EditExpression_Status() const { return EditExpression; }
 
+    // Equation sampling for the graph type.
+    // Moves an equation between engines; borrows the source engine's element store.
+    struct Data
+    {
+        CalculatorDataHolder* CDH;
+        Osp::Base::String IncompletedNumber;
+        byte CM;
+        byte D;
+        byte Ang;
+    };
+
+    double* Get_Y_ValuesN(double* X_Values, int X_Count);
+    double* DoGraphCalculationN(Osp::Base::String& Error);
+    int ConvertIndex(int IndexInNormalCalculator);
+    void Set_OperationOrder(int* OperationOrder, int& OrderIndex, int StartIndex, Osp::Base::String& Error);
+    int Get_OperandIndex_InGraphCalculator(bool IsMoveLeft, int OperaterIndex, double* Expression,
+                                           int NoOfElementsInExpression);
+    Data Get_DataForGraphCalculator();
+    void Set_DataForGraphCalculator(const Data& data);
+
     Osp::Base::String Error__;
     Osp::Base::String ResultError;
     iMath iM;

@@ -3,9 +3,6 @@
 #include <osp/Base.h>
 
 // Holds the typed expression as four parallel lists: kind, detail, operand and constant of each element.
-// The store owns the doubles that number and variable operands point to: Add, Insert and Set_AllData take
-// over the double they are given (also when they fail), and removal with release, ClearAll and the
-// destructor free it.
 class CalculatorDataHolder
 {
 public:
@@ -16,6 +13,9 @@ public:
 
     result Construct(Osp::Base::String& Error);
 
+    // The store owns the doubles of number and variable operands: Add, Insert and Set_AllData take over
+    // the double they are given, also when they fail; removal with release, ClearAll and the destructor
+    // free it. An index out of range puts the failure's text into Error and changes nothing.
     void Add(int ElementType, int ElementTypeDetails, void* Operand, int Constant, Osp::Base::String& Error);
     void Insert(int Index, int ElementType, int ElementTypeDetails, void* Operand, int Constant,
                 Osp::Base::String& Error);

@@ -192,6 +192,21 @@ TEST(CalcEditing, AcceptChecksTheEditedExpression)
     }
 }
 
+TEST(CalcEditing, OperatorInsertedBeforeTheSelectedNumberFailsTheAccept)
+{
+    Calc calc;
+    Keys(calc, "5 * 3");
+    ASSERT_TRUE(calc.Set_EditExpression(true, false));
+    calc.cwi_InEditExpression = 2;
+    calc.IncompletedNumber_WhenEdittingExpression = "3";
+    Keys(calc, "*");
+    EXPECT_EQ("0:0 2:2 2:2 0:0", Shape(calc.CDH));
+    EXPECT_FALSE(calc.Set_EditExpression(false, true));
+    ASSERT_TRUE(calc.Set_EditExpression(false, false));
+    EXPECT_EQ("0:0 2:2 0:0", Shape(calc.CDH));
+    EXPECT_EQ("3", calc.Get_IncompletedNumber().ToUtf8());
+}
+
 TEST(CalcEditing, CancelRestoresTheExpressionAndTypedText)
 {
     Calc calc;
@@ -242,6 +257,20 @@ TEST(CalcEditing, BackspaceRemovingTheLastElementMovesTheSelection)
     EXPECT_EQ("", Shape(calc.CDH));
     Keys(calc, "8");
     EXPECT_EQ("0:0", Shape(calc.CDH));
+}
+
+TEST(CalcEditing, SelectionPastTheEndChangesNothing)
+{
+    Calc calc;
+    Keys(calc, "5 + 3");
+    ASSERT_TRUE(calc.Set_EditExpression(true, false));
+    calc.cwi_InEditExpression = 9;
+    for (const char* key : {"7", "*", "(", "sqrt", "C"})
+    {
+        String error;
+        Keys(calc, key, error);
+        EXPECT_EQ("0:0 2:0 0:0", Shape(calc.CDH)) << key;
+    }
 }
 
 } // namespace

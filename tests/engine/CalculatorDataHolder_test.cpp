@@ -1,7 +1,13 @@
 #include "Calc.h"
+#include "Calc_keys_test.h"
 #include "CalculatorDataHolder.h"
 
+#include <cstdio>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using Osp::Base::String;
 
@@ -107,17 +113,7 @@ TEST_F(StoreTest, OutOfRangeIndexReportsAndChangesNothing)
         String e;
         c.call(store, e);
         EXPECT_FALSE(e.IsEmpty()) << c.what << " reported nothing";
-        EXPECT_EQ("0:0 2:0 0:1 5:-1 6:-1 0:0",
-                  [&]
-                  {
-                      std::string shape;
-                      String ok;
-                      for (int i = 0; i < store.GetCount(ok); ++i)
-                          shape += (i ? " " : "") + std::to_string(store.Get_ElementType(i, ok)) + ":" +
-                                   std::to_string(store.Get_ElementTypeDetails(i, ok));
-                      return shape;
-                  }())
-            << c.what;
+        EXPECT_EQ("0:0 2:0 0:1 5:-1 6:-1 0:0", calc_keys::Shape(store)) << c.what;
         ExpectParallel();
     }
 }
@@ -210,12 +206,38 @@ TEST_F(StoreTest, ClearAllEmptiesAndAnEmptyClearIsQuiet)
     ExpectParallel();
 }
 
-TEST_F(StoreTest, PrintWritesWithoutFailing)
+// The message part of each log line written while the call runs.
+std::vector<std::string> LoggedMessages(const std::function<void()>& call)
 {
-    store.Print(String("CDH"));
+    const std::string path = testing::TempDir() + "store_print.log";
+    std::remove(path.c_str());
+    Osp::Base::Log::SetFile(path);
+    call();
+    Osp::Base::Log::SetFile("");
+    std::vector<std::string> messages;
+    std::ifstream log(path);
+    for (std::string line; std::getline(log, line);)
+        messages.push_back(line.substr(line.find(" > ") + 3));
+    std::remove(path.c_str());
+    return messages;
+}
+
+TEST_F(StoreTest, PrintDumpsOneLinePerElement)
+{
+    const std::vector<std::string> expected = {
+        "********[  CDH  ]*****  count = 6******",
+        "--->\tOnd 0 1.5",
+        "--->\tBO 0 NULLOP",
+        "--->\tOnd 1 2x",
+        "--->\t( -1 NULLOP",
+        "--->\t) -1 NULLOP",
+        "--->\tOnd 0 3.25",
+        "xxxxxxxxxxxxxxxxxxx",
+    };
+    EXPECT_EQ(expected, LoggedMessages([&] { store.Print(String("CDH")); }));
     CalculatorDataHolder empty;
-    empty.Print(String("empty"));
-    EXPECT_TRUE(error.IsEmpty());
+    EXPECT_EQ(std::vector<std::string>{"-----XXXXXX-----"},
+              LoggedMessages([&] { empty.Print(String("empty")); }));
 }
 
 } // namespace

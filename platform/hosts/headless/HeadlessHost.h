@@ -1,0 +1,69 @@
+// The headless host: runs the application without a window, on a virtual clock, driven by a script.
+#pragma once
+
+#include <osp/Graphics.h>
+#include <osp/Ui.h>
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Osp
+{
+namespace Hosts
+{
+
+// Feeds the UI thread the steps of a script and moves its virtual clock; keeps the screen in
+// memory. While one exists it is the platform's host and clock.
+class HeadlessHost
+{
+public:
+    HeadlessHost();
+    ~HeadlessHost();
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+    // Parses a whole script (blank lines and # comments ignored) into steps. On a malformed line,
+    // returns false with error naming the line, and queues nothing.
+    bool LoadScript(const std::vector<std::string>& lines, std::string& error);
+
+    // Steps run one at a time whenever the application is idle; the application ends after the last.
+    void Press(int x, int y);
+    void Move(int x, int y);
+    void Release(int x, int y);
+    void Tap(int x, int y);
+    void LongPress(int x, int y);
+    void DoubleTap(int x, int y);
+    void KeyDown(Ui::KeyCode key);
+    void KeyUp(Ui::KeyCode key);
+    void Key(Ui::KeyCode key);
+    void Wait(long long milliseconds);
+    void Rotate(Ui::OrientationStatus orientation);
+    void Answer(int modalResult);
+    void Shot(const std::string& path);
+    void Dump();
+    void Quit();
+    // Runs any code as a step (for tests).
+    void Step(std::function<void()> step);
+
+    // Where dump lines go (standard output unless set).
+    void SetOutput(std::ostream& out);
+    // What dump would print now, without the line break.
+    std::string DumpNow() const;
+    // The colour of one pixel of the screen as last painted (after any pending repaint).
+    Graphics::Color ScreenPixel(int x, int y) const;
+    long long Now() const;
+
+    // A step that could not be carried out stops the run; the host then reports it here.
+    bool Failed() const;
+    const std::string& GetError() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace Hosts
+} // namespace Osp

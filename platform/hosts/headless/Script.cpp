@@ -1,0 +1,202 @@
+#include "Script.h"
+
+#include <osp/UiControls.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+
+namespace Osp
+{
+namespace Hosts
+{
+
+namespace
+{
+
+constexpr long long COORDINATE_LIMIT = 100000;
+constexpr long long WAIT_LIMIT = 24LL * 60 * 60 * 1000;
+
+// A malformed line: what is wrong with it.
+struct SyntaxError
+{
+    std::string problem;
+};
+
+std::string Trim(const std::string& text)
+{
+    size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return std::string();
+    size_t last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+long long Number(const std::string& word, long long low, long long high, const char* what)
+{
+    if (word.empty())
+        throw SyntaxError{std::string("missing ") + what};
+    char* end = nullptr;
+    errno = 0;
+    long long value = std::strtoll(word.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0')
+        throw SyntaxError{std::string("bad ") + what + " \"" + word + "\""};
+    if (value < low || value > high)
+        throw SyntaxError{std::string(what) + " " + word + " is out of range"};
+    return value;
+}
+
+bool HasParentStep(const std::string& path)
+{
+    std::istringstream parts(path);
+    for (std::string part; std::getline(parts, part, '/');)
+        if (part == "..")
+            return true;
+    return false;
+}
+
+Ui::KeyCode KeyName(const std::string& word)
+{
+    if (word == "side-up")
+        return Ui::KEY_SIDE_UP;
+    if (word == "side-down")
+        return Ui::KEY_SIDE_DOWN;
+    throw SyntaxError{"unknown key \"" + word + "\" (side-up or side-down)"};
+}
+
+int AnswerName(const std::string& word)
+{
+    using namespace Ui::Controls;
+    if (word == "yes")
+        return MSGBOX_RESULT_YES;
+    if (word == "no")
+        return MSGBOX_RESULT_NO;
+    if (word == "ok")
+        return MSGBOX_RESULT_OK;
+    if (word == "cancel")
+        return MSGBOX_RESULT_CANCEL;
+    throw SyntaxError{"unknown answer \"" + word + "\" (yes, no, ok or cancel)"};
+}
+
+void ExpectWords(const std::vector<std::string>& words, size_t count)
+{
+    if (words.size() < count)
+        throw SyntaxError{"missing argument"};
+    if (words.size() > count)
+        throw SyntaxError{"unexpected \"" + words[count] + "\""};
+}
+
+ScriptCommand Parse(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    const std::string& name = words[0];
+    ScriptCommand command;
+    static const std::pair<const char*, CommandKind> pointed[] = {{"tap", CommandKind::Tap},
+                                                                  {"longpress", CommandKind::LongPress},
+                                                                  {"doubletap", CommandKind::DoubleTap},
+                                                                  {"press", CommandKind::Press},
+                                                                  {"move", CommandKind::Move},
+                                                                  {"release", CommandKind::Release}};
+    for (const auto& [word, kind] : pointed)
+        if (name == word)
+        {
+            ExpectWords(words, 3);
+            command.kind = kind;
+            command.x = static_cast<int>(Number(words[1], -COORDINATE_LIMIT, COORDINATE_LIMIT, "x"));
+            command.y = static_cast<int>(Number(words[2], -COORDINATE_LIMIT, COORDINATE_LIMIT, "y"));
+            return command;
+        }
+    static const std::pair<const char*, CommandKind> keyed[] = {
+        {"key", CommandKind::Key}, {"keydown", CommandKind::KeyDown}, {"keyup", CommandKind::KeyUp}};
+    for (const auto& [word, kind] : keyed)
+        if (name == word)
+        {
+            ExpectWords(words, 2);
+            command.kind = kind;
+            command.key = KeyName(words[1]);
+            return command;
+        }
+    if (name == "wait")
+    {
+        ExpectWords(words, 2);
+        command.kind = CommandKind::Wait;
+        command.milliseconds = Number(words[1], 0, WAIT_LIMIT, "time");
+    }
+    else if (name == "answer")
+    {
+        ExpectWords(words, 2);
+        command.kind = CommandKind::Answer;
+        command.answer = AnswerName(words[1]);
+    }
+    else if (name == "text")
+    {
+        command.kind = CommandKind::Text;
+        size_t start = line.find("text") + 4;
+        command.argument = start < line.size() ? Trim(line.substr(start)) : std::string();
+        if (command.argument.empty())
+            throw SyntaxError{"missing text"};
+    }
+    else if (name == "rotate")
+    {
+        ExpectWords(words, 2);
+        command.kind = CommandKind::Rotate;
+        if (words[1] == "portrait")
+            command.orientation = Ui::ORIENTATION_STATUS_PORTRAIT;
+        else if (words[1] == "landscape")
+            command.orientation = Ui::ORIENTATION_STATUS_LANDSCAPE;
+        else
+            throw SyntaxError{"unknown orientation \"" + words[1] + "\" (portrait or landscape)"};
+    }
+    else if (name == "shot")
+    {
+        ExpectWords(words, 2);
+        command.kind = CommandKind::Shot;
+        command.argument = words[1];
+        if (command.argument.size() < 5 || command.argument.substr(command.argument.size() - 4) != ".png")
+            throw SyntaxError{"the picture's name must end in .png"};
+        if (HasParentStep(command.argument))
+            throw SyntaxError{"the picture's path must not contain a .. component"};
+    }
+    else if (name == "dump" || name == "quit")
+    {
+        ExpectWords(words, 1);
+        command.kind = name == "dump" ? CommandKind::Dump : CommandKind::Quit;
+    }
+    else
+        throw SyntaxError{"unknown command \"" + name + "\""};
+    return command;
+}
+
+} // namespace
+
+bool ParseScript(const std::vector<std::string>& lines, std::vector<ScriptCommand>& commands,
+                 std::string& error)
+{
+    std::vector<ScriptCommand> parsed;
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        std::string line = Trim(lines[i]);
+        if (line.empty() || line[0] == '#')
+            continue;
+        try
+        {
+            ScriptCommand command = Parse(line);
+            command.line = static_cast<int>(i + 1);
+            command.source = line;
+            parsed.push_back(std::move(command));
+        }
+        catch (const SyntaxError& syntax)
+        {
+            error = "script line " + std::to_string(i + 1) + ": " + syntax.problem + ": " + line;
+            return false;
+        }
+    }
+    commands = std::move(parsed);
+    return true;
+}
+
+} // namespace Hosts
+} // namespace Osp

@@ -1,0 +1,85 @@
+// The UI thread's one event queue, its timers and the host that feeds it (private to the platform).
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <utility>
+
+namespace Osp
+{
+namespace Graphics
+{
+class Canvas;
+}
+namespace App
+{
+
+// What a host gives the loop: its clock, its input and its display.
+class HostDriver
+{
+public:
+    virtual ~HostDriver() = default;
+    // Milliseconds since the epoch on the host's clock.
+    virtual long long Now() const = 0;
+    // Called when nothing is queued and no timer is due: deliver input, move the clock on (never
+    // past nextTimerDue when that is not negative), wait for either, or ask the application to end.
+    virtual void Idle(long long nextTimerDue) = 0;
+    // Puts the screen's pixels on the display.
+    virtual void Present(const Graphics::Canvas& screen) = 0;
+    // Blocks the UI thread for the given time on the host's clock.
+    virtual void Sleep(long milliseconds) = 0;
+};
+
+// Runs queued tasks, then due timers, then a pending repaint, then asks the host for more.
+class EventLoop
+{
+public:
+    using Task = std::function<void()>;
+
+    static EventLoop& Get();
+
+    void SetHost(HostDriver* host) { host_ = host; }
+    HostDriver* GetHost() const { return host_; }
+    long long Now() const;
+
+    void Post(Task task);
+    // Runs the task once the clock reaches dueTime; returns an id for Unschedule (never 0).
+    unsigned long long Schedule(long long dueTime, Task task);
+    void Unschedule(unsigned long long id);
+    // The earliest due time, or -1 with no timer.
+    long long NextDue() const;
+
+    // The painter runs when a repaint was requested, before the host is asked for input.
+    void SetPainter(Task painter) { painter_ = std::move(painter); }
+    void RequestRepaint() { repaintPending_ = true; }
+    bool IsRepaintPending() const { return repaintPending_; }
+    // Runs the painter now if a repaint is pending.
+    void RepaintIfPending();
+
+    // Runs until done() holds or the loop is told to quit. Nested calls run the same queue.
+    void Run(const std::function<bool()>& done);
+    // Runs what is queued and what is due, without asking the host; true when anything ran.
+    bool RunPending();
+    void Quit() { quitting_ = true; }
+    bool IsQuitting() const { return quitting_; }
+    bool IsRunning() const { return depth_ > 0; }
+    // Drops every task and timer and clears the quit request.
+    void Reset();
+
+private:
+    bool RunOne();
+
+    HostDriver* host_ = nullptr;
+    std::map<std::pair<long long, unsigned long long>, Task> timers_;
+    std::map<unsigned long long, long long> timerDue_;
+    std::deque<Task> tasks_;
+    unsigned long long nextId_ = 1;
+    Task painter_;
+    bool repaintPending_ = false;
+    bool quitting_ = false;
+    int depth_ = 0;
+};
+
+} // namespace App
+} // namespace Osp

@@ -1,0 +1,185 @@
+#include "Screen.h"
+
+#include <cxxabi.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <typeinfo>
+
+namespace Osp
+{
+namespace Ui
+{
+
+using json = nlohmann::ordered_json;
+
+namespace
+{
+
+json& Node(void* node)
+{
+    return *static_cast<json*>(node);
+}
+
+json& Member(void* node, const char* key)
+{
+    return Node(node)[key];
+}
+
+json& NewElement(void* node)
+{
+    json& array = Node(node);
+    if (!array.is_array())
+        array = json::array();
+    array.push_back(nullptr);
+    return array.back();
+}
+
+// The class name without namespaces: "Button", "ButtonArray", "CalculatorLED".
+std::string TypeName(const Control& control)
+{
+    const char* mangled = typeid(control).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    size_t colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+json Entry(const Control& control)
+{
+    json entry;
+    Rectangle b = control.GetBounds();
+    entry["type"] = TypeName(control);
+    entry["name"] = control.GetName().ToUtf8();
+    entry["bounds"] = json::array({b.x, b.y, b.width, b.height});
+    entry["text"] = control.GetTextForDump().ToUtf8();
+    entry["enabled"] = control.IsEnabled();
+    DumpEntry extra(&entry);
+    control.OnDump(extra);
+    json children = json::array();
+    if (auto* container = dynamic_cast<const Container*>(&control))
+        for (const Control* child : UiAccess::Children(*container))
+            if (UiAccess::IsShownFlag(*child))
+                children.push_back(Entry(*child));
+    entry["children"] = std::move(children);
+    return entry;
+}
+
+} // namespace
+
+void DumpEntry::Set(const char* key, const Base::String& text)
+{
+    Member(node_, key) = text.ToUtf8();
+}
+
+void DumpEntry::Set(const char* key, const char* text)
+{
+    Member(node_, key) = text ? text : "";
+}
+
+void DumpEntry::Set(const char* key, int number)
+{
+    Member(node_, key) = number;
+}
+
+void DumpEntry::Set(const char* key, long long number)
+{
+    Member(node_, key) = number;
+}
+
+void DumpEntry::Set(const char* key, double number)
+{
+    Member(node_, key) = number;
+}
+
+void DumpEntry::Set(const char* key, bool value)
+{
+    Member(node_, key) = value;
+}
+
+DumpEntry DumpEntry::SetArray(const char* key)
+{
+    json& member = Member(node_, key);
+    member = json::array();
+    return DumpEntry(&member);
+}
+
+DumpEntry DumpEntry::SetObject(const char* key)
+{
+    json& member = Member(node_, key);
+    member = json::object();
+    return DumpEntry(&member);
+}
+
+void DumpEntry::Append(const Base::String& text)
+{
+    NewElement(node_) = text.ToUtf8();
+}
+
+void DumpEntry::Append(const char* text)
+{
+    NewElement(node_) = text ? text : "";
+}
+
+void DumpEntry::Append(int number)
+{
+    NewElement(node_) = number;
+}
+
+void DumpEntry::Append(long long number)
+{
+    NewElement(node_) = number;
+}
+
+void DumpEntry::Append(double number)
+{
+    NewElement(node_) = number;
+}
+
+void DumpEntry::Append(bool value)
+{
+    NewElement(node_) = value;
+}
+
+DumpEntry DumpEntry::AppendArray()
+{
+    json& element = NewElement(node_);
+    element = json::array();
+    return DumpEntry(&element);
+}
+
+DumpEntry DumpEntry::AppendObject()
+{
+    json& element = NewElement(node_);
+    element = json::object();
+    return DumpEntry(&element);
+}
+
+std::string Screen::Dump() const
+{
+    json screen;
+    Controls::Form* form = GetCurrentForm();
+    screen["form"] = form ? json(form->GetName().ToUtf8()) : json(nullptr);
+    screen["orientation"] = shown_ == ORIENTATION_STATUS_LANDSCAPE ? "landscape" : "portrait";
+    json controls = json::array();
+    if (form)
+        for (const Control* child : UiAccess::Children(*form))
+            if (UiAccess::IsShownFlag(*child))
+                controls.push_back(Entry(*child));
+    screen["controls"] = std::move(controls);
+    json overlays = json::array();
+    for (const Container* overlay : overlays_)
+        overlays.push_back(Entry(*overlay));
+    screen["overlays"] = std::move(overlays);
+    if (form)
+    {
+        DumpEntry formEntry(&screen);
+        form->OnDump(formEntry);
+    }
+    return screen.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+} // namespace Ui
+} // namespace Osp

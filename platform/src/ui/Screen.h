@@ -1,0 +1,149 @@
+// The screen in memory, the windows on it, and the routing of touches and keys (private to the
+// platform and its hosts).
+#pragma once
+
+#include <osp/Graphics.h>
+#include <osp/Ui.h>
+#include <osp/UiControls.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Osp
+{
+namespace Ui
+{
+
+// Reaches the private state of controls for the screen's painting, routing and dump.
+struct UiAccess
+{
+    static unsigned long long Serial(const Control& control) { return control.serial_; }
+    static const std::vector<Control*>& Children(const Container& container) { return container.children_; }
+    static bool IsShownFlag(const Control& control) { return control.shown_; }
+    static const std::vector<ITouchEventListener*>& TouchListeners(const Control& control)
+    {
+        return control.touchListeners_;
+    }
+    static const std::vector<IKeyEventListener*>& KeyListeners(const Control& control)
+    {
+        return control.keyListeners_;
+    }
+    static void DrawLook(Control& control, Canvas& canvas) { control.DrawLook(canvas); }
+    static void OnTouchEvent(Control& control, const TouchEventInfo& info) { control.OnTouchEvent(info); }
+    static void SetParent(Control& control, Container* parent) { control.parent_ = parent; }
+    static void Initialize(Control& control);
+    static void Terminate(Control& control);
+    static void SetBoundsQuietly(Control& control, const Rectangle& bounds);
+    static void NotifyOrientation(Controls::Form& form, OrientationStatus status);
+    static Orientation FormOrientation(const Controls::Form& form) { return form.orientation_; }
+    static OrientationStatus& ShownStatus(Controls::Form& form) { return form.shownStatus_; }
+};
+
+// The live controls by serial number, so that queued work can tell whether its control still exists.
+class ControlRegistry
+{
+public:
+    static unsigned long long Register(Control& control);
+    static void Unregister(unsigned long long serial);
+    static Control* Find(unsigned long long serial);
+};
+
+// The screen: its pixels, the application frame and the popups shown above the current form.
+class Screen
+{
+public:
+    static Screen& Get();
+
+    void SetFrame(Controls::Frame* frame);
+    Controls::Frame* GetFrame() const { return frame_; }
+    Controls::Form* GetCurrentForm() const;
+
+    Graphics::Canvas& GetCanvas();
+    Dimension GetSize() const;
+    OrientationStatus GetOrientation() const { return shown_; }
+    // The way the phone is held; the current form follows it when its orientation allows.
+    void SetPhoneOrientation(OrientationStatus status);
+    // Matches the screen to the current form's orientation.
+    void ApplyOrientation();
+
+    // Places a top-level window in the middle of the screen.
+    void CentreWindow(Container& window);
+    void ShowOverlay(Container& window);
+    void HideOverlay(Container& window);
+    const std::vector<Container*>& GetOverlays() const { return overlays_; }
+    // The window that takes touches and keys: the top overlay, else the current form.
+    Container* GetTopWindow() const;
+    Controls::MessageBox* GetTopMessageBox() const;
+
+    // Where the control lies on the screen, and the part of that its ancestors leave visible.
+    Rectangle GetScreenBounds(const Control& control) const;
+    Rectangle GetVisibleBounds(const Control& control) const;
+    // Whether the control lies in the current form or a shown overlay.
+    bool IsOnShownWindow(const Control& control) const;
+
+    void RepaintAll();
+    void Paint(Control& control);
+    void Present();
+
+    void Press(const Point& point);
+    void Move(const Point& point);
+    void Release(const Point& point);
+    void KeyDown(KeyCode key);
+    void KeyUp(KeyCode key);
+    bool IsTouchCaptured() const { return capture_ != 0; }
+
+    // One JSON line describing what the screen shows.
+    std::string Dump() const;
+
+    // Deletes a removed control once the current event is handled.
+    void DeferDelete(Control* control);
+    void FlushDeferred();
+    bool IsDeletionPending(const Control& control) const;
+    // A control deleted by its owner before its turn came.
+    void ForgetDeferred(const Control* control);
+
+    // Forgets the frame, overlays and input state (the frame itself is deleted by its owner).
+    void Reset();
+
+private:
+    Screen() = default;
+    void PaintTree(Control& control, const Rectangle& clip);
+    Control* HitTest(Control& control, const Point& point) const;
+    Point ToLocal(const Control& control, const Point& point) const;
+    void DeliverTouch(Control& control, TouchStatus status, const Point& local);
+    void OnLongPress();
+    void OnKeyLongPress(KeyCode key);
+    void DeliverKey(KeyCode key, int phase);
+    void ResizeCanvas(const Dimension& size);
+
+    Controls::Frame* frame_ = nullptr;
+    std::unique_ptr<Graphics::Canvas> canvas_;
+    std::vector<Container*> overlays_;
+    OrientationStatus phone_ = ORIENTATION_STATUS_PORTRAIT;
+    OrientationStatus shown_ = ORIENTATION_STATUS_PORTRAIT;
+
+    unsigned long long capture_ = 0;
+    Point pressStart_;
+    Point lastPoint_;
+    Point lastLocal_;
+    bool captureInside_ = true;
+    bool movedFar_ = false;
+    unsigned long long longPressTimer_ = 0;
+    unsigned long long lastPressSerial_ = 0;
+    long long lastPressTime_ = 0;
+    bool hasLastPress_ = false;
+
+    KeyCode heldKey_ = KEY_INVALID;
+    unsigned long long keyLongPressTimer_ = 0;
+
+    std::vector<Control*> deferred_;
+};
+
+// Touch timing and tolerance.
+constexpr long LONG_PRESS_MS = 800;
+constexpr long DOUBLE_PRESS_MS = 300;
+constexpr int STILL_TOLERANCE_PX = 10;
+
+} // namespace Ui
+} // namespace Osp

@@ -1,0 +1,83 @@
+// Runs an application built from a lambda on the headless host, for tests that drive it by steps.
+#pragma once
+
+#include <osp/App.h>
+#include <osp/Io.h>
+
+#include "HeadlessHost.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+// An application whose start is given by the test; it ends when the host's steps run out.
+class TestApplication : public Osp::App::Application
+{
+public:
+    static std::function<void(TestApplication&)>& Setup()
+    {
+        static std::function<void(TestApplication&)> setup;
+        return setup;
+    }
+    static std::function<void(Osp::App::RequestId, Osp::Base::Collection::IList*)>& UserEvents()
+    {
+        static std::function<void(Osp::App::RequestId, Osp::Base::Collection::IList*)> events;
+        return events;
+    }
+    static Osp::App::Application* Create() { return new TestApplication; }
+
+    bool OnAppInitializing(Osp::App::AppRegistry&) override
+    {
+        if (Setup())
+            Setup()(*this);
+        return true;
+    }
+    bool OnAppTerminating(Osp::App::AppRegistry&, bool) override { return true; }
+    void OnUserEventReceivedN(Osp::App::RequestId requestId, Osp::Base::Collection::IList* pArgs) override
+    {
+        if (UserEvents())
+            UserEvents()(requestId, pArgs);
+        if (pArgs)
+        {
+            pArgs->RemoveAll(true);
+            delete pArgs;
+        }
+    }
+
+    // Runs the application with the given start until the host's steps are done.
+    static result Run(std::function<void(TestApplication&)> setup)
+    {
+        Setup() = std::move(setup);
+        result r = Execute(&Create, nullptr);
+        Setup() = nullptr;
+        UserEvents() = nullptr;
+        return r;
+    }
+};
+
+// A fresh pair of resource and data folders under the temporary folder, set as the roots.
+class TempRoots
+{
+public:
+    TempRoots()
+    {
+        base_ = std::filesystem::temp_directory_path() /
+                ("tallix-test-" + std::to_string(getpid()) + "-" + std::to_string(counter_++));
+        std::filesystem::create_directories(base_ / "res" / "480x800" / "forms");
+        std::filesystem::create_directories(base_ / "data");
+        Osp::Io::SetRoots({(base_ / "res").string(), (base_ / "data").string()});
+    }
+    ~TempRoots()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(base_, ignored);
+    }
+    std::filesystem::path Res() const { return base_ / "res"; }
+    std::filesystem::path Data() const { return base_ / "data"; }
+    std::filesystem::path Forms() const { return base_ / "res" / "480x800" / "forms"; }
+
+private:
+    static inline int counter_ = 0;
+    std::filesystem::path base_;
+};

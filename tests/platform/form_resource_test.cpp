@@ -1,0 +1,184 @@
+#include <osp/UiControls.h>
+
+#include "TestApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace Osp::Base;
+using namespace Osp::Graphics;
+using namespace Osp::Hosts;
+using namespace Osp::Ui;
+using namespace Osp::Ui::Controls;
+
+namespace
+{
+
+void WriteForm(const TempRoots& roots, const std::string& id, const std::string& content)
+{
+    std::ofstream(roots.Forms() / (id + ".json"), std::ios::binary) << content;
+}
+
+const char GOOD_FORM[] = R"({
+  "style": ["TITLE", "SOFTKEY_0", "SOFTKEY_1"],
+  "title": "Settings",
+  "orientation": "automatic",
+  "softkeys": [{"text": "Save", "action": 100}, {"text": "Back", "action": 101}],
+  "controls": [
+    {"type": "Label", "name": "IDC_LABEL1", "bounds": [0, 0, 480, 50], "text": "Hello", "textSize": 20},
+    {"type": "Button", "name": "IDC_BUTTON_ZoomIn", "bounds": [390, 500, 90, 90], "text": "+", "action": 0},
+    {"type": "Panel", "name": "IDC_PANEL", "bounds": [0, 100, 480, 200],
+     "controls": [{"type": "Button", "name": "inner", "bounds": [0, 0, 10, 10], "text": "i"}]}
+  ]
+})";
+
+// Panels inside panels, `depth` deep.
+std::string DeeplyNested(int depth)
+{
+    std::string open, close;
+    for (int i = 0; i < depth; ++i)
+    {
+        open += "{\"type\": \"Panel\", \"name\": \"p\", \"bounds\": [0, 0, 1, 1], \"controls\": [";
+        close += "]}";
+    }
+    return "{\"style\": \"NORMAL\", \"controls\": [" + open + close + "]}";
+}
+
+} // namespace
+
+TEST(FormResourceTest, BuildsTheDescribedFormAndControls)
+{
+    TempRoots roots;
+    WriteForm(roots, "IDF_GOOD", GOOD_FORM);
+    Form form;
+    ASSERT_EQ(form.Construct(String("IDF_GOOD")), E_SUCCESS);
+    EXPECT_EQ(form.GetName(), String("IDF_GOOD"));
+    EXPECT_EQ(form.GetFormStyle(), FORM_STYLE_TITLE | FORM_STYLE_SOFTKEY_0 | FORM_STYLE_SOFTKEY_1);
+    EXPECT_EQ(form.GetTitleText(), String("Settings"));
+    EXPECT_EQ(form.GetOrientation(), ORIENTATION_AUTOMATIC);
+    EXPECT_EQ(form.GetSoftkeyText(SOFTKEY_1), String("Back"));
+    EXPECT_EQ(form.GetSoftkeyActionId(SOFTKEY_0), 100);
+    EXPECT_EQ(form.GetClientAreaBounds(),
+              Rectangle(0, FORM_TITLE_HEIGHT, 480, 800 - FORM_TITLE_HEIGHT - FORM_SOFTKEY_HEIGHT));
+    auto* label = dynamic_cast<Label*>(form.GetControl("IDC_LABEL1"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetText(), String("Hello"));
+    EXPECT_EQ(label->GetTextSize(), 20);
+    auto* zoom = dynamic_cast<Button*>(form.GetControl("IDC_BUTTON_ZoomIn"));
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->GetBounds(), Rectangle(390, 500, 90, 90));
+    EXPECT_EQ(zoom->GetActionId(), 0);
+    EXPECT_EQ(form.GetControl("inner"), nullptr);
+    EXPECT_NE(form.GetControl("inner", true), nullptr);
+}
+
+TEST(FormResourceTest, BadResourcesFailWithACodeAndALogLineNamingFileAndProblem)
+{
+    struct Case
+    {
+        const char* id;
+        const char* content;
+        result expected;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"IDF_MISSING", nullptr, E_FILE_NOT_FOUND, "IDF_MISSING.json: cannot be read"},
+        {"IDF_BAD_JSON", "{\"style\": \"NORMAL\", \"controls\": [", E_INVALID_FORMAT, "malformed JSON"},
+        {"IDF_EMPTY", "", E_INVALID_FORMAT, "malformed JSON"},
+        {"IDF_NOT_OBJECT", "[1, 2]", E_INVALID_FORMAT, "not a JSON object"},
+        {"IDF_NO_STYLE", "{\"controls\": []}", E_INVALID_FORMAT, "missing field \"style\""},
+        {"IDF_NO_CONTROLS", "{\"style\": \"NORMAL\"}", E_INVALID_FORMAT, "missing field \"controls\""},
+        {"IDF_BAD_STYLE", "{\"style\": \"FANCY\", \"controls\": []}", E_INVALID_FORMAT,
+         "unknown style \"FANCY\""},
+        {"IDF_NO_BOUNDS",
+         "{\"style\": \"NORMAL\", \"controls\": [{\"type\": \"Label\", \"name\": \"a\", \"text\": \"\"}]}",
+         E_INVALID_FORMAT, "controls[0]: missing field \"bounds\""},
+        {"IDF_NO_NAME",
+         "{\"style\": \"NORMAL\", \"controls\": [{\"type\": \"Panel\", \"bounds\": [0,0,1,1]}]}",
+         E_INVALID_FORMAT, "controls[0]: missing field \"name\""},
+        {"IDF_NO_TEXT",
+         "{\"style\": \"NORMAL\", \"controls\": [{\"type\": \"Button\", \"name\": \"b\", \"bounds\": "
+         "[0,0,1,1]}]}",
+         E_INVALID_FORMAT, "controls[0]: missing field \"text\""},
+        {"IDF_UNKNOWN_TYPE",
+         "{\"style\": \"NORMAL\", \"controls\": [{\"type\": \"Slider\", \"name\": \"s\", \"bounds\": "
+         "[0,0,1,1]}]}",
+         E_UNSUPPORTED_FORMAT, "controls[0]: unknown control type \"Slider\""},
+        {"IDF_SHORT_BOUNDS",
+         "{\"style\": \"NORMAL\", \"controls\": [{\"type\": \"Panel\", \"name\": \"p\", \"bounds\": "
+         "[0,0,1]}]}",
+         E_INVALID_FORMAT, "controls[0].bounds: expected [x, y, width, height]"},
+        {"IDF_NEGATIVE_SIZE",
+         "{\"style\": \"NORMAL\", \"controls\": [{\"type\": \"Panel\", \"name\": \"p\", \"bounds\": "
+         "[0,0,-5,1]}]}",
+         E_INVALID_FORMAT, "controls[0].bounds[2]: -5 is out of range"},
+        {"IDF_HUGE",
+         "{\"style\": \"NORMAL\", \"controls\": [{\"type\": \"Panel\", \"name\": \"p\", \"bounds\": "
+         "[0,0,1e300,1]}]}",
+         E_INVALID_FORMAT, "controls[0].bounds[2]: expected a whole number"},
+        {"IDF_TEXT_NUMBER",
+         "{\"style\": \"NORMAL\", \"controls\": [{\"type\": \"Label\", \"name\": \"l\", \"bounds\": "
+         "[0,0,1,1], "
+         "\"text\": 5}]}",
+         E_INVALID_FORMAT, "controls[0].text: expected a text"},
+        {"IDF_DEEP_UNKNOWN",
+         "{\"style\": \"NORMAL\", \"controls\": [{\"type\": \"Panel\", \"name\": \"p\", \"bounds\": "
+         "[0,0,1,1], "
+         "\"controls\": [{\"type\": \"Web\", \"name\": \"w\", \"bounds\": [0,0,1,1]}]}]}",
+         E_UNSUPPORTED_FORMAT, "controls[0].controls[0]: unknown control type \"Web\""},
+        {"IDF_DEEP", nullptr, E_INVALID_FORMAT, "panels nested too deeply"},
+        {"../IDF_GOOD", nullptr, E_INVALID_ARG, "not a resource name"},
+        {"IDF/GOOD", nullptr, E_INVALID_ARG, "not a resource name"},
+    };
+    for (const Case& c : cases)
+    {
+        TempRoots roots;
+        WriteForm(roots, "IDF_GOOD", GOOD_FORM);
+        if (c.content)
+            WriteForm(roots, c.id, c.content);
+        WriteForm(roots, "IDF_DEEP", DeeplyNested(40));
+        Form form;
+        testing::internal::CaptureStderr();
+        result r = form.Construct(String(c.id));
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(r, c.expected) << c.id << ": " << GetErrorMessage(r);
+        EXPECT_NE(log.find(c.logged), std::string::npos) << c.id << " logged: " << log;
+        if (c.content)
+        {
+            EXPECT_NE(log.find(std::string(c.id) + ".json"), std::string::npos) << c.id << " logged: " << log;
+        }
+        EXPECT_EQ(form.GetControlCount(), 0) << c.id;
+    }
+}
+
+TEST(FormResourceTest, PopupsComeFromTheSameFolderAndNeedASize)
+{
+    TempRoots roots;
+    WriteForm(roots, "IDP_PAD",
+              R"({"style": "NORMAL", "title": "Enter Value of x", "size": [400, 600],
+                  "controls": [{"type": "Label", "name": "IDC_LABEL1", "bounds": [0, 0, 392, 60], "text": "0"}]})");
+    WriteForm(roots, "IDP_NO_SIZE", R"({"style": "NORMAL", "controls": []})");
+    Popup pad;
+    ASSERT_EQ(pad.Construct(String("IDP_PAD")), E_SUCCESS);
+    EXPECT_TRUE(pad.HasTitle());
+    EXPECT_EQ(pad.GetTitleText(), String("Enter Value of x"));
+    EXPECT_EQ(pad.GetSize(), Dimension(400, 600));
+    EXPECT_FALSE(pad.GetShowState());
+    EXPECT_NE(pad.GetControl("IDC_LABEL1"), nullptr);
+    Popup noSize;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(noSize.Construct(String("IDP_NO_SIZE")), E_INVALID_FORMAT);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("missing field \"size\""), std::string::npos) << log;
+}
+
+TEST(FormResourceTest, AFormIsBuiltOnce)
+{
+    TempRoots roots;
+    WriteForm(roots, "IDF_GOOD", GOOD_FORM);
+    Form form;
+    ASSERT_EQ(form.Construct(String("IDF_GOOD")), E_SUCCESS);
+    EXPECT_EQ(form.Construct(String("IDF_GOOD")), E_INVALID_STATE);
+    EXPECT_EQ(form.GetControlCount(), 3);
+}

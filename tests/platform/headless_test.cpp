@@ -1,0 +1,147 @@
+#include "HeadlessHost.h"
+#include "Script.h"
+
+#include "TestApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <sstream>
+
+using namespace Osp::Hosts;
+
+// script syntax
+
+TEST(ScriptTest, MalformedLinesAreReportedWithTheirNumber)
+{
+    struct Case
+    {
+        const char* line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"tap 10", "script line 3: missing argument: tap 10"},
+        {"tap 10 20 30", "script line 3: unexpected \"30\": tap 10 20 30"},
+        {"tap x 20", "script line 3: bad x \"x\": tap x 20"},
+        {"tap 10 1e3", "script line 3: bad y \"1e3\": tap 10 1e3"},
+        {"tap 999999999999999999999 1",
+         "script line 3: bad x \"999999999999999999999\": tap 999999999999999999999 1"},
+        {"press 100001 0", "script line 3: x 100001 is out of range: press 100001 0"},
+        {"wait -5", "script line 3: time -5 is out of range: wait -5"},
+        {"wait", "script line 3: missing argument: wait"},
+        {"key volume-up", "script line 3: unknown key \"volume-up\" (side-up or side-down): key volume-up"},
+        {"answer maybe", "script line 3: unknown answer \"maybe\" (yes, no, ok or cancel): answer maybe"},
+        {"rotate sideways",
+         "script line 3: unknown orientation \"sideways\" (portrait or landscape): rotate sideways"},
+        {"shot picture.jpg", "script line 3: the picture's name must end in .png: shot picture.jpg"},
+        {"shot ../up.png",
+         "script line 3: the picture's path must not contain a .. component: shot ../up.png"},
+        {"shot a/../../b.png",
+         "script line 3: the picture's path must not contain a .. component: shot a/../../b.png"},
+        {"text", "script line 3: missing text: text"},
+        {"dump now", "script line 3: unexpected \"now\": dump now"},
+        {"fly 1 2", "script line 3: unknown command \"fly\": fly 1 2"},
+        {"TAP 1 2", "script line 3: unknown command \"TAP\": TAP 1 2"},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<ScriptCommand> commands;
+        std::string error;
+        EXPECT_FALSE(ParseScript({"# a comment", "", c.line, "dump"}, commands, error)) << c.line;
+        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(commands.empty());
+    }
+}
+
+TEST(ScriptTest, EveryCommandParses)
+{
+    std::vector<std::string> lines = {
+        "tap 1 2",          "longpress 3 4",  "doubletap 5 6", "press 7 8",
+        "move -9 10",       "release 11 12",  "key side-up",   "keydown side-down",
+        "keyup side-down",  "wait 2000",      "answer no",     "text 12.5 and more",
+        "rotate landscape", "shot out/a.png", "  dump  ",      "quit"};
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(ParseScript(lines, commands, error)) << error;
+    ASSERT_EQ(commands.size(), lines.size());
+    EXPECT_EQ(commands[4].x, -9);
+    EXPECT_EQ(commands[6].key, Osp::Ui::KEY_SIDE_UP);
+    EXPECT_EQ(commands[9].milliseconds, 2000);
+    EXPECT_EQ(commands[11].argument, "12.5 and more");
+    EXPECT_EQ(commands[12].orientation, Osp::Ui::ORIENTATION_STATUS_LANDSCAPE);
+    EXPECT_EQ(commands[14].kind, CommandKind::Dump);
+    EXPECT_EQ(commands[14].line, 15);
+}
+
+TEST(ScriptTest, AMalformedScriptQueuesNothing)
+{
+    HeadlessHost host;
+    std::string error;
+    EXPECT_FALSE(host.LoadScript({"dump", "bogus"}, error));
+    EXPECT_EQ(error, "script line 2: unknown command \"bogus\": bogus");
+    std::ostringstream out;
+    host.SetOutput(out);
+    TempRoots roots;
+    TestApplication::Run([](TestApplication&) {});
+    EXPECT_EQ(out.str(), "");
+}
+
+// running a script
+
+TEST(HeadlessHostTest, DumpDescribesTheScreenAsOneJsonLine)
+{
+    TempRoots roots;
+    HeadlessHost host;
+    std::ostringstream out;
+    host.SetOutput(out);
+    std::string error;
+    ASSERT_TRUE(host.LoadScript({"dump"}, error));
+    TestApplication::Run(
+        [](TestApplication& app)
+        {
+            auto* form = new Osp::Ui::Controls::Form;
+            form->Construct(Osp::Ui::Controls::FORM_STYLE_NORMAL);
+            form->SetName("IDF_ONE");
+            auto* label = new Osp::Ui::Controls::Label;
+            label->Construct(Osp::Graphics::Rectangle(1, 2, 3, 4), "π = 3.14");
+            label->SetName("pi");
+            form->AddControl(*label);
+            app.GetAppFrame()->AddControl(*form);
+        });
+    EXPECT_EQ(out.str(),
+              "{\"form\":\"IDF_ONE\",\"orientation\":\"portrait\",\"controls\":[{\"type\":\"Label\","
+              "\"name\":\"pi\",\"bounds\":[1,2,3,4],\"text\":\"π = 3.14\",\"enabled\":true,"
+              "\"children\":[]}],\"overlays\":[]}\n");
+}
+
+TEST(HeadlessHostTest, AStepThatCannotBeDoneStopsTheRun)
+{
+    TempRoots roots;
+    HeadlessHost host;
+    std::ostringstream out;
+    host.SetOutput(out);
+    std::string error;
+    ASSERT_TRUE(host.LoadScript({"dump", "text hello", "dump"}, error));
+    testing::internal::CaptureStderr();
+    TestApplication::Run([](TestApplication&) {});
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(host.Failed());
+    EXPECT_EQ(host.GetError(), "script line 2: no edit field has the focus: text hello");
+    EXPECT_NE(log.find(host.GetError()), std::string::npos);
+    std::string dumped = out.str();
+    EXPECT_EQ(std::count(dumped.begin(), dumped.end(), '\n'), 1);
+}
+
+TEST(HeadlessHostTest, WaitingCostsNoRealTime)
+{
+    TempRoots roots;
+    HeadlessHost host;
+    long long before = host.Now();
+    host.Wait(24LL * 60 * 60 * 1000);
+    auto start = std::chrono::steady_clock::now();
+    TestApplication::Run([](TestApplication&) {});
+    auto real = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(host.Now() - before, 24LL * 60 * 60 * 1000);
+    EXPECT_LT(real, std::chrono::seconds(5));
+}
