@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 
 namespace Osp::Locales
 {
@@ -10,16 +10,15 @@ namespace
 {
 
 constexpr int kMostFractionDigits = 340;
+constexpr int kMostIntegerDigits = 309;
 
+// Correctly rounded from the exact binary value, ties to even, like printf's %.*f.
 std::string FixedText(double number, int fractionDigits)
 {
-    int n = std::snprintf(nullptr, 0, "%.*f", fractionDigits, number);
-    if (n < 0)
-        return {};
-    std::string text(static_cast<size_t>(n) + 1, '\0');
-    std::snprintf(text.data(), text.size(), "%.*f", fractionDigits, number);
-    text.resize(static_cast<size_t>(n));
-    return text;
+    char buffer[kMostIntegerDigits + kMostFractionDigits + 3];
+    auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed, fractionDigits);
+    return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 
 void DropTrailingZeros(std::string& text, int minFractionDigits)

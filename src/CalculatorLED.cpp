@@ -1,0 +1,1189 @@
+#include "CalculatorLED.h"
+
+#include "SpeedUP_Functions.h"
+
+#include <algorithm>
+#include <iterator>
+
+using namespace Osp::Base;
+using namespace Osp::Graphics;
+using namespace Osp::Ui;
+
+namespace
+{
+
+const char* const kBackgroundPath = "/Res/480x800/CalculatorLED/CalculatorLED_Background.png";
+
+const char* const kConstantSymbols[] = {"", "Pi", "e"};
+
+const char* const kBinaryOperators[] = {"+",   "-",   "*",   "/",  "Mod", "Pow", "yRoot",
+                                        "nCr", "nPr", "AND", "OR", "XOR", "NOR", "NAND"};
+
+const char* const kUnaryOperators[] = {"square",
+                                       "cube",
+                                       "square-root",
+                                       "cube-root",
+                                       "log10",
+                                       "loge",
+                                       "pow10",
+                                       "powe",
+                                       "!",
+                                       "reciprocal",
+                                       "%",
+                                       "sin",
+                                       "cos",
+                                       "tan",
+                                       "sinh",
+                                       "cosh",
+                                       "tanh",
+                                       "asin",
+                                       "acos",
+                                       "atan",
+                                       "asinh",
+                                       "acosh",
+                                       "atanh",
+                                       "NOT",
+                                       "Magnitude ",
+                                       "PhaseAngle ",
+                                       "Norm ",
+                                       "Conj ",
+                                       "Adjoint Of ",
+                                       "Transpose Of ",
+                                       "Determinant Of ",
+                                       "Trace",
+                                       "Rank",
+                                       "Inverse"};
+
+// The unary operation each prefix operator (by its code) stands for.
+const int kPrefixAsUnary[] = {Calc::UO_SQUERE_ROOT,
+                              Calc::UO_CUBE_ROOT,
+                              Calc::UO_RECIPROCAL,
+                              Calc::UO_LOG_10,
+                              Calc::UO_10POW,
+                              Calc::UO_LOG_E,
+                              Calc::UO_ePOW,
+                              Calc::UO_SIN,
+                              Calc::UO_COS,
+                              Calc::UO_TAN,
+                              Calc::UO_ASIN,
+                              Calc::UO_ACOS,
+                              Calc::UO_ATAN,
+                              Calc::UO_SINH,
+                              Calc::UO_COSH,
+                              Calc::UO_TANH,
+                              Calc::UO_ASINH,
+                              Calc::UO_ACOSH,
+                              Calc::UO_ATANH,
+                              Calc::UO_Complex_ABS,
+                              Calc::UO_Complex_ARG,
+                              Calc::UO_Complex_NORM,
+                              Calc::UO_Complex_CONJ,
+                              Calc::UO_Matrix_Adjoint,
+                              Calc::UO_Matrix_Transpose,
+                              Calc::UO_Matrix_Determinant,
+                              Calc::UO_Matrix_Trace,
+                              Calc::UO_Matrix_Rank,
+                              Calc::UO_Matrix_Inverse};
+
+// The unary operation each postfix operator (by its code) stands for.
+const int kPostfixAsUnary[] = {Calc::UO_SQUERE, Calc::UO_CUBE, Calc::UO_FACTORIAL, Calc::UO_PERCENTAGE,
+                               Calc::UO_Boolean_NOT};
+
+const char* const kMatrixDecompositions[] = {"LU-Decomposition", "Cholesky-Decomposition", "QR-Decomposition",
+                                             "SVD-Decomposition", "EIG-Decomposition"};
+
+// How an operator's name turns into display pieces.
+enum class Look
+{
+    Power,
+    Factorial,
+    Percentage,
+    Not,
+    Logarithm,
+    Trigonometric,
+    InverseTrigonometric,
+    Exponential,
+    Reciprocal,
+    Root,
+    Named
+};
+
+// name: the operator's table text; shown: its display text (the raised power, the logarithm's base,
+// the function without its inverse letter, the root's index); plain: the DAL-off text of a root.
+struct OperatorLook
+{
+    const char* name;
+    Look look;
+    const char* shown;
+    const char* plain;
+};
+
+const OperatorLook kOperatorLooks[] = {
+    {"square", Look::Power, "2", ""},
+    {"cube", Look::Power, "3", ""},
+    {"!", Look::Factorial, "!", ""},
+    {"%", Look::Percentage, "%", ""},
+    {"NOT", Look::Not, "[NOT]", ""},
+    {"log10", Look::Logarithm, "10", ""},
+    {"loge", Look::Logarithm, "e", ""},
+    {"sin", Look::Trigonometric, "sin", ""},
+    {"cos", Look::Trigonometric, "cos", ""},
+    {"tan", Look::Trigonometric, "tan", ""},
+    {"sinh", Look::Trigonometric, "sinh", ""},
+    {"cosh", Look::Trigonometric, "cosh", ""},
+    {"tanh", Look::Trigonometric, "tanh", ""},
+    {"asin", Look::InverseTrigonometric, "sin", ""},
+    {"acos", Look::InverseTrigonometric, "cos", ""},
+    {"atan", Look::InverseTrigonometric, "tan", ""},
+    {"asinh", Look::InverseTrigonometric, "sinh", ""},
+    {"acosh", Look::InverseTrigonometric, "cosh", ""},
+    {"atanh", Look::InverseTrigonometric, "tanh", ""},
+    {"pow10", Look::Exponential, "tPow", ""},
+    {"powe", Look::Exponential, "ePow", ""},
+    {"reciprocal", Look::Reciprocal, "-1", ""},
+    {"square-root", Look::Root, "", "sqrt"},
+    {"cube-root", Look::Root, "3", "cubeRoot"},
+};
+
+const OperatorLook kNamedLook = {"", Look::Named, "", ""};
+
+const OperatorLook& LookOf(const String& name)
+{
+    for (const OperatorLook& look : kOperatorLooks)
+        if (name == look.name)
+            return look;
+    return kNamedLook;
+}
+
+bool IsPostfixLook(Look look)
+{
+    return look == Look::Power || look == Look::Factorial || look == Look::Percentage || look == Look::Not;
+}
+
+// Text levels of the expression line.
+constexpr int Y_Upper = 1;
+constexpr int Y_Lower = 22;
+constexpr int FontSize_Upper = 20;
+constexpr int FontSize_Lower = 20;
+constexpr int Y_Middle_Editing = 2;
+constexpr int Y_Middle_Viewing = 4;
+constexpr int FontSize_Middle_Editing = 40;
+constexpr int FontSize_Middle_Viewing = 30;
+
+// The expression line's start and the middle buffer's reach beyond the panel on each side.
+constexpr int StartOfExpression = 483;
+constexpr int MiddleBufferMargin = 480;
+constexpr int DragLimitBeyondCentre = 380;
+constexpr int ScrolledEndBeforeWindowEnd = 100;
+constexpr int ResultFontSize = 40;
+constexpr int ResultMargin = 5;
+constexpr int StatusMargin = 5;
+const char* const StatusSeparator = "    ";
+
+template <size_t N> void FillTable(String (&table)[N], const char* const (&texts)[N])
+{
+    std::copy(std::begin(texts), std::end(texts), std::begin(table));
+}
+
+template <size_t N> String EntryOf(const String (&table)[N], int code)
+{
+    return code >= 0 && code < static_cast<int>(N) ? table[code] : String();
+}
+
+// count copies of text; none for a count below 1.
+String Repeated(const char* text, int count)
+{
+    String s;
+    for (int i = 0; i < count; ++i)
+        s += text;
+    return s;
+}
+
+bool IsOneOf(int value, std::initializer_list<int> values)
+{
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+Dimension ExtentOf(const String& text, int size, Font& font)
+{
+    Dimension extent(0, 0);
+    if (text.IsEmpty() ||
+        IsFailed(font.Construct(FONT_STYLE_ITALIC, std::clamp(size, FONT_SIZE_MIN, FONT_SIZE_MAX))))
+        return extent;
+    if (IsFailed(font.GetTextExtent(text, text.GetLength(), extent)))
+        return Dimension(0, 0);
+    return extent;
+}
+
+} // namespace
+
+CalculatorLED::CalculatorLED(Calc* pCalculator, bool ShouldDeleteCalculatorInstance, bool SaveSettingsOnExit)
+    : pCalculator(pCalculator ? pCalculator : new Calc), SaveSettingsOnExit(SaveSettingsOnExit),
+      BackColor(183, 183, 183, 255), ForeColor(0, 0, 0, 255), current_Expression(Expression_ON),
+      current_OutputMode(OUTPUT_MODE_NORMAL),
+      MAX_No_Of_DecimalDigits(this->pCalculator->MaxDecimalDigits_For_CalculatorLED),
+      DeleteCalculatorInstance(ShouldDeleteCalculatorInstance || !pCalculator),
+      pN(Osp::Locales::NumberFormatter::CreateNumberFormatterN()), NoOfThirdBarcketsToBePrintedAfterNOUO(0),
+      pointToDrawExpression(StartOfExpression, 0),
+      FixedCoordinateOf_pCanvasBufferForMiddleText(-MiddleBufferMargin), TotalLengthOfMiddleText(0),
+      DrawAfterTouchReleased(false), TouchedMoved(false), Listener(nullptr), Listener_ActionID(0)
+{
+    FillTable(ConstantSymbols, kConstantSymbols);
+    FillTable(Binary_Operators, kBinaryOperators);
+    FillTable(Unary_Operators, kUnaryOperators);
+    for (size_t i = 0; i < std::size(kPrefixAsUnary); ++i)
+        UONO_Operators[i] = Unary_Operators[kPrefixAsUnary[i]];
+    for (size_t i = 0; i < std::size(kPostfixAsUnary); ++i)
+        NOUO_Operators[i] = Unary_Operators[kPostfixAsUnary[i]];
+    FillTable(MatrixDecomposition, kMatrixDecompositions);
+    pBitmap_Background.reset(Orvane::SpeedUP_Functions().Get_BitmapN(kBackgroundPath));
+    Set_RenderingRegion(true, true, true);
+}
+
+CalculatorLED::~CalculatorLED()
+{
+    if (SaveSettingsOnExit)
+    {
+        pCalculator->OM_For_CalculatorLED = current_OutputMode;
+        pCalculator->MaxDecimalDigits_For_CalculatorLED = MAX_No_Of_DecimalDigits;
+    }
+    if (DeleteCalculatorInstance)
+        delete pCalculator;
+}
+
+// ---- lifecycle and painting ---------------------------------------------------------------------
+
+result CalculatorLED::OnInitializing()
+{
+    Set_RenderingRegion(true, true, true);
+    AddTouchEventListener(*this);
+    pointToDrawExpression.SetPosition(StartOfExpression, 0);
+    auto buffer = std::make_unique<Canvas>();
+    result r = buffer->Construct(Rectangle(0, 0, GetWidth(), GetHeight()));
+    if (!IsFailed(r))
+        pCanvasBuffer = std::move(buffer);
+    auto middle = std::make_unique<Canvas>();
+    result rMiddle =
+        middle->Construct(Rectangle(Rect_Middle.x - MiddleBufferMargin, Rect_Middle.y,
+                                    Rect_Middle.width + 2 * MiddleBufferMargin, Rect_Middle.height));
+    if (!IsFailed(rMiddle))
+        pCanvasBufferForMiddleText = std::move(middle);
+    FixedCoordinateOf_pCanvasBufferForMiddleText = -MiddleBufferMargin;
+    TotalLengthOfMiddleText = 0;
+    DrawAfterTouchReleased = false;
+    Draw_BackGround(false);
+    Draw_Upper_Region(false);
+    Draw_Middle_Region(false);
+    Draw_Lower_Region(true);
+    return IsFailed(r) ? r : rMiddle;
+}
+
+result CalculatorLED::OnTerminating()
+{
+    pCanvasBuffer.reset();
+    pCanvasBufferForMiddleText.reset();
+    return E_SUCCESS;
+}
+
+result CalculatorLED::OnDraw()
+{
+    if (!pCanvasBuffer)
+        return E_SUCCESS;
+    if (Show_MiddleRegion && pCanvasBufferForMiddleText)
+        pCanvasBuffer->Copy(Point(FixedCoordinateOf_pCanvasBufferForMiddleText, Rect_Middle.y),
+                            *pCanvasBufferForMiddleText, pCanvasBufferForMiddleText->GetClipBounds());
+    std::unique_ptr<Canvas> pCanvas(GetCanvasN());
+    if (!pCanvas)
+        return GetLastResult();
+    pCanvas->Clear();
+    pCanvas->Copy(Point(0, 0), *pCanvasBuffer, pCanvasBuffer->GetClipBounds());
+    if (pBitmap_Background)
+        pCanvas->DrawBitmap(Point(0, 0), *pBitmap_Background);
+    return E_SUCCESS;
+}
+
+Calc* CalculatorLED::Get_CalculatorInstance()
+{
+    return pCalculator;
+}
+
+void CalculatorLED::Set_RenderingRegion(bool ShowUpper, bool ShowMiddle, bool ShowLower)
+{
+    Show_UpperRegion = ShowUpper;
+    Show_MiddleRegion = ShowMiddle;
+    Show_LowerRegion = ShowLower;
+    Y_Cord_Of_UpperRegion = ShowUpper ? 2 : 0;
+    Height_Of_UpperRegion = ShowUpper ? 22 : 0;
+    Y_Cord_Of_MiddleRegion = ShowMiddle ? Y_Cord_Of_UpperRegion + Height_Of_UpperRegion + 2 : 0;
+    Height_Of_MiddleRegion = ShowMiddle ? 42 : 0;
+    Y_Cord_Of_LowerRegion = ShowLower ? Y_Cord_Of_MiddleRegion + Height_Of_MiddleRegion + 2 : 0;
+    Height_Of_LowerRegion = ShowLower ? 40 : 0;
+    Rect_Upper.SetBounds(0, Y_Cord_Of_UpperRegion, 480, Height_Of_UpperRegion);
+    Rect_Middle.SetBounds(0, Y_Cord_Of_MiddleRegion, 480, Height_Of_MiddleRegion);
+    Rect_Lower.SetBounds(0, Y_Cord_Of_LowerRegion, 480, Height_Of_LowerRegion);
+}
+
+int CalculatorLED::Get_HeightOfTheLED()
+{
+    int height = 0;
+    if (Show_UpperRegion)
+        height += Height_Of_UpperRegion + 2;
+    if (Show_MiddleRegion)
+        height += Height_Of_MiddleRegion + 2;
+    if (Show_LowerRegion)
+        height += Height_Of_LowerRegion + 2;
+    return height;
+}
+
+void CalculatorLED::EnableDoublePressedEvent(IActionEventListener* Listener, int ID)
+{
+    this->Listener = Listener;
+    Listener_ActionID = ID;
+}
+
+void CalculatorLED::DisableDoublePressedEvent()
+{
+    Listener = nullptr;
+}
+
+void CalculatorLED::Draw_BackGround(bool Show)
+{
+    if (!pCanvasBuffer)
+        return;
+    pCanvasBuffer->SetBackgroundColor(BackColor);
+    pCanvasBuffer->Clear();
+    if (Show)
+        RequestRedraw();
+}
+
+void CalculatorLED::Draw_Upper_Region(bool Show)
+{
+    if (!Show_UpperRegion || !pCanvasBuffer)
+        return;
+    pCanvasBuffer->SetBackgroundColor(BackColor);
+    pCanvasBuffer->Clear(Rect_Upper);
+    String status = Get_StatusText();
+    Font font;
+    for (int size = Height_Of_UpperRegion; size >= FONT_SIZE_MIN; --size)
+        if (ExtentOf(status, size, font).width <= Rect_Upper.width - 2 * StatusMargin)
+            break;
+    if (font.IsConstructed())
+    {
+        pCanvasBuffer->SetFont(font);
+        pCanvasBuffer->SetForegroundColor(ForeColor);
+        pCanvasBuffer->DrawText(Point(StatusMargin, Y_Cord_Of_UpperRegion), status);
+    }
+    if (Show)
+        RequestRedraw();
+}
+
+void CalculatorLED::Draw_Middle_Region(bool Show)
+{
+    if (!Show_MiddleRegion || !pCanvasBuffer || !pCanvasBufferForMiddleText)
+        return;
+    Create_MiddleText();
+    pCanvasBuffer->Copy(Rect_Middle.GetTopLeft(), *pCanvasBufferForMiddleText,
+                        pCanvasBufferForMiddleText->GetClipBounds());
+    if (Show)
+        RequestRedraw();
+}
+
+void CalculatorLED::Draw_Lower_Region(bool Show)
+{
+    if (!Show_LowerRegion || !pCanvasBuffer)
+        return;
+    pCanvasBuffer->SetForegroundColor(ForeColor);
+    pCanvasBuffer->SetBackgroundColor(BackColor);
+    pCanvasBuffer->Clear(Rect_Lower);
+    String text = Get_ResultText();
+    if (!text.IsEmpty())
+    {
+        Font font;
+        Dimension extent;
+        for (int size = ResultFontSize; size >= FONT_SIZE_MIN; --size)
+        {
+            extent = ExtentOf(text, size, font);
+            if (extent.width < GetWidth())
+                break;
+        }
+        pCanvasBuffer->SetFont(font);
+        pCanvasBuffer->DrawText(Point(Rect_Lower.width - extent.width - ResultMargin,
+                                      Y_Cord_Of_LowerRegion + (Height_Of_LowerRegion - extent.height) / 2),
+                                text);
+    }
+    if (Show)
+    {
+        Draw();
+        Osp::Ui::Control::Show();
+    }
+}
+
+void CalculatorLED::Draw_All_Regions(bool Show)
+{
+    Draw_BackGround(false);
+    Draw_Upper_Region(false);
+    Draw_Middle_Region(false);
+    Draw_Lower_Region(Show);
+}
+
+// ---- store reads --------------------------------------------------------------------------------
+
+int CalculatorLED::CountOfElements()
+{
+    Error = "";
+    return std::max(0, pCalculator->CDH.GetCount(Error));
+}
+
+int CalculatorLED::KindAt(int Index)
+{
+    Error = "";
+    return pCalculator->CDH.Get_ElementType(Index, Error);
+}
+
+int CalculatorLED::DetailAt(int Index)
+{
+    Error = "";
+    return pCalculator->CDH.Get_ElementTypeDetails(Index, Error);
+}
+
+int CalculatorLED::ConstantAt(int Index)
+{
+    Error = "";
+    return pCalculator->CDH.Get_Constant(Index, Error);
+}
+
+double CalculatorLED::ValueAt(int Index)
+{
+    Error = "";
+    double* pValue = pCalculator->CDH.Get_OperandDecimal(Index, Error);
+    return pValue ? *pValue : Double::GetNaN();
+}
+
+int CalculatorLED::CountOfCopy()
+{
+    Error = "";
+    return std::max(0, pCalculator->CDH_Copy.GetCount(Error));
+}
+
+bool CalculatorLED::IsEditing() const
+{
+    return pCalculator->Get_EditExpression_Status();
+}
+
+// ---- element text -------------------------------------------------------------------------------
+
+String CalculatorLED::Get_InputElement(int ElementIndex)
+{
+    if (ElementIndex < 0)
+        return String();
+    return Get_InputElement(KindAt(ElementIndex), DetailAt(ElementIndex), ElementIndex);
+}
+
+String CalculatorLED::Get_InputElement(int ET, int ContentOfWE, int ElementIndex)
+{
+    if (ElementIndex < 0)
+        return String();
+    switch (ET)
+    {
+    case Calc::Element_Type_BINARY_OPERATOR:
+        return EntryOf(Binary_Operators, ContentOfWE);
+    case Calc::Element_Type_UNARY_OPERATOR:
+        return EntryOf(Unary_Operators, ContentOfWE);
+    case Calc::Element_Type_UONO:
+        return EntryOf(UONO_Operators, ContentOfWE);
+    case Calc::Element_Type_NOUO:
+        return EntryOf(NOUO_Operators, ContentOfWE);
+    case Calc::Element_Type_OPENNING_BRACKET:
+        return String("(");
+    case Calc::Element_Type_CLOSING_BRACKET:
+        return String(")");
+    case Calc::Element_Type_Matrix_Decomposition:
+        return EntryOf(MatrixDecomposition, ContentOfWE);
+    case Calc::Element_Type_Operand:
+        return ElementIndex < CountOfElements() ? OperandText(ContentOfWE, ElementIndex) : String();
+    default:
+        return String();
+    }
+}
+
+String CalculatorLED::ValueText(double Value, int Digits, int Format)
+{
+    return iStr.Get_ValueInViewFormat(pN.get(), Value, Digits, Format);
+}
+
+String CalculatorLED::OperandText(int ContentOfWE, int ElementIndex)
+{
+    int constant = ConstantAt(ElementIndex);
+    if (constant != Calc::Constant_NO_CONSTANT)
+    {
+        String symbol = EntryOf(ConstantSymbols, constant);
+        return ValueAt(ElementIndex) < 0 ? "-" + symbol : symbol;
+    }
+    switch (ContentOfWE)
+    {
+    case Calc::OperandType_NUMBER:
+        if (!IsOneOf(pCalculator->current_CalculatorType,
+                     {Calc::CalculatorType_ScientificCalculator, Calc::CalculatorType_GraphCalculator,
+                      Calc::CalculatorType_ComplexNumberCalculator, Calc::CalculatorType_MatrixCalculator}))
+            return String();
+        if (ElementIndex == CountOfElements() - 1)
+            return pCalculator->IncompletedNumber;
+        if (IsEditing() && ElementIndex == pCalculator->cwi_InEditExpression)
+            return pCalculator->IncompletedNumber_WhenEdittingExpression;
+        return ValueText(ValueAt(ElementIndex), 15, iString::ViewFormat_NORMAL);
+    case Calc::OperandType_VariableX:
+        return CoefficientText(ElementIndex) + "x";
+    default:
+        return String();
+    }
+}
+
+String CalculatorLED::CoefficientText(int ElementIndex)
+{
+    bool typed = ElementIndex == CountOfElements() - 1;
+    double value = Double::GetNaN();
+    if (typed && IsFailed(Double::Parse(pCalculator->IncompletedNumber, value)))
+        return pCalculator->IncompletedNumber;
+    if (!typed)
+        value = ValueAt(ElementIndex);
+    if (value == 1)
+        return String();
+    if (value == -1)
+        return String("-");
+    return typed ? pCalculator->IncompletedNumber : ValueText(value, 15, iString::ViewFormat_NORMAL);
+}
+
+int CalculatorLED::CountRun(int Start, int Step, int Kind)
+{
+    int count = CountOfElements();
+    int run = 0;
+    for (int i = Start; i >= 0 && i < count && KindAt(i) == Kind; i += Step)
+        ++run;
+    return run;
+}
+
+int CalculatorLED::Get_NoOfConsicutiveUO(int StartIndexOfSearching)
+{
+    if (pCalculator->current_DAL != Calc::DAL_OFF || StartIndexOfSearching < 0)
+        return 0;
+    return CountRun(StartIndexOfSearching, 1, Calc::Element_Type_UNARY_OPERATOR);
+}
+
+int CalculatorLED::Get_NoOfConsicutiveNOUO(int StartIndexOfSearching)
+{
+    if (StartIndexOfSearching < 0)
+        return 0;
+    return CountRun(StartIndexOfSearching, 1, Calc::Element_Type_NOUO);
+}
+
+int CalculatorLED::Get_NoOfConsicutiveUONO(int StartIndexOfSearching)
+{
+    if (StartIndexOfSearching < 0)
+        return 0;
+    return CountRun(StartIndexOfSearching, -1, Calc::Element_Type_UONO);
+}
+
+// ---- expression layout --------------------------------------------------------------------------
+
+int CalculatorLED::Middle_FontSize() const
+{
+    return IsEditing() ? FontSize_Middle_Editing : FontSize_Middle_Viewing;
+}
+
+int CalculatorLED::Middle_Y() const
+{
+    return IsEditing() ? Y_Middle_Editing : Y_Middle_Viewing;
+}
+
+void CalculatorLED::Get_DisplayProperties(int ElementIndex, std::vector<String>& OutputElement,
+                                          std::vector<int>& FontSize, std::vector<int>& Y_Coordinate)
+{
+    std::vector<Piece> pieces;
+    int count = CountOfElements();
+    int kind = ElementIndex < count ? KindAt(ElementIndex) : Calc::Element_Type_NO_Element;
+    String text = Get_InputElement(kind, DetailAt(ElementIndex), ElementIndex);
+    Piece middle{text, Middle_FontSize(), Middle_Y()};
+    bool known = kind != Calc::Element_Type_NO_Element;
+    if (known && pCalculator->current_CalculatorMode == Calc::CALCULATOR_MODE_RPN)
+    {
+        if (ElementIndex < count - 1 || pCalculator->RPN_ENTER_CLICKED)
+            middle.text += ", ";
+        pieces.push_back(middle);
+    }
+    else if (kind == Calc::Element_Type_Operand)
+        LayOutOperand(ElementIndex, text, pieces);
+    else if (kind == Calc::Element_Type_BINARY_OPERATOR)
+        pieces.push_back({" " + text + " ", middle.size, middle.y});
+    else if (kind == Calc::Element_Type_Matrix_Decomposition)
+        pieces.push_back({text + " of ", middle.size, middle.y});
+    else if (kind == Calc::Element_Type_OPENNING_BRACKET)
+        LayOutOpeningBracket(ElementIndex, pieces);
+    else if (kind == Calc::Element_Type_CLOSING_BRACKET)
+        LayOutClosingBracket(ElementIndex, pieces);
+    else if (IsOneOf(kind,
+                     {Calc::Element_Type_UNARY_OPERATOR, Calc::Element_Type_UONO, Calc::Element_Type_NOUO}))
+        LayOutOperator(ElementIndex, text, pieces);
+    else
+        pieces.push_back({String(), 1, 0});
+
+    OutputElement.clear();
+    FontSize.clear();
+    Y_Coordinate.clear();
+    for (const Piece& piece : pieces)
+    {
+        OutputElement.push_back(piece.text);
+        FontSize.push_back(piece.size);
+        Y_Coordinate.push_back(piece.y);
+    }
+}
+
+String CalculatorLED::OwedClosingBrackets(int Count)
+{
+    String brackets;
+    for (int i = 0; i < Count; ++i)
+    {
+        brackets += "]";
+        --NoOfThirdBarcketsToBePrintedAfterNOUO;
+    }
+    return brackets;
+}
+
+void CalculatorLED::LayOutOperand(int ElementIndex, const String& Text, std::vector<Piece>& Pieces)
+{
+    String s = Text;
+    if (!s.IsEmpty())
+    {
+        if (s.StartsWith("-", 0))
+            s = "[" + s + "]";
+        if (s.Contains("E") && pCalculator->CurrentBase == Calc::BASE_DEC)
+        {
+            s.Replace("E", "[E");
+            if (s.Contains("x"))
+                s.Replace("x", "]x");
+            else
+                s += "]";
+        }
+    }
+    if ((s == "e" || s == "Pi") &&
+        (Get_NoOfConsicutiveUO(ElementIndex + 1) > 0 || Get_NoOfConsicutiveUONO(ElementIndex - 1) > 0))
+        s = "[" + s + "]";
+
+    int size = Middle_FontSize();
+    int y = Middle_Y();
+    if (IsEditing())
+    {
+        Pieces.push_back({" " + s + " ", size, y});
+        return;
+    }
+    if (pCalculator->current_DAL == Calc::DAL_OFF)
+    {
+        int n = Get_NoOfConsicutiveUO(ElementIndex + 1);
+        Pieces.push_back({Repeated("[", n - 1) + s, size, y});
+    }
+    else if (pCalculator->current_DAL == Calc::DAL_ON)
+    {
+        int m = Get_NoOfConsicutiveNOUO(ElementIndex + 1);
+        int u = Get_NoOfConsicutiveUONO(ElementIndex - 1);
+        NoOfThirdBarcketsToBePrintedAfterNOUO = u - 1;
+        if (m >= 1)
+            Pieces.push_back({Repeated("[", m - 1) + s, size, y});
+        else if (u >= 1)
+            Pieces.push_back({s + OwedClosingBrackets(u - 1), size, y});
+        else
+            Pieces.push_back({s, size, y});
+    }
+    else
+        Pieces.push_back({String(), 0, 0});
+}
+
+int CalculatorLED::MatchingBracket(int Index, int Step)
+{
+    int same = Step > 0 ? Calc::Element_Type_OPENNING_BRACKET : Calc::Element_Type_CLOSING_BRACKET;
+    int other = Step > 0 ? Calc::Element_Type_CLOSING_BRACKET : Calc::Element_Type_OPENNING_BRACKET;
+    int count = CountOfElements();
+    int depth = 0;
+    for (int i = Index; i >= 0 && i < count; i += Step)
+    {
+        int kind = KindAt(i);
+        if (kind == same)
+            ++depth;
+        else if (kind == other && --depth == 0)
+            return i;
+    }
+    return -1;
+}
+
+void CalculatorLED::LayOutOpeningBracket(int ElementIndex, std::vector<Piece>& Pieces)
+{
+    int size = Middle_FontSize();
+    int y = Middle_Y();
+    if (IsEditing())
+    {
+        Pieces.push_back({" ( ", size, y});
+        return;
+    }
+    int match = MatchingBracket(ElementIndex, 1);
+    if (pCalculator->current_DAL == Calc::DAL_OFF)
+    {
+        int n = match >= 0 ? Get_NoOfConsicutiveUO(match + 1) : 0;
+        Pieces.push_back({Repeated("[", n - 1) + "(", size, y});
+    }
+    else if (pCalculator->current_DAL == Calc::DAL_ON)
+    {
+        NoOfThirdBarcketsToBePrintedAfterNOUO = Get_NoOfConsicutiveUONO(ElementIndex - 1) - 1;
+        int m = match >= 0 ? Get_NoOfConsicutiveNOUO(match + 1) : 0;
+        Pieces.push_back({Repeated("[", m - 1) + "(", size, y});
+    }
+    else
+        Pieces.push_back({String(), 0, 0});
+}
+
+void CalculatorLED::LayOutClosingBracket(int ElementIndex, std::vector<Piece>& Pieces)
+{
+    int size = Middle_FontSize();
+    int y = Middle_Y();
+    if (IsEditing())
+    {
+        Pieces.push_back({" ) ", size, y});
+        return;
+    }
+    if (pCalculator->current_DAL == Calc::DAL_OFF)
+        Pieces.push_back({")", size, y});
+    else if (pCalculator->current_DAL == Calc::DAL_ON)
+    {
+        int open = MatchingBracket(ElementIndex, -1);
+        int m = Get_NoOfConsicutiveNOUO(ElementIndex + 1);
+        int u = Get_NoOfConsicutiveUONO(open - 1);
+        NoOfThirdBarcketsToBePrintedAfterNOUO = u - 1;
+        if (m < 1 && u >= 1)
+            Pieces.push_back({")" + OwedClosingBrackets(u - 1), size, y});
+        else
+            Pieces.push_back({")", size, y});
+    }
+    else
+        Pieces.push_back({String(), 0, 0});
+}
+
+void CalculatorLED::LayOutOperator(int ElementIndex, const String& Text, std::vector<Piece>& Pieces)
+{
+    int size = Middle_FontSize();
+    int y = Middle_Y();
+    if (IsEditing())
+    {
+        Pieces.push_back({" " + Text + " ", size, y});
+        return;
+    }
+    int count = CountOfElements();
+    int previous = KindAt(ElementIndex - 1);
+    int next = ElementIndex < count - 1 ? KindAt(ElementIndex + 1) : Calc::Element_Type_NO_Element;
+    bool close = previous == Calc::Element_Type_UNARY_OPERATOR;
+    bool close2 = close || previous == Calc::Element_Type_NOUO;
+    bool open = next == Calc::Element_Type_UONO;
+    bool dalOn = pCalculator->current_DAL == Calc::DAL_ON;
+    String closer = close ? "]" : "";
+    String opener = open ? "[" : "";
+    const OperatorLook& look = LookOf(Text);
+    auto middle = [&](const String& text) { Pieces.push_back({text, size, y}); };
+    auto raised = [&](const String& text) { Pieces.push_back({text, FontSize_Upper, Y_Upper}); };
+    auto lowered = [&](const String& text) { Pieces.push_back({text, FontSize_Lower, Y_Lower}); };
+
+    switch (look.look)
+    {
+    case Look::Power:
+        if (close2)
+            middle("]");
+        raised(look.shown);
+        break;
+    case Look::Factorial:
+        if (close2)
+            middle("]");
+        middle(look.shown);
+        break;
+    case Look::Percentage:
+    case Look::Not:
+        middle((close2 ? "]" : "") + String(look.shown));
+        break;
+    case Look::Logarithm:
+        if (!dalOn && close)
+            middle("]");
+        middle("log");
+        lowered(look.shown);
+        if (dalOn && open)
+            middle("[");
+        break;
+    case Look::Trigonometric:
+    case Look::Exponential:
+        middle(dalOn ? look.shown + opener : closer + look.shown);
+        break;
+    case Look::InverseTrigonometric:
+        middle(dalOn ? String(look.shown) : closer + look.shown);
+        raised("-1");
+        if (dalOn && open)
+            middle("[");
+        break;
+    case Look::Reciprocal:
+        if (dalOn)
+            middle("1/" + opener);
+        else
+        {
+            if (close)
+                middle("]");
+            raised(look.shown);
+        }
+        break;
+    case Look::Root:
+        if (dalOn)
+        {
+            raised(look.shown);
+            Pieces.push_back({"\u221A", size + 10, y});
+            if (open)
+                middle("[");
+        }
+        else
+            middle(closer + look.plain);
+        break;
+    case Look::Named:
+        middle(Text + opener);
+        break;
+    }
+
+    if (IsPostfixLook(look.look) && dalOn && NoOfThirdBarcketsToBePrintedAfterNOUO > 0 &&
+        Get_NoOfConsicutiveNOUO(ElementIndex + 1) == 0)
+        middle(OwedClosingBrackets(NoOfThirdBarcketsToBePrintedAfterNOUO));
+}
+
+void CalculatorLED::ForEachPiece(const PieceVisitor& visit)
+{
+    int count = CountOfElements();
+    for (int i = 0; i < count; ++i)
+    {
+        std::vector<String> texts(1);
+        std::vector<int> sizes(1, 0);
+        std::vector<int> offsets(1, 0);
+        Get_DisplayProperties(i, texts, sizes, offsets);
+        for (size_t j = 0; j < texts.size(); ++j)
+            visit(i, Piece{texts[j], sizes[j], offsets[j]}, offsets[0]);
+    }
+}
+
+void CalculatorLED::PaintMiddleText()
+{
+    Canvas* pCanvas = pCanvasBufferForMiddleText.get();
+    if (pCanvas)
+    {
+        pCanvas->SetBackgroundColor(BackColor);
+        pCanvas->Clear();
+        pCanvas->SetForegroundColor(ForeColor);
+    }
+    int count = CountOfElements();
+    if (count == 0)
+        return;
+    Font font;
+    if (current_Expression == Expression_OFF)
+    {
+        if (pCanvas && !IsFailed(font.Construct(FONT_STYLE_ITALIC, FontSize_Middle_Viewing)))
+        {
+            pCanvas->SetFont(font);
+            pCanvas->DrawText(Point(pointToDrawExpression.x, Y_Middle_Viewing), Get_InputElement(count - 1));
+        }
+        return;
+    }
+    bool editing = IsEditing();
+    if (editing)
+    {
+        arRegion = std::make_unique<Collection::ArrayListT<Rectangle>>();
+        arRegion->Construct(10);
+    }
+    TotalLengthOfMiddleText = 0;
+    ForEachPiece(
+        [&](int i, const Piece& piece, int firstY)
+        {
+            Dimension extent = ExtentOf(piece.text, piece.size, font);
+            int x = pointToDrawExpression.x + TotalLengthOfMiddleText;
+            Rectangle box(x, firstY, extent.width, extent.height);
+            if (editing)
+                arRegion->Add(box);
+            if (pCanvas && !piece.text.IsEmpty() && x + extent.width >= 0 && x <= pCanvas->GetBounds().width)
+                DrawPiece(*pCanvas, font, piece, box, editing && i == pCalculator->cwi_InEditExpression);
+            TotalLengthOfMiddleText += extent.width;
+        });
+}
+
+void CalculatorLED::DrawPiece(Canvas& canvas, const Font& font, const Piece& piece, const Rectangle& box,
+                              bool Framed)
+{
+    canvas.SetFont(font);
+    canvas.DrawText(Point(box.x, piece.y), piece.text);
+    if (!Framed)
+        return;
+    // The frame keeps inside the buffer so that its bottom edge stays visible.
+    int frameHeight = std::min(box.height, canvas.GetBounds().height - box.y);
+    canvas.SetLineWidth(2);
+    canvas.DrawRectangle(Rectangle(box.x, box.y, box.width, frameHeight));
+    canvas.SetLineWidth(1);
+}
+
+int CalculatorLED::AutoScrolledStart(int Start) const
+{
+    int width = GetWidth();
+    int end = Start + TotalLengthOfMiddleText;
+    int windowEnd = width + MiddleBufferMargin;
+    if (end > windowEnd)
+        return Start + (windowEnd - ScrolledEndBeforeWindowEnd - end);
+    if (end >= MiddleBufferMargin)
+        return Start;
+    if (StartOfExpression + TotalLengthOfMiddleText > windowEnd)
+        return windowEnd - ScrolledEndBeforeWindowEnd - TotalLengthOfMiddleText;
+    return StartOfExpression;
+}
+
+void CalculatorLED::Create_MiddleText()
+{
+    PaintMiddleText();
+    if (CountOfElements() == 0 || current_Expression == Expression_OFF)
+        return;
+    if (DrawAfterTouchReleased)
+    {
+        DrawAfterTouchReleased = false;
+        return;
+    }
+    if (IsEditing())
+        return;
+    int start = AutoScrolledStart(pointToDrawExpression.x);
+    if (start == pointToDrawExpression.x)
+        return;
+    pointToDrawExpression.x = start;
+    PaintMiddleText();
+    RequestRedraw();
+}
+
+void CalculatorLED::To_ExpressionText_ForEditting(String& Text)
+{
+    Text = "";
+    int count = CountOfElements();
+    for (int i = 0; i < count; ++i)
+    {
+        if (i > 0)
+            Text += " ";
+        int kind = KindAt(i);
+        if (kind != Calc::Element_Type_Operand && kind != Calc::Element_Type_Matrix_Decomposition)
+            Text += Get_InputElement(kind, DetailAt(i), i);
+    }
+}
+
+// ---- status and result lines --------------------------------------------------------------------
+
+String CalculatorLED::Get_StatusText()
+{
+    static const char* const modes[] = {"CHN", "ALG"};
+    static const char* const angles[] = {"DEG", "RAD", "GRAD"};
+    static const char* const outputs[] = {"Norm.", "SCI", "ENG"};
+    const Calc& calc = *pCalculator;
+    int type = calc.current_CalculatorType;
+    bool scientific = type == Calc::CalculatorType_ScientificCalculator;
+    bool boolean = type == Calc::CalculatorType_BooleanCalculator;
+    bool complex = type == Calc::CalculatorType_ComplexNumberCalculator;
+
+    bool memory = (scientific && !Double::IsNaN(calc.MemoryDouble_InSceientific)) ||
+                  (boolean && !Double::IsNaN(calc.MemoryDouble_InBoolean)) ||
+                  (complex && (calc.Memory_InComplex || !Double::IsNaN(calc.MemoryDouble_InComplex)));
+    std::vector<String> parts;
+    parts.push_back(memory ? "M" : "");
+    parts.push_back(calc.current_CalculatorMode < static_cast<int>(std::size(modes))
+                        ? modes[calc.current_CalculatorMode]
+                        : "RPN");
+    parts.push_back(calc.current_DAL == Calc::DAL_ON ? "D-ON" : "D-OFF");
+    if (scientific || boolean)
+    {
+        String base;
+        switch (calc.CurrentBase)
+        {
+        case Calc::BASE_BIN:
+            base = "BIN";
+            break;
+        case Calc::BASE_DEC:
+            base = "DEC";
+            break;
+        case Calc::BASE_OCT:
+            base = "OCT";
+            break;
+        case Calc::BASE_HEX:
+            base = "HEX";
+            break;
+        }
+        if (boolean && IsOneOf(calc.CurrentBaseWordSize,
+                               {Calc::BaseWordSize_8, Calc::BaseWordSize_16, Calc::BaseWordSize_32}))
+            base += "-" + Integer::ToString(calc.CurrentBaseWordSize) + "bit";
+        parts.push_back(base);
+    }
+    if ((scientific || complex || type == Calc::CalculatorType_GraphCalculator) &&
+        calc.current_AngleUnit < static_cast<int>(std::size(angles)))
+        parts.push_back(angles[calc.current_AngleUnit]);
+    if (scientific || boolean || complex || type == Calc::CalculatorType_MatrixCalculator)
+        parts.push_back(calc.current_ExecutionType == Calc::EXECUTION_TYPE_CONTINUOUS ? "Cont." : "Late");
+    if ((scientific || complex) && current_OutputMode >= 0 &&
+        current_OutputMode < static_cast<int>(std::size(outputs)))
+        parts.push_back(outputs[current_OutputMode]);
+
+    String status;
+    for (size_t i = 0; i < parts.size(); ++i)
+        status += (i > 0 ? StatusSeparator : "") + parts[i];
+    return status;
+}
+
+String CalculatorLED::Format(double Value)
+{
+    return ValueText(Value, MAX_No_Of_DecimalDigits, current_OutputMode);
+}
+
+String CalculatorLED::RpnResultText()
+{
+    String text;
+    int count = CountOfCopy();
+    for (int i = 0; i < count; ++i)
+    {
+        Error = "";
+        int kind = pCalculator->CDH_Copy.Get_ElementType(i, Error);
+        int detail = pCalculator->CDH_Copy.Get_ElementTypeDetails(i, Error);
+        if (kind == Calc::Element_Type_Operand)
+        {
+            double* pValue = pCalculator->CDH_Copy.Get_OperandDecimal(i, Error);
+            text += Format(pValue ? *pValue : Double::GetNaN());
+            if (i < count - 1)
+                text += ", ";
+        }
+        else if (kind == Calc::Element_Type_BINARY_OPERATOR)
+            text += EntryOf(Binary_Operators, detail) + ", ";
+        else if (kind == Calc::Element_Type_UNARY_OPERATOR)
+            text += EntryOf(Unary_Operators, detail) + ", ";
+    }
+    return text;
+}
+
+String CalculatorLED::EvaluatedResultText(int Type)
+{
+    if (!pCalculator->IsExpressionReadyForExecution())
+        return String();
+    String error = pCalculator->Get_LastResultError();
+    if (!error.IsEmpty())
+        return error;
+    if (CountOfCopy() != 1)
+        return String("Coding Error");
+    Error = "";
+    int detail = pCalculator->CDH_Copy.Get_ElementTypeDetails(0, Error);
+    double* pValue = pCalculator->CDH_Copy.Get_OperandDecimal(0, Error);
+    bool shown = Type == Calc::CalculatorType_ScientificCalculator ||
+                 (Type == Calc::CalculatorType_ComplexNumberCalculator && detail == Calc::OperandType_NUMBER);
+    return shown ? Format(pValue ? *pValue : Double::GetNaN()) : String();
+}
+
+String CalculatorLED::Get_ResultText()
+{
+    if (CountOfCopy() == 0)
+        return String();
+    int type = pCalculator->current_CalculatorType;
+    bool listsStack =
+        type == Calc::CalculatorType_ScientificCalculator || type == Calc::CalculatorType_BooleanCalculator;
+    String text;
+    if (listsStack && pCalculator->current_CalculatorMode == Calc::CALCULATOR_MODE_RPN)
+        text = RpnResultText();
+    else if (listsStack || type == Calc::CalculatorType_ComplexNumberCalculator)
+        text = EvaluatedResultText(type);
+    return text.IsEmpty() ? text : "= " + text;
+}
+
+// ---- touch --------------------------------------------------------------------------------------
+
+void CalculatorLED::OnTouchPressed(const Control&, const Point& currentPosition, const TouchEventInfo&)
+{
+    TouchPressed = currentPosition;
+    TouchedMoved = false;
+}
+
+void CalculatorLED::OnTouchLongPressed(const Control&, const Point&, const TouchEventInfo&) {}
+
+void CalculatorLED::OnTouchMoved(const Control&, const Point& currentPosition, const TouchEventInfo&)
+{
+    int limit = GetWidth() / 2 + DragLimitBeyondCentre;
+    int distance = currentPosition.x - TouchPressed.x;
+    if (pointToDrawExpression.x > limit)
+        pointToDrawExpression.x = limit;
+    else
+        pointToDrawExpression.x += distance;
+    Draw_BackGround(false);
+    Draw_Upper_Region(false);
+    Draw_Lower_Region(true);
+    FixedCoordinateOf_pCanvasBufferForMiddleText += distance;
+    RequestRedraw();
+    TouchPressed = currentPosition;
+    TouchedMoved = true;
+}
+
+void CalculatorLED::OnTouchReleased(const Control&, const Point& currentPosition, const TouchEventInfo&)
+{
+    pointToDrawExpression.x = std::min(pointToDrawExpression.x, GetWidth() / 2 + DragLimitBeyondCentre);
+    FixedCoordinateOf_pCanvasBufferForMiddleText = -MiddleBufferMargin;
+    Draw();
+    if (TouchedMoved)
+    {
+        DrawAfterTouchReleased = true;
+        Draw_Middle_Region(true);
+        return;
+    }
+    if (IsEditing())
+        SelectElementAt(currentPosition.x + MiddleBufferMargin);
+}
+
+void CalculatorLED::SelectElementAt(int X)
+{
+    if (!arRegion)
+        return;
+    const std::vector<Rectangle>& boxes = arRegion->Items();
+    auto hit = std::find_if(boxes.begin(), boxes.end(),
+                            [X](const Rectangle& box) { return box.x <= X && box.x + box.width >= X; });
+    if (hit == boxes.end())
+        return;
+    int i = static_cast<int>(hit - boxes.begin());
+    if (KindAt(i) != Calc::Element_Type_Operand)
+        pCalculator->IncompletedNumber_WhenEdittingExpression = "";
+    else if (DetailAt(i) == Calc::OperandType_NUMBER &&
+             pCalculator->current_CalculatorType != Calc::CalculatorType_BooleanCalculator)
+        pCalculator->IncompletedNumber_WhenEdittingExpression =
+            ValueText(ValueAt(i), 15, iString::ViewFormat_NORMAL);
+    pCalculator->cwi_InEditExpression = i;
+    Draw_Middle_Region(true);
+}
+
+void CalculatorLED::OnTouchDoublePressed(const Control&, const Point&, const TouchEventInfo&)
+{
+    if (Listener)
+        Listener->OnActionPerformed(*this, Listener_ActionID);
+}
+
+void CalculatorLED::OnTouchFocusIn(const Control&, const Point&, const TouchEventInfo&) {}
+
+void CalculatorLED::OnTouchFocusOut(const Control&, const Point&, const TouchEventInfo&) {}
+
+// ---- dump ---------------------------------------------------------------------------------------
+
+void CalculatorLED::OnDump(DumpEntry& entry) const
+{
+    // Laying the line out again only reads the engine; the bracket counter is put back afterwards.
+    CalculatorLED& self = const_cast<CalculatorLED&>(*this);
+    entry.Set("upper", Show_UpperRegion ? self.Get_StatusText() : String());
+    DumpEntry middle = entry.SetArray("middle");
+    if (Show_MiddleRegion)
+    {
+        int owed = NoOfThirdBarcketsToBePrintedAfterNOUO;
+        self.ForEachPiece(
+            [&](int, const Piece& piece, int)
+            {
+                DumpEntry triple = middle.AppendArray();
+                triple.Append(piece.text);
+                triple.Append(piece.size);
+                triple.Append(piece.y);
+            });
+        self.NoOfThirdBarcketsToBePrintedAfterNOUO = owed;
+    }
+    entry.Set("lower", Show_LowerRegion ? self.Get_ResultText() : String());
+}

@@ -1,0 +1,179 @@
+#pragma once
+
+#include "Calc.h"
+#include "iString.h"
+
+#include <osp/Base.h>
+#include <osp/Graphics.h>
+#include <osp/Locales.h>
+#include <osp/Ui.h>
+#include <osp/UiControls.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The calculator's LCD: draws the status, expression and result lines and takes the touches on them.
+class CalculatorLED : public Osp::Ui::Controls::Panel, public Osp::Ui::ITouchEventListener
+{
+public:
+    enum Expression
+    {
+        Expression_ON = 0,
+        Expression_OFF = 1
+    };
+    enum Output_Mode
+    {
+        OUTPUT_MODE_NORMAL = 0,
+        OUTPUT_MODE_SCIENTIFIC = 1,
+        OUTPUT_MODE_ENGINEERING = 2
+    };
+
+    CalculatorLED(Calc* pCalculator, bool ShouldDeleteCalculatorInstance, bool SaveSettingsOnExit);
+    ~CalculatorLED() override;
+    CalculatorLED(const CalculatorLED&) = delete;
+    CalculatorLED& operator=(const CalculatorLED&) = delete;
+
+    result OnInitializing() override;
+    result OnTerminating() override;
+    result OnDraw() override;
+
+    void OnTouchPressed(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
+                        const Osp::Ui::TouchEventInfo& touchInfo) override;
+    void OnTouchLongPressed(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
+                            const Osp::Ui::TouchEventInfo& touchInfo) override;
+    void OnTouchReleased(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
+                         const Osp::Ui::TouchEventInfo& touchInfo) override;
+    void OnTouchMoved(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
+                      const Osp::Ui::TouchEventInfo& touchInfo) override;
+    void OnTouchDoublePressed(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
+                              const Osp::Ui::TouchEventInfo& touchInfo) override;
+    void OnTouchFocusIn(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
+                        const Osp::Ui::TouchEventInfo& touchInfo) override;
+    void OnTouchFocusOut(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
+                         const Osp::Ui::TouchEventInfo& touchInfo) override;
+
+    // Adds the status line, the expression pieces as [text, size, y] and the result line.
+    void OnDump(Osp::Ui::DumpEntry& entry) const override;
+
+    Calc* Get_CalculatorInstance();
+    void Set_RenderingRegion(bool ShowUpper, bool ShowMiddle, bool ShowLower);
+    int Get_HeightOfTheLED();
+    void EnableDoublePressedEvent(Osp::Ui::IActionEventListener* Listener, int ID);
+    void DisableDoublePressedEvent();
+
+    void Draw_BackGround(bool Show);
+    void Draw_Upper_Region(bool Show);
+    void Draw_Middle_Region(bool Show);
+    void Draw_Lower_Region(bool Show);
+    void Draw_All_Regions(bool Show);
+
+    // Element text.
+    Osp::Base::String Get_InputElement(int ElementIndex);
+    Osp::Base::String Get_InputElement(int ET, int ContentOfWE, int ElementIndex);
+    int Get_NoOfConsicutiveUO(int StartIndexOfSearching);
+    int Get_NoOfConsicutiveNOUO(int StartIndexOfSearching);
+    int Get_NoOfConsicutiveUONO(int StartIndexOfSearching);
+
+    // Expression layout: the pieces of one element (elements in order from 0, in one pass).
+    void Get_DisplayProperties(int ElementIndex, std::vector<Osp::Base::String>& OutputElement,
+                               std::vector<int>& FontSize, std::vector<int>& Y_Coordinate);
+    void Create_MiddleText();
+    void To_ExpressionText_ForEditting(Osp::Base::String& Text);
+
+    // The texts the upper and lower regions show; "" where a region shows nothing.
+    Osp::Base::String Get_StatusText();
+    Osp::Base::String Get_ResultText();
+
+    Calc* pCalculator;
+    bool SaveSettingsOnExit;
+    Osp::Graphics::Color BackColor;
+    Osp::Graphics::Color ForeColor;
+    std::unique_ptr<Osp::Graphics::Bitmap> pBitmap_Background;
+    Expression current_Expression;
+    Output_Mode current_OutputMode;
+    int MAX_No_Of_DecimalDigits;
+    std::unique_ptr<Osp::Base::Collection::ArrayListT<Osp::Graphics::Rectangle>> arRegion;
+    Osp::Base::String Error;
+    bool DeleteCalculatorInstance;
+    std::unique_ptr<Osp::Locales::NumberFormatter> pN;
+
+    Osp::Base::String ConstantSymbols[3];
+    Osp::Base::String Binary_Operators[14];
+    Osp::Base::String Unary_Operators[34];
+    Osp::Base::String UONO_Operators[29];
+    Osp::Base::String NOUO_Operators[5];
+    Osp::Base::String MatrixDecomposition[5];
+    int NoOfThirdBarcketsToBePrintedAfterNOUO;
+
+    std::unique_ptr<Osp::Graphics::Canvas> pCanvasBuffer;
+    std::unique_ptr<Osp::Graphics::Canvas> pCanvasBufferForMiddleText;
+    Osp::Graphics::Rectangle Rect_Upper;
+    Osp::Graphics::Rectangle Rect_Middle;
+    Osp::Graphics::Rectangle Rect_Lower;
+    Osp::Graphics::Point pointToDrawExpression;
+    int FixedCoordinateOf_pCanvasBufferForMiddleText;
+    int TotalLengthOfMiddleText;
+    bool DrawAfterTouchReleased;
+    bool Show_UpperRegion;
+    bool Show_MiddleRegion;
+    bool Show_LowerRegion;
+    int Y_Cord_Of_UpperRegion;
+    int Height_Of_UpperRegion;
+    int Y_Cord_Of_MiddleRegion;
+    int Height_Of_MiddleRegion;
+    int Y_Cord_Of_LowerRegion;
+    int Height_Of_LowerRegion;
+    Osp::Graphics::Point TouchPressed;
+    bool TouchedMoved;
+    Osp::Ui::IActionEventListener* Listener;
+    int Listener_ActionID;
+
+    iString iStr;
+
+private:
+    struct Piece
+    {
+        Osp::Base::String text;
+        int size;
+        int y;
+    };
+    // Receives each piece with its element's index and the offset of that element's first piece.
+    using PieceVisitor = std::function<void(int ElementIndex, const Piece& piece, int FirstPieceY)>;
+
+    // Store reads with a fresh error text each, so one failed read cannot blank the display.
+    int CountOfElements();
+    int KindAt(int Index);
+    int DetailAt(int Index);
+    int ConstantAt(int Index);
+    double ValueAt(int Index);
+    int CountOfCopy();
+
+    Osp::Base::String ValueText(double Value, int Digits, int Format);
+    Osp::Base::String OperandText(int ContentOfWE, int ElementIndex);
+    Osp::Base::String CoefficientText(int ElementIndex);
+    int CountRun(int Start, int Step, int Kind);
+    int MatchingBracket(int Index, int Step);
+
+    void LayOutOperand(int ElementIndex, const Osp::Base::String& Text, std::vector<Piece>& Pieces);
+    void LayOutOpeningBracket(int ElementIndex, std::vector<Piece>& Pieces);
+    void LayOutClosingBracket(int ElementIndex, std::vector<Piece>& Pieces);
+    void LayOutOperator(int ElementIndex, const Osp::Base::String& Text, std::vector<Piece>& Pieces);
+    Osp::Base::String OwedClosingBrackets(int Count);
+
+    void ForEachPiece(const PieceVisitor& visit);
+    // Paints the line into the middle buffer (only measures it when there is none).
+    void PaintMiddleText();
+    void DrawPiece(Osp::Graphics::Canvas& canvas, const Osp::Graphics::Font& font, const Piece& piece,
+                   const Osp::Graphics::Rectangle& box, bool Framed);
+    int AutoScrolledStart(int Start) const;
+    void SelectElementAt(int X);
+
+    Osp::Base::String RpnResultText();
+    Osp::Base::String EvaluatedResultText(int Type);
+    Osp::Base::String Format(double Value);
+
+    int Middle_FontSize() const;
+    int Middle_Y() const;
+    bool IsEditing() const;
+};
