@@ -1,8 +1,9 @@
-# Entry points: `make test` builds and tests the release and sanitizer builds.
+# Entry points: `make test` builds and tests the release and sanitizer builds; `make run` builds the
+# release preset and starts the calculator in a window.
 JOBS ?= $(shell nproc)
 PRESETS := release asan
 
-.PHONY: test deps check-layers build-% test-% clean
+.PHONY: test run deps check-layers build-% test-% clean
 
 test: deps check-layers $(addprefix test-,$(PRESETS))
 
@@ -18,6 +19,9 @@ build-%: deps
 
 test-%: build-%
 	ctest --preset $* -j $(JOBS)
+
+run: build-release
+	build/release/tallix
 
 clean:
 	rm -rf build

@@ -464,7 +464,7 @@ String BaseConverter::From_Base_10_To_TergetBase(double value, int base, int Wor
     return DigitText(false, Carried(pattern, value - whole, WordMask(WordSize)), base, *pN);
 }
 
-String BaseConverter::DoBooleanOperation(BooleanOeration op, const String& A, const String& B, int WordSize,
+String BaseConverter::DoBooleanOperation(int op, const String& A, const String& B, int WordSize,
                                          String& Error)
 {
     if (!Error.IsEmpty())
@@ -496,8 +496,7 @@ String BaseConverter::DoBooleanOperation(BooleanOeration op, const String& A, co
     return String(bits);
 }
 
-String BaseConverter::Get_Complement(Complement kind, const String& S, int base, NumberFormatter* pN,
-                                     String& Error)
+String BaseConverter::Get_Complement(int kind, const String& S, int base, NumberFormatter* pN, String& Error)
 {
     if (!Error.IsEmpty())
         return "";

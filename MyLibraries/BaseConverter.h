@@ -49,13 +49,14 @@ public:
                                                         Osp::Locales::NumberFormatter* pN,
                                                         Osp::Base::String& Error);
 
-    // A bitwise operation on binary digit texts of at most WordSize significant digits.
-    static Osp::Base::String DoBooleanOperation(BooleanOeration op, const Osp::Base::String& A,
+    // A bitwise operation (a BooleanOeration code) on binary digit texts of at most WordSize
+    // significant digits.
+    static Osp::Base::String DoBooleanOperation(int op, const Osp::Base::String& A,
                                                 const Osp::Base::String& B, int WordSize,
                                                 Osp::Base::String& Error);
 
-    // The radix or diminished radix complement of a non-negative digit text.
-    static Osp::Base::String Get_Complement(Complement kind, const Osp::Base::String& S, int base,
+    // The radix or diminished radix complement (a Complement code) of a non-negative digit text.
+    static Osp::Base::String Get_Complement(int kind, const Osp::Base::String& S, int base,
                                             Osp::Locales::NumberFormatter* pN, Osp::Base::String& Error);
 
     // The two's-complement form of -S in a word of WordSize bits (base 10: S with its sign flipped).

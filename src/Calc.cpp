@@ -238,17 +238,23 @@ Calc::~Calc()
 
 // ---- working index and incomplete number ---------------------------------------------------------
 
-int Calc::Get_CWI()
+int Calc::Get_CWI() const
 {
     if (EditExpression)
         return cwi_InEditExpression;
-    return CDH.GetCount(Error__) - 1;
+    String error = Error__;
+    return CDH.GetCount(error) - 1;
+}
+
+bool Calc::IsWorkingOnLastElement() const
+{
+    String error = Error__;
+    return CDH.GetCount(error) == Get_CWI() + 1;
 }
 
 String& Calc::NumberInUse()
 {
-    return CDH.GetCount(Error__) == Get_CWI() + 1 ? IncompletedNumber
-                                                  : IncompletedNumber_WhenEdittingExpression;
+    return IsWorkingOnLastElement() ? IncompletedNumber : IncompletedNumber_WhenEdittingExpression;
 }
 
 void Calc::Set_IncompletedNumber(const String& S)
@@ -256,9 +262,9 @@ void Calc::Set_IncompletedNumber(const String& S)
     NumberInUse() = S;
 }
 
-String Calc::Get_IncompletedNumber()
+String Calc::Get_IncompletedNumber() const
 {
-    return NumberInUse();
+    return IsWorkingOnLastElement() ? IncompletedNumber : IncompletedNumber_WhenEdittingExpression;
 }
 
 int Calc::IndexInQuestion(int Index)
@@ -805,7 +811,7 @@ void Calc::AddOpeningBracket(String& Error)
     }
 }
 
-int Calc::CountBrackets(int Kind, int IndexUpto, String& Error)
+int Calc::CountBrackets(int Kind, int IndexUpto, String& Error) const
 {
     if (!Error.IsEmpty())
         return -1;
@@ -817,19 +823,19 @@ int Calc::CountBrackets(int Kind, int IndexUpto, String& Error)
     return static_cast<int>(std::count(kinds.begin(), kinds.begin() + (last + 1), Kind));
 }
 
-int Calc::GetOpeningBracketCount(int IndexUpto, String& Error)
+int Calc::GetOpeningBracketCount(int IndexUpto, String& Error) const
 {
     return CountBrackets(Element_Type_OPENNING_BRACKET, IndexUpto, Error);
 }
 
-int Calc::GetClosingBracketCount(int IndexUpto, String& Error)
+int Calc::GetClosingBracketCount(int IndexUpto, String& Error) const
 {
     return CountBrackets(Element_Type_CLOSING_BRACKET, IndexUpto, Error);
 }
 
 // ---- evaluation ------------------------------------------------------------------------------------
 
-bool Calc::IsExpressionReadyForExecution()
+bool Calc::IsExpressionReadyForExecution() const
 {
     int count = CountOf(CDH);
     if (count == 0)
@@ -895,7 +901,7 @@ void Calc::SearchAndEleminate_Brackets(String& Error)
     }
 }
 
-int Calc::Get_LastIndexOf_OpenningBracket(const CalculatorDataHolder& List, String& Error)
+int Calc::Get_LastIndexOf_OpenningBracket(const CalculatorDataHolder& List, String& Error) const
 {
     if (!Error.IsEmpty())
         return -1;
@@ -906,7 +912,7 @@ int Calc::Get_LastIndexOf_OpenningBracket(const CalculatorDataHolder& List, Stri
 }
 
 int Calc::Get_FirstIndexOf_ClosingBracket_AfterLastOpeningBracket(const CalculatorDataHolder& List,
-                                                                  String& Error)
+                                                                  String& Error) const
 {
     int opening = Get_LastIndexOf_OpenningBracket(List, Error);
     if (opening < 0)
@@ -1288,7 +1294,7 @@ void Calc::Change_DALStatus(int NewDALStatus, String& Error)
     current_DAL = static_cast<byte>(NewDALStatus);
 }
 
-double Calc::Get_RadianFromCurrentAngleUnit(double InputAngleValue, String& Error)
+double Calc::Get_RadianFromCurrentAngleUnit(double InputAngleValue, String& Error) const
 {
     if (!Error.IsEmpty())
         return kNaN;
@@ -1305,7 +1311,7 @@ double Calc::Get_RadianFromCurrentAngleUnit(double InputAngleValue, String& Erro
     }
 }
 
-double Calc::Get_CurrentAngleUnitFromRadian(double InputAngleValue, String& Error)
+double Calc::Get_CurrentAngleUnitFromRadian(double InputAngleValue, String& Error) const
 {
     if (!Error.IsEmpty())
         return kNaN;
@@ -1322,7 +1328,7 @@ double Calc::Get_CurrentAngleUnitFromRadian(double InputAngleValue, String& Erro
     }
 }
 
-double Calc::Get_CurrentAngleUnitFromDegree(double InputAngleValue)
+double Calc::Get_CurrentAngleUnitFromDegree(double InputAngleValue) const
 {
     switch (current_AngleUnit)
     {
@@ -1542,6 +1548,11 @@ bool Calc::Load_FromByteBuffer(ByteBuffer& bb)
     IncompletedNumber = number;
     IsComplexNumberInputStarted = complexFlag;
     return true;
+}
+
+bool Calc::Load_FromByteBuffer(ByteBuffer* pbb)
+{
+    return pbb != nullptr && Load_FromByteBuffer(*pbb);
 }
 
 // Reads a whole snapshot into Elements and Number; false when it is cut short or names an element
@@ -2209,7 +2220,7 @@ bool FlattenEquation(Calc& calc, SampledEquation& equation, String& Error)
 
 } // namespace
 
-double* Calc::Get_Y_ValuesN(double* XValues, int XCount)
+double* Calc::Get_Y_ValuesN(const double* XValues, int XCount)
 {
     if (!Error__.IsEmpty())
     {
@@ -2226,7 +2237,7 @@ double* Calc::Get_Y_ValuesN(double* XValues, int XCount)
     return DoGraphCalculationN(Error__);
 }
 
-int Calc::ConvertIndex(int IndexInNormalCalculator)
+int Calc::ConvertIndex(int IndexInNormalCalculator) const
 {
     String Error;
     int slot = IndexInNormalCalculator;
@@ -2266,8 +2277,8 @@ void Calc::Set_OperationOrder(int* OperationOrder, int& OrderIndex, int StartInd
     }
 }
 
-int Calc::Get_OperandIndex_InGraphCalculator(bool IsMoveLeft, int OperaterIndex, double* Expression,
-                                             int NoOfElementsInExpression)
+int Calc::Get_OperandIndex_InGraphCalculator(bool IsMoveLeft, int OperaterIndex, const double* Expression,
+                                             int NoOfElementsInExpression) const
 {
     return SearchOperand(IsMoveLeft, OperaterIndex, NoOfElementsInExpression,
                          [&](int i) { return std::isnan(Expression[i]); });

@@ -200,9 +200,9 @@ public:
     Calc& operator=(const Calc&) = delete;
 
     // Number entry and input acceptance. Index -100 in a question stands for the current working index.
-    int Get_CWI();
+    int Get_CWI() const;
     void Set_IncompletedNumber(const Osp::Base::String& S);
-    Osp::Base::String Get_IncompletedNumber();
+    Osp::Base::String Get_IncompletedNumber() const;
     bool Is_ElementType_Operand_Accepted(int Index, int OT, int NS, Osp::Base::String& Error);
     bool Is_ElementType_BinaryOperator_Accepted(int Index, int BO, Osp::Base::String& Error);
     bool Is_ElementType_UnaryOperator_Accepted(int Index, int UO, Osp::Base::String& Error);
@@ -218,18 +218,18 @@ public:
     void Add_ElementType_UONOOperator_intoCDH(int uono, Osp::Base::String& Error);
     void Add_ElementType_NOUOOperator_intoCDH(int nouo, Osp::Base::String& Error);
     void Add_ElementType_Bracket_intoCDH(bool IsOpeningBracket, Osp::Base::String& Error);
-    int GetOpeningBracketCount(int IndexUpto, Osp::Base::String& Error);
-    int GetClosingBracketCount(int IndexUpto, Osp::Base::String& Error);
+    int GetOpeningBracketCount(int IndexUpto, Osp::Base::String& Error) const;
+    int GetClosingBracketCount(int IndexUpto, Osp::Base::String& Error) const;
     void CheckAndGenerate_DecimalNumber(bool AddToCDH, const Osp::Base::String& Value_ToAdd,
                                         bool ConsiderAsWholeNumber, int C, Osp::Base::String& Error);
 
     // Evaluation of CDH into CDH_Copy.
-    bool IsExpressionReadyForExecution();
+    bool IsExpressionReadyForExecution() const;
     void StartExecutionOfExpression(Osp::Base::String& Error);
     void SearchAndEleminate_Brackets(Osp::Base::String& Error);
-    int Get_LastIndexOf_OpenningBracket(const CalculatorDataHolder& List, Osp::Base::String& Error);
+    int Get_LastIndexOf_OpenningBracket(const CalculatorDataHolder& List, Osp::Base::String& Error) const;
     int Get_FirstIndexOf_ClosingBracket_AfterLastOpeningBracket(const CalculatorDataHolder& List,
-                                                                Osp::Base::String& Error);
+                                                                Osp::Base::String& Error) const;
     void ScanExpressionAndCalculateResult(int StartingIndex, int EndingIndex, CalculatorDataHolder& List,
                                           Osp::Base::String& Error);
     void Calculate_UnaryOperator(int IndexOfUO, CalculatorDataHolder& List, Osp::Base::String& Error);
@@ -244,9 +244,9 @@ public:
     void Change_CalculatorMode(int NewCalculatorMode, Osp::Base::String& Error);
     void Change_DALStatus(int NewDALStatus, Osp::Base::String& Error);
     void ConvertAngleFromCurrentAngleUnit(Osp::Base::String& Error);
-    double Get_RadianFromCurrentAngleUnit(double InputAngleValue, Osp::Base::String& Error);
-    double Get_CurrentAngleUnitFromRadian(double InputAngleValue, Osp::Base::String& Error);
-    double Get_CurrentAngleUnitFromDegree(double InputAngleValue);
+    double Get_RadianFromCurrentAngleUnit(double InputAngleValue, Osp::Base::String& Error) const;
+    double Get_CurrentAngleUnitFromRadian(double InputAngleValue, Osp::Base::String& Error) const;
+    double Get_CurrentAngleUnitFromDegree(double InputAngleValue) const;
     void Do_MS(bool IsStoreOperand_InContinuousExecution);
     void Do_MR();
     void Do_MC();
@@ -259,6 +259,8 @@ public:
     // Snapshots of an expression and its typed number.
     Osp::Base::ByteBuffer* To_ByteBufferN(const CalculatorDataHolder& CDH);
     bool Load_FromByteBuffer(Osp::Base::ByteBuffer& bb);
+    // False for a missing buffer.
+    bool Load_FromByteBuffer(Osp::Base::ByteBuffer* pbb);
 
     // Clearing and expression editing.
     void ClearCalculator(bool IsAllClear, Osp::Base::String& Error);
@@ -278,12 +280,12 @@ public:
         byte Ang;
     };
 
-    double* Get_Y_ValuesN(double* X_Values, int X_Count);
+    double* Get_Y_ValuesN(const double* X_Values, int X_Count);
     double* DoGraphCalculationN(Osp::Base::String& Error);
-    int ConvertIndex(int IndexInNormalCalculator);
+    int ConvertIndex(int IndexInNormalCalculator) const;
     void Set_OperationOrder(int* OperationOrder, int& OrderIndex, int StartIndex, Osp::Base::String& Error);
-    int Get_OperandIndex_InGraphCalculator(bool IsMoveLeft, int OperaterIndex, double* Expression,
-                                           int NoOfElementsInExpression);
+    int Get_OperandIndex_InGraphCalculator(bool IsMoveLeft, int OperaterIndex, const double* Expression,
+                                           int NoOfElementsInExpression) const;
     Data Get_DataForGraphCalculator();
     void Set_DataForGraphCalculator(const Data& data);
 
@@ -318,10 +320,11 @@ public:
     bool IsComplexNumberInputStarted = false;
     bool IsComplexNumberInputStarted_InEditExpession = false;
     int X_Count = 0;
-    double* X_Values = nullptr;
+    const double* X_Values = nullptr;
 
 private:
     Osp::Base::String& NumberInUse();
+    bool IsWorkingOnLastElement() const;
     int IndexInQuestion(int Index);
     int SelectionForInsert();
     double ValueOfText(const Osp::Base::String& Text) const;
@@ -344,7 +347,7 @@ private:
     void AddFunction(int ElementType, int Code, Osp::Base::String& Error);
     void FinishBracketOrFunction(Osp::Base::String& Error);
     void AddOpeningBracket(Osp::Base::String& Error);
-    int CountBrackets(int Kind, int IndexUpto, Osp::Base::String& Error);
+    int CountBrackets(int Kind, int IndexUpto, Osp::Base::String& Error) const;
 
     bool IsReducingType() const;
     void RunPass(int StartingIndex, int& EndingIndex, CalculatorDataHolder& List, Osp::Base::String& Error,

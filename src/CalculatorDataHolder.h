@@ -49,6 +49,12 @@ public:
     void CopyTo(int StartIndex, int EndIndex, CalculatorDataHolder& CDH_Destination) const;
     void Print(const Osp::Base::String& X) const;
 
+    // Entry i of each list belongs to element i; every operation keeps the four of equal length.
+    Osp::Base::Collection::ArrayListT<int> ar_ElementType;
+    Osp::Base::Collection::ArrayListT<int> ar_ElementTypeDetails;
+    Osp::Base::Collection::ArrayListT<void*> ar_Operand;
+    Osp::Base::Collection::ArrayListT<int> ar_Constant;
+
 private:
     int Count() const { return ar_ElementType.GetCount(); }
     bool IsIndexValid(int Index) const { return Index >= 0 && Index < Count(); }
@@ -59,9 +65,5 @@ private:
     void AppendCopyOf(const CalculatorDataHolder& Source, int Index);
     Osp::Base::String ValueText(int Index) const;
 
-    Osp::Base::Collection::ArrayListT<int> ar_ElementType;
-    Osp::Base::Collection::ArrayListT<int> ar_ElementTypeDetails;
-    Osp::Base::Collection::ArrayListT<void*> ar_Operand;
-    Osp::Base::Collection::ArrayListT<int> ar_Constant;
     result r = E_SUCCESS;
 };

@@ -47,6 +47,12 @@ void ExpectShapes(const ShapeCase* cases, size_t count, int dal,
     }
 }
 
+// What the display reads from an engine it does not change.
+std::string TypedText(const Calc& calc)
+{
+    return std::to_string(calc.Get_CWI()) + " " + calc.Get_IncompletedNumber().ToUtf8();
+}
+
 TEST(CalcEntry, ConstructionState)
 {
     Calc calc;
@@ -61,6 +67,19 @@ TEST(CalcEntry, ConstructionState)
     EXPECT_TRUE(std::isnan(calc.ConstantValues[Calc::Constant_NO_CONSTANT]));
     EXPECT_EQ(Osp::Base::Utility::Math::GetPi(), calc.ConstantValues[Calc::Constant_PI]);
     EXPECT_TRUE(std::isnan(calc.MemoryDouble_InSceientific));
+}
+
+TEST(CalcEntry, WorkingIndexAndTypedTextFollowTheSelection)
+{
+    Calc calc;
+    Keys(calc, "1 2 + 3 .");
+    EXPECT_EQ("2 3.", TypedText(calc));
+    ASSERT_TRUE(calc.Set_EditExpression(true, false));
+    EXPECT_EQ("0 12", TypedText(calc)) << "editing works on the selected number";
+    calc.Error__ = "pending";
+    EXPECT_EQ(0, calc.Get_CWI()) << "the working index while editing is the selection";
+    ASSERT_TRUE(calc.Set_EditExpression(false, false));
+    EXPECT_EQ(-2, calc.Get_CWI()) << "a pending engine error hides every element";
 }
 
 TEST(CalcEntry, NumberTexts)

@@ -141,6 +141,29 @@ TEST(CalcEvaluation, TrigonometryInDegrees)
     ExpectResults(cases, std::size(cases), Calc::CALCULATOR_MODE_CHAIN, Calc::DAL_OFF);
 }
 
+// result texts, formatted as the display formats them
+TEST(CalcEvaluation, ResultsAsShown)
+{
+    const struct
+    {
+        const char* keys;
+        const char* shown;
+    } cases[] = {
+        {"3 0 sin", "0.5"},
+        {"1 / 0", "Infinity"},
+        {"1 / 3", "0.333333333333"},
+        {"0 . 1 + 0 . 2", "0.3"},
+    };
+    for (const auto& c : cases)
+    {
+        Calc calc;
+        Keys(calc, std::string(c.keys) + " =");
+        String shown = calc.iStr.Get_ValueInViewFormat(
+            calc.pN, Result(calc), calc.MaxDecimalDigits_For_CalculatorLED, iString::ViewFormat_NORMAL);
+        EXPECT_EQ(c.shown, shown.ToUtf8()) << "keys: " << c.keys;
+    }
+}
+
 TEST(CalcEvaluation, InvalidInput)
 {
     const EvalCase cases[] = {

@@ -110,7 +110,7 @@ std::unique_ptr<Calc> Equation(const std::string& keys, Calc::AngleUnit unit = C
     return calc;
 }
 
-double ValueAt(Calc& calc, double x)
+double ValueAt(Calc& calc, const double x)
 {
     std::unique_ptr<double[]> y(calc.Get_Y_ValuesN(&x, 1));
     return y ? y[0] : -12345.0;

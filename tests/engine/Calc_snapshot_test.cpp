@@ -135,6 +135,19 @@ TEST(CalcSnapshot, LoadedTypedTextContinues)
     EXPECT_EQ(36, Result(calc));
 }
 
+TEST(CalcSnapshot, LoadsTheBufferItWasHanded)
+{
+    Calc source;
+    Keys(source, "2 + 3");
+    std::unique_ptr<ByteBuffer> bb(source.To_ByteBufferN(source.CDH));
+    Calc target;
+    Keys(target, "9");
+    ASSERT_TRUE(target.Load_FromByteBuffer(bb.get()));
+    EXPECT_EQ(TwoPlusThree(), Snapshot(target));
+    EXPECT_FALSE(target.Load_FromByteBuffer(nullptr));
+    EXPECT_EQ(TwoPlusThree(), Snapshot(target)) << "a missing buffer changes nothing";
+}
+
 // Loads bad bytes into an engine holding 1 + 2. and checks that nothing it had changed.
 void ExpectRefused(const Bytes& bytes, const std::string& what)
 {

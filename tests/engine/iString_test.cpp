@@ -61,6 +61,7 @@ TEST_F(iStringTest, ViewFormats)
         {999999999999999, 15, iString::ViewFormat_NORMAL, "10E+14"},
         {1.5e-10, 15, iString::ViewFormat_NORMAL, "0.00000000015"},
         {1e-10, 15, iString::ViewFormat_NORMAL, "1E-10"},
+        {1e-11, 15, iString::ViewFormat_NORMAL, "10E-12"},
         {200.00000000001316, 15, iString::ViewFormat_NORMAL, "2E+2"},
         {2.0 / 3, 4, iString::ViewFormat_NORMAL, "0.6667"},
         // scientific
@@ -69,6 +70,7 @@ TEST_F(iStringTest, ViewFormats)
         {-2.5, 12, iString::ViewFormat_SCIENTIFIC, "-2.5E+0"},
         {0, 12, iString::ViewFormat_SCIENTIFIC, "0E+0"},
         {1, 12, iString::ViewFormat_SCIENTIFIC, "1E+0"},
+        {1e-11, 12, iString::ViewFormat_SCIENTIFIC, "10E-12"},
         // engineering
         {12345.678, 12, iString::ViewFormat_ENGINEERING, "12.345678E+3"},
         {0.000123, 12, iString::ViewFormat_ENGINEERING, "123E-6"},

@@ -1,5 +1,9 @@
 // osp-gallery: a form built from a resource that shows the platform's controls, a message box, a
-// popup, the side keys, the touch gestures and every canvas operation.
+// popup, the side keys, the touch gestures and every canvas operation, with pages of the input
+// controls and of the menus and pickers.
+#include "GalleryInputForm.h"
+#include "GalleryMenusForm.h"
+
 #include <osp/App.h>
 #include <osp/Graphics.h>
 #include <osp/Media.h>
@@ -25,6 +29,8 @@ enum GalleryAction
     ACTION_POPUP = 3,
     ACTION_STAR = 4,
     ACTION_CIRCLE = 5,
+    ACTION_INPUT_PAGE = 6,
+    ACTION_MENUS_PAGE = 7,
     ACTION_RESET = 10,
     ACTION_EXIT = 11,
     ACTION_POPUP_CLOSE = 20
@@ -179,7 +185,7 @@ private:
     bool gesture_ = false;
 };
 
-// The gallery's one form: wires the resource's buttons, the softkeys, the side keys and the popup.
+// The gallery's main form: wires the resource's buttons, the softkeys, the side keys and the popup.
 class GalleryForm : public Form,
                     public IActionEventListener,
                     public IKeyEventListener,
@@ -193,7 +199,7 @@ public:
         status_ = dynamic_cast<Label*>(GetControl("status"));
         if (!status_)
             return E_INVALID_FORMAT;
-        for (const char* name : {"ask", "notice", "popup", "star", "circle"})
+        for (const char* name : {"ask", "notice", "popup", "star", "circle", "input", "menus"})
             if (auto* button = dynamic_cast<Button*>(GetControl(name)))
                 button->AddActionEventListener(*this);
         DecorateButtons();
@@ -227,6 +233,12 @@ public:
             break;
         case ACTION_CIRCLE:
             SetStatus("Circle pressed");
+            break;
+        case ACTION_INPUT_PAGE:
+            OpenPage(CreateGalleryInputFormN());
+            break;
+        case ACTION_MENUS_PAGE:
+            OpenPage(CreateGalleryMenusFormN());
             break;
         case ACTION_RESET:
             Reset();
@@ -319,6 +331,19 @@ private:
         SetStatus("Popup open");
     }
 
+    // Adds the new page to the frame and makes it current; its Back softkey returns here.
+    void OpenPage(Form* page)
+    {
+        if (!page)
+        {
+            SetStatus("Page missing");
+            return;
+        }
+        auto* frame = dynamic_cast<Frame*>(GetParent());
+        frame->AddControl(*page);
+        frame->SetCurrentForm(*page);
+    }
+
     void Reset()
     {
         auto* args = new ArrayList;
@@ -332,7 +357,7 @@ private:
     Popup* popup_ = nullptr;
 };
 
-// The gallery application: one form, and a launch counter kept in the registry.
+// The gallery application: the main form, and a launch counter kept in the registry.
 class GalleryApp : public Application
 {
 public:

@@ -6,6 +6,8 @@
 #include <osp/System.h>
 
 #include "app/EventLoop.h"
+#include "app/ImageViewer.h"
+#include "media/AudioOutput.h"
 #include "ui/Screen.h"
 
 #include <chrono>
@@ -40,6 +42,34 @@ long long WallClock()
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
+
+// Keeps every sound started instead of playing it.
+class SoundRecorder : public Media::AudioOutput
+{
+public:
+    unsigned long long Start(std::shared_ptr<const Media::DecodedClip> clip, int volume) override
+    {
+        plays.push_back(SoundPlay{virtualNow, volume, clip->DurationMs()});
+        return plays.size();
+    }
+    void SetVolume(unsigned long long, int) override {}
+    void Stop(unsigned long long) override {}
+
+    std::vector<SoundPlay> plays;
+};
+
+// Keeps every picture the viewer was asked to show.
+class ViewerRecorder : public App::ImageViewer
+{
+public:
+    result Open(const Base::String& virtualPath, const std::string& realPath) override
+    {
+        requests.push_back(ViewerRequest{virtualNow, virtualPath.ToUtf8(), realPath});
+        return E_SUCCESS;
+    }
+
+    std::vector<ViewerRequest> requests;
+};
 
 } // namespace
 
@@ -111,6 +141,8 @@ struct HeadlessHost::Impl : App::HostDriver
     std::string currentSource;
     std::string error;
     std::ostream* out = &std::cout;
+    SoundRecorder sounds;
+    ViewerRecorder viewer;
 };
 
 HeadlessHost::HeadlessHost() : impl_(std::make_unique<Impl>())
@@ -119,6 +151,8 @@ HeadlessHost::HeadlessHost() : impl_(std::make_unique<Impl>())
     impl_->waitUntil = virtualNow;
     App::EventLoop::Get().SetHost(impl_.get());
     System::SetTickSource(&VirtualTicks);
+    Media::SetAudioOutput(&impl_->sounds);
+    App::SetImageViewer(&impl_->viewer);
 }
 
 HeadlessHost::~HeadlessHost()
@@ -127,6 +161,9 @@ HeadlessHost::~HeadlessHost()
     if (loop.GetHost() == impl_.get())
         loop.SetHost(nullptr);
     System::SetTickSource(nullptr);
+    if (Media::GetAudioOutput() == &impl_->sounds)
+        Media::SetAudioOutput(nullptr);
+    App::SetImageViewer(nullptr);
 }
 
 bool HeadlessHost::LoadScript(const std::vector<std::string>& lines, std::string& error)
@@ -174,7 +211,7 @@ bool HeadlessHost::LoadScript(const std::vector<std::string>& lines, std::string
             Answer(c.answer);
             break;
         case CommandKind::Text:
-            impl_->Add([this] { impl_->Fail("no edit field has the focus"); });
+            Type(c.argument);
             break;
         case CommandKind::Rotate:
             Rotate(c.orientation);
@@ -253,6 +290,16 @@ void HeadlessHost::Key(Ui::KeyCode key)
     KeyDown(key);
     impl_->AddWait(KEY_HOLD_MS);
     KeyUp(key);
+}
+
+void HeadlessHost::Type(const std::string& text)
+{
+    impl_->Add(
+        [this, text]
+        {
+            if (!Ui::Screen::Get().TypeText(Base::String(text.c_str())))
+                impl_->Fail("no edit field has the focus");
+        });
 }
 
 void HeadlessHost::Wait(long long milliseconds)
@@ -336,6 +383,16 @@ Graphics::Color HeadlessHost::ScreenPixel(int x, int y) const
 long long HeadlessHost::Now() const
 {
     return virtualNow;
+}
+
+const std::vector<SoundPlay>& HeadlessHost::GetSoundPlays() const
+{
+    return impl_->sounds.plays;
+}
+
+const std::vector<ViewerRequest>& HeadlessHost::GetViewerRequests() const
+{
+    return impl_->viewer.requests;
 }
 
 bool HeadlessHost::Failed() const

@@ -15,6 +15,22 @@ namespace Osp
 namespace Hosts
 {
 
+// One sound a player or the touch effect started: when (virtual clock), how loud, how long.
+struct SoundPlay
+{
+    long long time = 0;
+    int volume = 0;
+    long long durationMs = 0;
+};
+
+// One picture the image viewer was asked to show.
+struct ViewerRequest
+{
+    long long time = 0;
+    std::string virtualPath;
+    std::string realPath;
+};
+
 // Feeds the UI thread the steps of a script and moves its virtual clock; keeps the screen in
 // memory. While one exists it is the platform's host and clock.
 class HeadlessHost
@@ -39,6 +55,8 @@ public:
     void KeyDown(Ui::KeyCode key);
     void KeyUp(Ui::KeyCode key);
     void Key(Ui::KeyCode key);
+    // Types UTF-8 text into the focused edit field ("\n" commits, "\x1b" cancels, "\b" deletes).
+    void Type(const std::string& text);
     void Wait(long long milliseconds);
     void Rotate(Ui::OrientationStatus orientation);
     void Answer(int modalResult);
@@ -55,6 +73,10 @@ public:
     // The colour of one pixel of the screen as last painted (after any pending repaint).
     Graphics::Color ScreenPixel(int x, int y) const;
     long long Now() const;
+
+    // Sounds play nowhere and viewers open nothing here: each request is kept, oldest first.
+    const std::vector<SoundPlay>& GetSoundPlays() const;
+    const std::vector<ViewerRequest>& GetViewerRequests() const;
 
     // A step that could not be carried out stops the run; the host then reports it here.
     bool Failed() const;

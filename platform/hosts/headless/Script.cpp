@@ -78,6 +78,40 @@ int AnswerName(const std::string& word)
     throw SyntaxError{"unknown answer \"" + word + "\" (yes, no, ok or cancel)"};
 }
 
+// The typed text: \\n commits, \\e cancels, \\b deletes the character before the caret, \\\\ is a
+// backslash.
+std::string Unescape(const std::string& text)
+{
+    std::string typed;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] != '\\')
+        {
+            typed += text[i];
+            continue;
+        }
+        char next = i + 1 < text.size() ? text[++i] : '\0';
+        switch (next)
+        {
+        case 'n':
+            typed += '\n';
+            break;
+        case 'e':
+            typed += '\x1b';
+            break;
+        case 'b':
+            typed += '\b';
+            break;
+        case '\\':
+            typed += '\\';
+            break;
+        default:
+            throw SyntaxError{"unknown escape in the text (\\n, \\e, \\b or \\\\)"};
+        }
+    }
+    return typed;
+}
+
 void ExpectWords(const std::vector<std::string>& words, size_t count)
 {
     if (words.size() < count)
@@ -135,7 +169,7 @@ ScriptCommand Parse(const std::string& line)
     {
         command.kind = CommandKind::Text;
         size_t start = line.find("text") + 4;
-        command.argument = start < line.size() ? Trim(line.substr(start)) : std::string();
+        command.argument = Unescape(start < line.size() ? Trim(line.substr(start)) : std::string());
         if (command.argument.empty())
             throw SyntaxError{"missing text"};
     }

@@ -5,6 +5,7 @@
 #include <osp/System.h>
 
 #include "HeadlessHost.h"
+#include "SdlHost.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -127,6 +128,13 @@ bool ReadScript(const std::string& name, std::vector<std::string>& lines)
     return true;
 }
 
+int RunApplication(const Options& options)
+{
+    std::vector<char*> args = options.rest;
+    args.push_back(nullptr);
+    return OspMain(static_cast<int>(options.rest.size()), args.data());
+}
+
 int RunHeadless(const Options& options)
 {
     Osp::Hosts::HeadlessHost host;
@@ -145,10 +153,25 @@ int RunHeadless(const Options& options)
             return 2;
         }
     }
-    std::vector<char*> args = options.rest;
-    args.push_back(nullptr);
-    int status = OspMain(static_cast<int>(options.rest.size()), args.data());
+    int status = RunApplication(options);
     return host.Failed() ? 2 : status;
+}
+
+std::string ProgramName(const char* argv0)
+{
+    return std::filesystem::path(argv0).filename().string();
+}
+
+int RunDesktop(const Options& options, const std::string& dataDir)
+{
+    Osp::Hosts::SdlHost host;
+    std::string error;
+    if (!host.Open(ProgramName(options.rest[0]), options.scale, dataDir, error))
+    {
+        std::cerr << options.rest[0] << ": no display is available (" << error << "); use --headless\n";
+        return 1;
+    }
+    return RunApplication(options);
 }
 
 } // namespace
@@ -161,10 +184,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, USAGE, argv[0]);
         return 2;
     }
-    if (!options.headless)
+    if (!options.headless && !options.script.empty())
     {
-        std::cerr << argv[0] << ": the desktop host is not available in this build; use --headless\n";
-        return 1;
+        std::cerr << argv[0] << ": --script needs --headless\n";
+        return 2;
     }
     std::string data = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
     std::string res = options.resDir.empty() ? DefaultResDir() : options.resDir;
@@ -178,5 +201,5 @@ int main(int argc, char** argv)
     Osp::Io::SetRoots({res, data});
     Osp::Base::Log::SetFile(data + "/Log.txt");
     Osp::System::SettingInfo::SetSilentMode(options.silent);
-    return RunHeadless(options);
+    return options.headless ? RunHeadless(options) : RunDesktop(options, data);
 }

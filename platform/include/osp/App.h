@@ -138,5 +138,37 @@ private:
     std::vector<Base::String> arguments_;
 };
 
+// The application control that shows a picture, and the operation that opens one for viewing.
+constexpr mchar APPCONTROL_IMAGE[] = u"osp.imageviewer";
+constexpr mchar OPERATION_VIEW[] = u"osp.operation.view";
+
+// Starts another application (the image viewer) with a list of "key:value" texts.
+class AppControl : public Base::Object
+{
+public:
+    ~AppControl() override = default;
+    AppControl(const AppControl&) = delete;
+    AppControl& operator=(const AppControl&) = delete;
+
+    // The image viewer takes "type:image" and "path:" + the picture's virtual path, which must lie in
+    // "/Media/Images/" or "/Storagecard/Media/Images/" and name an existing file. E_INVALID_ARG for a
+    // missing or unknown argument, E_ILLEGAL_ACCESS for a path elsewhere, E_FILE_NOT_FOUND, E_SYSTEM
+    // when the viewer cannot be started.
+    result Start(const Base::Collection::IList* pDataList);
+
+private:
+    friend class AppManager;
+    AppControl() = default;
+};
+
+// Finds the application controls the host offers.
+class AppManager
+{
+public:
+    // A new control for the id and operation, or null with the last result E_OBJ_NOT_FOUND when the
+    // host has none.
+    static AppControl* FindAppControlN(const Base::String& appControlId, const Base::String& operationId);
+};
+
 } // namespace App
 } // namespace Osp

@@ -393,3 +393,5 @@ private:
 } // namespace Controls
 } // namespace Ui
 } // namespace Osp
+#include <osp/UiControlsMenus.h>
+#include <osp/UiControlsInput.h>

@@ -1,8 +1,8 @@
 #include <osp/Locales.h>
 
 #include <algorithm>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 
 namespace Osp::Locales
 {

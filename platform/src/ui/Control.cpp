@@ -24,6 +24,7 @@ std::unordered_map<unsigned long long, Control*>& Live()
 
 unsigned long long nextSerial = 1;
 unsigned long long focusedSerial = 0;
+unsigned long long focusChanges = 0;
 
 template <typename T> void AddUnique(std::vector<T*>& list, const T& item)
 {
@@ -78,6 +79,16 @@ void UiAccess::Terminate(Control& control)
     if (auto* container = dynamic_cast<Container*>(&control))
         for (Control* child : container->children_)
             Terminate(*child);
+}
+
+Control* UiAccess::FocusedControl()
+{
+    return ControlRegistry::Find(focusedSerial);
+}
+
+unsigned long long UiAccess::FocusChanges()
+{
+    return focusChanges;
 }
 
 void UiAccess::SetBoundsQuietly(Control& control, const Rectangle& bounds)
@@ -172,6 +183,7 @@ result Control::SetEnabled(bool enable)
 result Control::SetFocus()
 {
     focusedSerial = serial_;
+    ++focusChanges;
     return E_SUCCESS;
 }
 

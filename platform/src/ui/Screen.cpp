@@ -189,7 +189,7 @@ Rectangle Screen::GetVisibleBounds(const Control& control) const
     {
         Rectangle onScreen = GetScreenBounds(*p);
         Rectangle client = Offset(p->GetClientAreaBounds(), onScreen.x, onScreen.y);
-        visible = visible.GetIntersection(client);
+        visible = visible.GetIntersection(client).GetIntersection(onScreen);
     }
     return visible;
 }
@@ -278,6 +278,20 @@ void Screen::PaintTree(Control& control, const Rectangle& clip)
     for (unsigned long long childSerial : children)
         if (Control* child = ControlRegistry::Find(childSerial))
             PaintTree(*child, client);
+    if (ControlRegistry::Find(serial))
+        PaintAboveChildren(control, onScreen, visible);
+}
+
+void Screen::PaintAboveChildren(Control& control, const Rectangle& onScreen, const Rectangle& visible)
+{
+    auto* panel = dynamic_cast<Controls::ScrollPanel*>(&control);
+    if (!panel)
+        return;
+    Graphics::Canvas canvas;
+    if (IsFailed(canvas.Construct(GetCanvas(), onScreen)))
+        return;
+    canvas.SetClipBounds(Offset(visible, -onScreen.x, -onScreen.y));
+    UiAccess::DrawScrollIndicator(*panel, canvas);
 }
 
 void Screen::Present()
@@ -406,6 +420,13 @@ void Screen::Move(const Point& point)
         movedFar_ = true;
         App::EventLoop::Get().Unschedule(longPressTimer_);
         longPressTimer_ = 0;
+        HandOverDrag(*target, point);
+        target = ControlRegistry::Find(capture_);
+        if (!target)
+        {
+            Release(point);
+            return;
+        }
     }
     unsigned long long serial = capture_;
     lastPoint_ = point;
@@ -419,6 +440,29 @@ void Screen::Move(const Point& point)
     {
         captureInside_ = inside;
         DeliverTouch(*target, inside ? TOUCH_FOCUS_IN : TOUCH_FOCUS_OUT, ToLocal(*target, point));
+    }
+}
+
+void Screen::HandOverDrag(Control& target, const Point& point)
+{
+    if (std::abs(point.y - pressStart_.y) <= std::abs(point.x - pressStart_.x))
+        return;
+    if (dynamic_cast<Controls::ScrollPanel*>(&target) || dynamic_cast<Controls::List*>(&target))
+        return;
+    for (Container* p = target.GetParent(); p; p = p->GetParent())
+    {
+        auto* panel = dynamic_cast<Controls::ScrollPanel*>(p);
+        if (!panel || !UiAccess::CanScroll(*panel))
+            continue;
+        unsigned long long serial = UiAccess::Serial(*panel);
+        if (captureInside_)
+            DeliverTouch(target, TOUCH_FOCUS_OUT, ToLocal(target, point));
+        if (ControlRegistry::Find(serial))
+        {
+            capture_ = serial;
+            captureInside_ = true;
+        }
+        return;
     }
 }
 

@@ -35,7 +35,17 @@ struct UiAccess
     static void Initialize(Control& control);
     static void Terminate(Control& control);
     static void SetBoundsQuietly(Control& control, const Rectangle& bounds);
+    // The control that has the focus, or null.
+    static Control* FocusedControl();
+    // Counts the calls of SetFocus, so that a control can tell the focus left it in between.
+    static unsigned long long FocusChanges();
     static void NotifyOrientation(Controls::Form& form, OrientationStatus status);
+    // Scroll panels: whether their children reach below them, and their indicator above the children.
+    static bool CanScroll(const Controls::ScrollPanel& panel) { return panel.ScrollRange() > 0; }
+    static void DrawScrollIndicator(const Controls::ScrollPanel& panel, Canvas& canvas)
+    {
+        panel.DrawIndicator(canvas);
+    }
     static Orientation FormOrientation(const Controls::Form& form) { return form.orientation_; }
     static OrientationStatus& ShownStatus(Controls::Form& form) { return form.shownStatus_; }
 };
@@ -92,6 +102,10 @@ public:
     void KeyDown(KeyCode key);
     void KeyUp(KeyCode key);
     bool IsTouchCaptured() const { return capture_ != 0; }
+    // Gives typed text to the focused edit field: characters go in at its caret, U+0008 deletes
+    // the one before it, a line break (U+000A or U+000D) commits and U+001B cancels the editing.
+    // False when no shown, enabled edit field has the focus.
+    bool TypeText(const Base::String& text);
 
     // One JSON line describing what the screen shows.
     std::string Dump() const;
@@ -112,6 +126,9 @@ private:
     Control* HitTest(Control& control, const Point& point) const;
     Point ToLocal(const Control& control, const Point& point) const;
     void DeliverTouch(Control& control, TouchStatus status, const Point& local);
+    // Once a touch on a scroll panel's child has moved far, the panel takes the touch over.
+    void HandOverDrag(Control& target, const Point& point);
+    void PaintAboveChildren(Control& control, const Rectangle& onScreen, const Rectangle& visible);
     void OnLongPress();
     void OnKeyLongPress(KeyCode key);
     void DeliverKey(KeyCode key, int phase);

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <osp/Base.h>
+#include <osp/Graphics.h>
+#include <osp/Media.h>
+#include <osp/Ui.h>
+#include <osp/UiControls.h>
+
+#include <memory>
+#include <vector>
+
+namespace Orvane
+{
+
+class ClickSound;
+
+// Decodes the picture at path as ARGB8888 and makes it the button's normal or pressed background; an
+// empty path does nothing, a picture that cannot be decoded is logged and changes nothing.
+void Set_ButtonBackground_FromFile(const Osp::Media::Image& decoder, Osp::Ui::Controls::Button& button,
+                                   const Osp::Base::String& path, bool pressed);
+
+// Turns keypad releases and long presses into action events for one listener.
+class ButtonArray : public Osp::Ui::Controls::Panel,
+                    public Osp::Ui::IActionEventListener,
+                    public Osp::Ui::ITouchEventListener
+{
+public:
+    ButtonArray();
+    ~ButtonArray() override;
+
+    Osp::Base::String Create(const Osp::Graphics::Rectangle& R, Osp::Ui::IActionEventListener* EventListener);
+    // Callers that want no long press pass false and -1.
+    Osp::Base::String Add_Button(const Osp::Graphics::Rectangle& R, int ClickEventID,
+                                 const Osp::Base::String& ButtonText, const Osp::Base::String& ButtonName,
+                                 bool AcceptLongPressedEvent, int LongPressedEventID);
+    // Empty paths leave that background alone; the disabled bitmap stays the caller's.
+    Osp::Base::String Set_Bitmap(int ButtonClickID, const Osp::Base::String& BackNormal,
+                                 const Osp::Base::String& BackPressed,
+                                 const Osp::Graphics::Bitmap* DisabledBitmap);
+    // With DeleteBitmap the bitmaps given are deleted, even when no button has the id.
+    Osp::Base::String Set_Bitmap(int ButtonClickID, Osp::Graphics::Bitmap* BackNormal,
+                                 Osp::Graphics::Bitmap* BackPressed, Osp::Graphics::Bitmap* DisabledBitmap,
+                                 bool DeleteBitmap);
+
+    Osp::Ui::Controls::Button* Get_Button(int ButtonID) const;
+    Osp::Ui::Controls::Button* Get_Button(const Osp::Base::String& ButtonName) const;
+    // 0 when no button has the id, the same as for the first button.
+    int Get_ButtonIndex_From_ClickedEventID(int ClickedEventID) const;
+    Osp::Ui::Controls::Button* Get_ButtonFromPoint(const Osp::Graphics::Point& P) const;
+
+    // Draws the bitmap on the background canvas; an empty bitmap (no pixels) sets the background
+    // colour instead.
+    void Set_ButtonArray_Backgroung(const Osp::Graphics::Bitmap& BackgroungBitmap,
+                                    const Osp::Graphics::Color& C);
+    void Set_Vibration(bool Vibration);
+    void Set_ClickSound(ClickSound* pClickSound);
+    void DoVibration();
+    void Play_ClickSound();
+
+    result OnInitializing() override;
+    result OnTerminating() override;
+    result OnDraw() override;
+    void OnDump(Osp::Ui::DumpEntry& entry) const override;
+
+    void OnActionPerformed(const Osp::Ui::Control& source, int actionId) override;
+    void OnTouchPressed(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
+                        const Osp::Ui::TouchEventInfo& touchInfo) override;
+    void OnTouchLongPressed(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
+                            const Osp::Ui::TouchEventInfo& touchInfo) override;
+    void OnTouchReleased(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
+                         const Osp::Ui::TouchEventInfo& touchInfo) override;
+    void OnTouchMoved(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
+                      const Osp::Ui::TouchEventInfo& touchInfo) override;
+    void OnTouchDoublePressed(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
+                              const Osp::Ui::TouchEventInfo& touchInfo) override;
+    void OnTouchFocusIn(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
+                        const Osp::Ui::TouchEventInfo& touchInfo) override;
+    void OnTouchFocusOut(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
+                         const Osp::Ui::TouchEventInfo& touchInfo) override;
+
+private:
+    Osp::Ui::IActionEventListener* Listener;
+    std::unique_ptr<Osp::Media::Image> pImage;
+    std::unique_ptr<Osp::Graphics::Canvas> pCanvasBuffer;
+    bool Vibration;
+    ClickSound* pClickSound;
+    result r;
+    std::vector<int> ar_ClickEventIDs;
+    std::vector<bool> ar_AcceptLongPresseEvent;
+    std::vector<int> ar_LongPresseEventIDs;
+    bool IsLongPressed;
+};
+
+} // namespace Orvane

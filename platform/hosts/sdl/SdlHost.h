@@ -1,0 +1,45 @@
+// The desktop host: a window showing the screen, the mouse as the finger, the keyboard's page keys as
+// the side keys, and sound through the speakers, on the wall clock.
+#pragma once
+
+#include <osp/Base.h>
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace Osp
+{
+namespace Hosts
+{
+
+// Runs the application in an SDL window. While one is open it is the platform's host, sound output
+// and image viewer.
+class SdlHost
+{
+public:
+    SdlHost();
+    ~SdlHost();
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    // Opens a window of the screen's size times scale, titled with the application's name (the
+    // current form's title goes before it), and the sound. False with the reason when no display is
+    // available; without a sound device the application runs silent. F12 writes the window to a PNG
+    // in shotFolder.
+    bool Open(const std::string& applicationName, int scale, const std::string& shotFolder,
+              std::string& error);
+
+    // Writes what the window shows, at the window's size, as a PNG file at a real path.
+    result WriteWindowPng(const std::string& realPath) const;
+    SDL_Window* GetWindow() const;
+    bool HasSound() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace Hosts
+} // namespace Osp

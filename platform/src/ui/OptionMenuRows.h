@@ -1,0 +1,50 @@
+// What the option menu and the context menu share: the full-screen window they open in, the look
+// of their rows and the reporting of a chosen action.
+#pragma once
+
+#include <osp/UiControls.h>
+
+#include <vector>
+
+namespace Osp
+{
+namespace Ui
+{
+namespace Controls
+{
+
+// Rows of menu entries in a box, one entry per row.
+struct MenuRows
+{
+    Rectangle box;
+    int rowHeight = 0;
+    // Rows above the first entry (a heading).
+    int headerRows = 0;
+
+    // The entry under a point (screen pixels), or -1.
+    int EntryAt(const Point& point, int entryCount) const;
+    Rectangle EntryBounds(int entry) const;
+};
+
+// Paints the box with its entries, the pressed one highlighted, and an optional heading row.
+void DrawMenuRows(Canvas& canvas, const MenuRows& rows, const std::vector<MenuEntry>& entries, int pressed,
+                  const Base::String& heading);
+
+// The width a list needs for its longest entry, within the screen.
+int MenuWidthFor(const std::vector<MenuEntry>& entries, int screenWidth);
+
+// Keeps a menu window covering the whole screen, whatever the screen's turn.
+void CoverScreen(Container& window);
+
+// Tells the listeners of the action; false when one of them deleted the source.
+bool ReportMenuAction(const Control& source, const std::vector<IActionEventListener*>& listeners,
+                      int actionId);
+
+void AddMenuListener(std::vector<IActionEventListener*>& listeners, const IActionEventListener& listener);
+void RemoveMenuListener(std::vector<IActionEventListener*>& listeners, const IActionEventListener& listener);
+
+constexpr int MENU_TEXT_SIZE = 30;
+
+} // namespace Controls
+} // namespace Ui
+} // namespace Osp

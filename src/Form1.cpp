@@ -1,0 +1,866 @@
+#include "Form1.h"
+
+#include "Tallix_GraphEdition.h"
+
+#include "SpeedUP_Functions.h"
+
+#include <osp/App.h>
+#include <osp/Io.h>
+
+#include <array>
+#include <memory>
+
+using namespace Osp::Base;
+using namespace Osp::Base::Collection;
+using namespace Osp::Graphics;
+using namespace Osp::Ui;
+using namespace Osp::Ui::Controls;
+using Orvane::ButtonArray;
+using Orvane::ClickSound;
+using Orvane::ScrollButtonArray;
+
+namespace
+{
+
+constexpr int HEADER_HEIGHT = 43;
+const Rectangle LED_BOUNDS_WITHOUT_WIDTH(0, 44, 0, 112);
+const Rectangle STRIP_BOUNDS(0, 157, 480, 243);
+const Rectangle KEYPAD_BOUNDS(0, 400, 480, 400);
+constexpr int STRIP_BUTTON_WIDTH = 96;
+constexpr int STRIP_BUTTON_HEIGHT = 81;
+constexpr int MATRIX_STRIP_WIDTH = 192;
+constexpr int KEY_WIDTH = 120;
+constexpr int KEY_HEIGHT = 80;
+constexpr int CURRENT_INDEX = -100;
+
+const char KEYPAD_IMAGES[] = "/Res/480x800/ButtonArray/";
+const char DISABLED_KEY_IMAGE[] = "/Res/480x800/ButtonArray/DisabledButton.png";
+const char SPECIAL_OPERATOR_IMAGES[] = "/Res/Images/SpecialOperators/";
+
+constexpr RequestId REQUEST_DELETE_CLOSED_POPUP = 1;
+
+// One keypad key: its action, button name and face.
+struct Key
+{
+    int id;
+    const char* name;
+    const char* image;
+};
+
+// The keypad in row order, four keys a row.
+constexpr std::array<Key, 20> KEYPAD = {{
+    {117, "", "clear"}, {115, "", "MS"}, {119, "", "MemoryOption"}, {114, "=", "="},      {107, "7", "7"},
+    {108, "8", "8"},    {109, "9", "9"}, {113, "/", "division"},    {104, "4", "4"},      {105, "5", "5"},
+    {106, "6", "6"},    {112, "*", "x"}, {101, "1", "1"},           {102, "2", "2"},      {103, "3", "3"},
+    {111, "-", "-"},    {100, "0", "0"}, {120, ".", "point"},       {121, "+/-", "sign"}, {110, "+", "+"},
+}};
+
+constexpr int SCIENTIFIC_SEQUENCE[] = {1000, 1001, 1002, 1008, 1009, 1003, 1004, 1005, 1010,
+                                       1011, 1006, 1013, 1014, 1016, 1017, 1015, 1025, 1007,
+                                       1018, 1019, 1020, 1021, 1022, 1023, 1024, 1026, 1012};
+constexpr int GRAPH_SEQUENCE[] = {1000, 1001, 1002, 1008, 1009, 1003, 1004, 1005, 1010, 1011, 1020, 1021,
+                                  1022, 1023, 1024, 1006, 1013, 1016, 1017, 1015, 1025, 1007, 1012};
+constexpr int BOOLEAN_HEX_SEQUENCE[] = {1039, 1027, 1032, 1028, 1029, 1031, 1030, 1016,
+                                        1017, 1033, 1034, 1035, 1036, 1037, 1038};
+constexpr int BOOLEAN_OTHER_BASE_COUNT = 9;
+constexpr int COMPLEX_SEQUENCE[] = {1000, 1001, 1002, 1008, 1009, 1003, 1004, 1005, 1011, 1007, 1016,
+                                    1017, 1015, 1025, 1040, 1021, 1022, 1023, 1024, 1041, 1042, 1043};
+constexpr int MATRIX_SEQUENCE[] = {1044, 1045, 1046, 1047, 1048, 1049, 1050, 1051, 1052, 1053, 1054};
+
+// The operator codes of one trigonometric key: unary and prefix forms for each toggle state.
+struct Trigonometric
+{
+    int id;
+    int uo[4];
+    int uono[4];
+};
+
+// Columns: neither toggle, HYP only, INV only, INV and HYP.
+constexpr Trigonometric TRIGONOMETRIC[] = {
+    {1022,
+     {Calc::UO_SIN, Calc::UO_SINH, Calc::UO_ASIN, Calc::UO_ASINH},
+     {Calc::UONO_SIN, Calc::UONO_SINH, Calc::UONO_ASIN, Calc::UONO_ASINH}},
+    {1023,
+     {Calc::UO_COS, Calc::UO_COSH, Calc::UO_ACOS, Calc::UO_ACOSH},
+     {Calc::UONO_COS, Calc::UONO_COSH, Calc::UONO_ACOS, Calc::UONO_ACOSH}},
+    {1024,
+     {Calc::UO_TAN, Calc::UO_TANH, Calc::UO_ATAN, Calc::UO_ATANH},
+     {Calc::UONO_TAN, Calc::UONO_TANH, Calc::UONO_ATAN, Calc::UONO_ATANH}},
+};
+
+// A postfix or prefix function key: its unary code and its DAL-on code.
+struct FunctionKey
+{
+    int id;
+    bool postfix;
+    int uo;
+    int dalCode;
+};
+
+constexpr FunctionKey FUNCTION_KEYS[] = {
+    {1000, true, Calc::UO_SQUERE, Calc::NOUO_SQUERE},
+    {1001, true, Calc::UO_CUBE, Calc::NOUO_CUBE},
+    {1003, false, Calc::UO_SQUERE_ROOT, Calc::UONO_SQUERE_ROOT},
+    {1004, false, Calc::UO_CUBE_ROOT, Calc::UONO_CUBE_ROOT},
+    {1008, false, Calc::UO_LOG_10, Calc::UONO_LOG_10},
+    {1009, false, Calc::UO_LOG_E, Calc::UONO_LOG_E},
+    {1010, false, Calc::UO_10POW, Calc::UONO_10POW},
+    {1011, false, Calc::UO_ePOW, Calc::UONO_ePOW},
+    {1012, false, Calc::UO_RECIPROCAL, Calc::UONO_RECIPROCAL},
+    {1013, true, Calc::UO_FACTORIAL, Calc::NOUO_FACTORIAL},
+    {1014, true, Calc::UO_PERCENTAGE, Calc::NOUO_PERCENTAGE},
+    {1030, true, Calc::UO_Boolean_NOT, Calc::NOUO_BooleanNOT},
+};
+
+// A key that adds one binary operator.
+struct BinaryKey
+{
+    int id;
+    int bo;
+};
+
+constexpr BinaryKey BINARY_KEYS[] = {
+    {110, Calc::BO_PLUS},          {111, Calc::BO_MINUS},        {112, Calc::BO_MULTIPLY},
+    {113, Calc::BO_DIVISION},      {1002, Calc::BO_POW},         {1005, Calc::BO_ROOT},
+    {1006, Calc::BO_MOD},          {1018, Calc::BO_nPr},         {1019, Calc::BO_nCr},
+    {1027, Calc::BO_Boolean_AND},  {1028, Calc::BO_Boolean_XOR}, {1029, Calc::BO_Boolean_NOR},
+    {1031, Calc::BO_Boolean_NAND}, {1032, Calc::BO_Boolean_OR},
+};
+
+// A desktop keyboard character and the on-screen key it presses.
+struct KeyboardKey
+{
+    char character;
+    int id;
+};
+
+constexpr KeyboardKey KEYBOARD_KEYS[] = {
+    {'0', 100},  {'1', 101},  {'2', 102},  {'3', 103},  {'4', 104},  {'5', 105},  {'6', 106},
+    {'7', 107},  {'8', 108},  {'9', 109},  {'.', 120},  {'+', 110},  {'-', 111},  {'*', 112},
+    {'/', 113},  {'=', 114},  {'\r', 114}, {'\n', 114}, {'\b', 117}, {'(', 1016}, {')', 1017},
+    {'^', 1002}, {'!', 1013}, {'%', 1014}, {'p', 1015},
+};
+
+String KeyImage(const char* name, const char* state)
+{
+    return String(KEYPAD_IMAGES) + String(name) + String(state);
+}
+
+String SpecialOperatorImage(int id, bool focused)
+{
+    String path(SPECIAL_OPERATOR_IMAGES);
+    path.Append(id);
+    if (focused)
+        path.Append(String("_Focused"));
+    path.Append(String(".png"));
+    return path;
+}
+
+bool IsModifierKey(int id)
+{
+    return id == Form1::SPECIAL_OPERATORS_INV || id == Form1::SPECIAL_OPERATORS_HYP;
+}
+
+Tallix_GraphEdition* TheApplication()
+{
+    return dynamic_cast<Tallix_GraphEdition*>(Osp::App::Application::GetInstance());
+}
+
+} // namespace
+
+Form1::Form1()
+    : r(E_SUCCESS), pHeader(nullptr), pBA(nullptr), Inverse_Selected(false), hyper_Selected(false),
+      SBA_1(nullptr), pCalculator(nullptr), pCalculatorLED(nullptr), pForm_Graph_EquationList(nullptr),
+      pClickSound(nullptr), pPopup_ExpressionHistory(nullptr), pByteBuffer_OF_CalcData(nullptr),
+      currentIndex(0), arExpressionFileName(nullptr), pPopup_Closed(nullptr)
+{
+}
+
+Form1::~Form1()
+{
+    delete pPopup_Closed;
+    delete pPopup_ExpressionHistory;
+    delete pByteBuffer_OF_CalcData;
+    Delete_FileNames();
+    delete pClickSound;
+}
+
+bool Form1::Initialize(Calc* pCalc)
+{
+    r = Construct(String("IDF_FORM1"));
+    pCalculator = pCalc;
+    return !IsFailed(r);
+}
+
+CalculatorLED* Form1::Get_CalculatorLED_Instance()
+{
+    return pCalculatorLED;
+}
+
+result Form1::OnInitializing()
+{
+    pClickSound = new ClickSound;
+    pClickSound->CreateSound();
+
+    pHeader = new iHeader;
+    if (IsFailed(pHeader->Create(HEADER_HEIGHT, String("Tallix - Scientific"))))
+        AppLog("Error........");
+    AddControl(*pHeader);
+
+    SBA_1 = new ScrollButtonArray;
+    SBA_1->Create(STRIP_BOUNDS, this);
+    AddControl(*SBA_1);
+    SBA_1->Set_ClickSound(pClickSound);
+    SBA_1->Set_Gap(0, 0);
+    SBA_1->Set_DefaultButtonSize(STRIP_BUTTON_WIDTH, STRIP_BUTTON_HEIGHT);
+
+    CreateLED();
+    CreateButtons();
+    return E_SUCCESS;
+}
+
+void Form1::CreateLED()
+{
+    pCalculatorLED = new CalculatorLED(pCalculator, false, true);
+    Rectangle bounds = LED_BOUNDS_WITHOUT_WIDTH;
+    bounds.width = GetWidth();
+    pCalculatorLED->Construct(bounds);
+    AddControl(*pCalculatorLED);
+    pCalculatorLED->EnableDoublePressedEvent(this, ID_DISPLAY_DOUBLE_PRESS);
+}
+
+void Form1::CreateButtons()
+{
+    pBA = new ButtonArray;
+    pBA->Create(KEYPAD_BOUNDS, this);
+    AddControl(*pBA);
+    pBA->Set_ClickSound(pClickSound);
+    for (size_t i = 0; i < KEYPAD.size(); ++i)
+    {
+        const Key& key = KEYPAD[i];
+        Rectangle bounds(static_cast<int>(i % 4) * KEY_WIDTH, static_cast<int>(i / 4) * KEY_HEIGHT, KEY_WIDTH,
+                         KEY_HEIGHT);
+        bool longPress = key.id == ID_CLEAR;
+        pBA->Add_Button(bounds, key.id, String(), String(key.name), longPress, longPress ? ID_ALL_CLEAR : -1);
+    }
+    std::unique_ptr<Bitmap> disabled;
+    if (Tallix_GraphEdition* app = TheApplication(); app && app->pSUF)
+        disabled.reset(app->pSUF->Get_BitmapN(String(DISABLED_KEY_IMAGE)));
+    for (const Key& key : KEYPAD)
+        pBA->Set_Bitmap(key.id, KeyImage(key.image, "_normal.png"), KeyImage(key.image, "_pressed.png"),
+                        disabled.get());
+}
+
+result Form1::CreateSpecialOperators()
+{
+    Inverse_Selected = false;
+    hyper_Selected = false;
+    const int* sequence = SCIENTIFIC_SEQUENCE;
+    int count = static_cast<int>(std::size(SCIENTIFIC_SEQUENCE));
+    switch (pCalculator->current_CalculatorType)
+    {
+    case Calc::CalculatorType_GraphCalculator:
+        sequence = GRAPH_SEQUENCE;
+        count = static_cast<int>(std::size(GRAPH_SEQUENCE));
+        break;
+    case Calc::CalculatorType_BooleanCalculator:
+        sequence = BOOLEAN_HEX_SEQUENCE;
+        count = pCalculator->CurrentBase == Calc::BASE_HEX ? static_cast<int>(std::size(BOOLEAN_HEX_SEQUENCE))
+                                                           : BOOLEAN_OTHER_BASE_COUNT;
+        break;
+    case Calc::CalculatorType_ComplexNumberCalculator:
+        sequence = COMPLEX_SEQUENCE;
+        count = static_cast<int>(std::size(COMPLEX_SEQUENCE));
+        break;
+    case Calc::CalculatorType_MatrixCalculator:
+        sequence = MATRIX_SEQUENCE;
+        count = static_cast<int>(std::size(MATRIX_SEQUENCE));
+        break;
+    default:
+        break;
+    }
+    bool matrix = pCalculator->current_CalculatorType == Calc::CalculatorType_MatrixCalculator;
+    r = SBA_1->SetSize(matrix ? MATRIX_STRIP_WIDTH : STRIP_BOUNDS.width, STRIP_BOUNDS.height);
+    SBA_1->RemoveAllControls();
+    for (int i = 0; i < count; ++i)
+    {
+        int id = sequence[i];
+        SBA_1->Add_Button(id, String(), String());
+        bool focusedWhenPressed = !IsModifierKey(id);
+        SBA_1->Set_Bitmap(id, SpecialOperatorImage(id, false), SpecialOperatorImage(id, focusedWhenPressed),
+                          nullptr, false);
+    }
+    return r;
+}
+
+void Form1::Change_FrontFace_AccordingToCalculatorType()
+{
+    int type = pCalculator->current_CalculatorType;
+    if (type != Calc::CalculatorType_BooleanCalculator)
+    {
+        for (int digit = 0; digit <= 9; ++digit)
+        {
+            String name;
+            name.Append(digit);
+            Button* button = pBA->Get_Button(name);
+            if (!button)
+            {
+                AppLog("Error::: no digit button %d", digit);
+                continue;
+            }
+            button->SetEnabled(true);
+            button->Draw();
+            button->Show();
+        }
+        if (Button* point = pBA->Get_Button(ID_POINT))
+        {
+            point->SetEnabled(true);
+            point->Draw();
+            point->Show();
+        }
+    }
+    if (type == Calc::CalculatorType_ScientificCalculator)
+    {
+        pHeader->Set_Text(String("Tallix - Scientific"));
+        Set_KeyImage(ID_MS,
+                     pCalculator->current_ExecutionType == Calc::EXECUTION_TYPE_LATE ? "MS" : "MSOption");
+        Set_KeyImage(ID_EQUAL,
+                     pCalculator->current_CalculatorMode == Calc::CALCULATOR_MODE_RPN ? "Enter" : "=");
+        Set_KeyImage(ID_MEMORY, "MemoryOption");
+    }
+    else if (type == Calc::CalculatorType_GraphCalculator)
+    {
+        pHeader->Set_Text(String("Tallix - Graph"));
+        Set_KeyImage(ID_MS, "varX");
+        Set_KeyImage(ID_MEMORY, "SaveEquation");
+        Set_KeyImage(ID_EQUAL, "ShowEquList");
+        // The equation list, and with it the equation being edited, arrives with the graph screens.
+        if (Button* equal = pBA->Get_Button(ID_EQUAL))
+            equal->SetEnabled(true);
+    }
+    for (int id : {ID_MS, ID_MEMORY, ID_EQUAL})
+        if (Button* button = pBA->Get_Button(id))
+            button->RequestRedraw();
+}
+
+void Form1::Set_KeyImage(int ActionID, const char* ImageName)
+{
+    pBA->Set_Bitmap(ActionID, KeyImage(ImageName, "_normal.png"), KeyImage(ImageName, "_pressed.png"),
+                    nullptr);
+}
+
+result Form1::OnTerminating()
+{
+    if (Tallix_GraphEdition* app = TheApplication(); app && pClickSound)
+        app->Volume_Of_ClickSound = pClickSound->Get_Volume();
+    delete pClickSound;
+    pClickSound = nullptr;
+    if (pBA)
+        pBA->Set_ClickSound(nullptr);
+    if (SBA_1)
+        SBA_1->Set_ClickSound(nullptr);
+    delete pPopup_ExpressionHistory;
+    pPopup_ExpressionHistory = nullptr;
+    delete pPopup_Closed;
+    pPopup_Closed = nullptr;
+    delete pByteBuffer_OF_CalcData;
+    pByteBuffer_OF_CalcData = nullptr;
+    Delete_FileNames();
+    return E_SUCCESS;
+}
+
+void Form1::OnUserEventReceivedN(RequestId requestId, IList* pArgs)
+{
+    if (requestId == REQUEST_DELETE_CLOSED_POPUP)
+    {
+        delete pPopup_Closed;
+        pPopup_Closed = nullptr;
+    }
+    if (pArgs)
+    {
+        pArgs->RemoveAll(true);
+        delete pArgs;
+    }
+}
+
+// ---- key dispatch -------------------------------------------------------------------------------
+
+void Form1::OnActionPerformed(const Control&, int actionId)
+{
+    if (!pCalculator || !pCalculatorLED)
+        return;
+    if (!Dispatch(actionId))
+        return;
+    pCalculatorLED->Draw_Middle_Region(false);
+    pCalculatorLED->Draw_Lower_Region(true);
+}
+
+bool Form1::Dispatch(int actionId)
+{
+    if (actionId >= ID_DIGIT_0 && actionId <= ID_DIGIT_9)
+    {
+        String digit;
+        digit.Append(actionId - ID_DIGIT_0);
+        Operand(digit, Calc::NUMBER_SPECIAL_NOTHING, Calc::Constant_NO_CONSTANT);
+        return true;
+    }
+    for (const BinaryKey& key : BINARY_KEYS)
+        if (key.id == actionId)
+        {
+            Binary(key.bo);
+            return true;
+        }
+    switch (actionId)
+    {
+    case ID_EQUAL:
+        Do_Equal();
+        return true;
+    case ID_MS:
+        Do_MS_Key();
+        return true;
+    case ID_CLEAR:
+        pCalculator->ClearCalculator(false, Error);
+        return true;
+    case ID_ALL_CLEAR:
+        pCalculator->ClearCalculator(true, Error);
+        return true;
+    case ID_MEMORY:
+        Do_Memory_Key();
+        return true;
+    case ID_POINT:
+        Operand(String("."), Calc::NUMBER_SPECIAL_POINT, Calc::Constant_NO_CONSTANT);
+        return true;
+    case ID_SIGN:
+        Operand(String("-"), Calc::NUMBER_SPECIAL_SIGN, Calc::Constant_NO_CONSTANT);
+        return true;
+    default:
+        break;
+    }
+    if (actionId >= ID_STORE_OPERAND && actionId <= ID_MEMORY_M_MINUS)
+        return Dispatch_Memory(actionId);
+    if ((actionId >= ID_DISPLAY_DOUBLE_PRESS && actionId <= ID_HISTORY_OK) ||
+        (actionId >= ID_EDIT_EXPRESSION && actionId <= ID_CANCEL_EXPRESSION))
+        return Dispatch_History(actionId);
+    return Dispatch_SpecialOperator(actionId);
+}
+
+bool Form1::Dispatch_Memory(int actionId)
+{
+    switch (actionId)
+    {
+    case ID_STORE_OPERAND:
+        pCalculator->Do_MS(true);
+        break;
+    case ID_STORE_RESULT:
+    case ID_MEMORY_MS:
+        pCalculator->Do_MS(false);
+        break;
+    case ID_MEMORY_MR:
+        pCalculator->Do_MR();
+        pCalculatorLED->Draw_All_Regions(true);
+        return true;
+    case ID_MEMORY_MC:
+        pCalculator->Do_MC();
+        break;
+    case ID_MEMORY_M_PLUS:
+        pCalculator->Do_M_Plus();
+        break;
+    default:
+        pCalculator->Do_M_Minus();
+        break;
+    }
+    pCalculatorLED->Draw_Upper_Region(true);
+    return true;
+}
+
+bool Form1::Dispatch_SpecialOperator(int actionId)
+{
+    for (const FunctionKey& key : FUNCTION_KEYS)
+        if (key.id == actionId)
+        {
+            if (key.postfix)
+                Postfix(key.uo, key.dalCode);
+            else
+                Prefix(key.uo, key.dalCode);
+            return true;
+        }
+    switch (actionId)
+    {
+    case SPECIAL_OPERATORS_EXP:
+        Operand(String("E"), Calc::NUMBER_SPECIAL_EXP, Calc::Constant_NO_CONSTANT);
+        break;
+    case SPECIAL_OPERATORS_PI:
+        Operand(String(), Calc::NUMBER_SPECIAL_NOTHING, Calc::Constant_PI);
+        break;
+    case SPECIAL_OPERATORS_E_Constant:
+        Operand(String(), Calc::NUMBER_SPECIAL_NOTHING, Calc::Constant_e);
+        break;
+    case SPECIAL_OPERATORS_OPENING_BRACKET:
+        if (pCalculator->Is_ElementType_OpeningBracket_Accepted(CURRENT_INDEX, Error))
+            pCalculator->Add_ElementType_Bracket_intoCDH(true, Error);
+        break;
+    case SPECIAL_OPERATORS_CLOSING_BRACKET:
+        if (pCalculator->Is_ElementType_ClosingBracket_Accepted(CURRENT_INDEX, Error))
+            pCalculator->Add_ElementType_Bracket_intoCDH(false, Error);
+        break;
+    case SPECIAL_OPERATORS_INV:
+    case SPECIAL_OPERATORS_HYP:
+        Toggle_Modifier(actionId);
+        break;
+    case SPECIAL_OPERATORS_SIN:
+    case SPECIAL_OPERATORS_COS:
+    case SPECIAL_OPERATORS_TAN:
+        Do_Trigonometric(actionId);
+        break;
+    case SPECIAL_OPERATORS_Angle_Conversion:
+        Do_AngleConversion();
+        break;
+    default:
+        if (actionId >= SPECIAL_OPERATORS_A && actionId <= SPECIAL_OPERATORS_F)
+        {
+            String digit;
+            digit.Append(static_cast<mchar>(u'A' + (actionId - SPECIAL_OPERATORS_A)));
+            Operand(digit, Calc::NUMBER_SPECIAL_NOTHING, Calc::Constant_NO_CONSTANT);
+        }
+        break;
+    }
+    return true;
+}
+
+void Form1::Operand(const String& Text, int Special, int C)
+{
+    if (pCalculator->Is_ElementType_Operand_Accepted(CURRENT_INDEX, Calc::OperandType_NUMBER, Special, Error))
+        pCalculator->Add_OperandType_Decimal_intoCDH(Text, false, C, Error);
+}
+
+void Form1::Binary(int BO)
+{
+    if (pCalculator->Is_ElementType_BinaryOperator_Accepted(CURRENT_INDEX, BO, Error))
+        pCalculator->Add_ElementType_BinaryOperator_intoCDH(BO, Error);
+}
+
+void Form1::Postfix(int UO, int nouo)
+{
+    if (pCalculator->current_DAL == Calc::DAL_OFF)
+        Unary(UO);
+    else if (pCalculator->Is_ElementType_NOUO_Accepted(CURRENT_INDEX, nouo, Error))
+        pCalculator->Add_ElementType_NOUOOperator_intoCDH(nouo, Error);
+}
+
+void Form1::Prefix(int UO, int uono)
+{
+    if (pCalculator->current_DAL == Calc::DAL_OFF)
+        Unary(UO);
+    else if (pCalculator->Is_ElementType_UONO_Accepted(CURRENT_INDEX, uono, Error))
+        pCalculator->Add_ElementType_UONOOperator_intoCDH(uono, Error);
+}
+
+void Form1::Unary(int UO)
+{
+    if (pCalculator->Is_ElementType_UnaryOperator_Accepted(CURRENT_INDEX, UO, Error))
+        pCalculator->Add_ElementType_UnaryOperator_intoCDH(UO, Error);
+}
+
+void Form1::Message(const String& Text, unsigned long Milliseconds)
+{
+    M.ShowMessageBox(String(), Text, MSGBOX_STYLE_NONE, true, Milliseconds);
+}
+
+bool Form1::IsCalculatorType(int Type) const
+{
+    return pCalculator->current_CalculatorType == Type;
+}
+
+void Form1::Do_Equal()
+{
+    if (pCalculator->current_CalculatorMode == Calc::CALCULATOR_MODE_RPN)
+        return;
+    if (IsCalculatorType(Calc::CalculatorType_GraphCalculator))
+    {
+        // The equation list form comes with the graph screens; until it exists there is nothing to show.
+        return;
+    }
+    if (pCalculator->Get_EditExpression_Status() && !pCalculator->Set_EditExpression(false, true))
+        Message(String("Wrong Expression!"), 2000);
+    else if (pCalculator->IsExpressionReadyForExecution())
+        pCalculator->StartExecutionOfExpression(Error);
+    else
+        Message(String("Incomplete Expression!"), 2000);
+}
+
+void Form1::Do_MS_Key()
+{
+    if (IsCalculatorType(Calc::CalculatorType_GraphCalculator))
+    {
+        if (pCalculator->Is_ElementType_Operand_Accepted(CURRENT_INDEX, Calc::OperandType_VariableX,
+                                                         Calc::NUMBER_SPECIAL_NOTHING, Error))
+            pCalculator->Add_OperandType_VariableX_intoCDH(Error);
+        return;
+    }
+    if (!IsCalculatorType(Calc::CalculatorType_ScientificCalculator) &&
+        !IsCalculatorType(Calc::CalculatorType_BooleanCalculator))
+        return;
+    if (pCalculator->current_ExecutionType == Calc::EXECUTION_TYPE_LATE)
+    {
+        pCalculator->Do_MS(false);
+        pCalculatorLED->Draw_Upper_Region(true);
+        return;
+    }
+    String texts[] = {String("Store Operand"), String("Store Result")};
+    int ids[] = {ID_STORE_OPERAND, ID_STORE_RESULT};
+    Show_Menu(Point(180, 430), texts, ids, 2);
+}
+
+void Form1::Do_Memory_Key()
+{
+    if (IsCalculatorType(Calc::CalculatorType_ScientificCalculator) ||
+        IsCalculatorType(Calc::CalculatorType_BooleanCalculator))
+    {
+        String texts[] = {String("M-"), String("M+"), String("MC"), String("MR")};
+        int ids[] = {ID_MEMORY_M_MINUS, ID_MEMORY_M_PLUS, ID_MEMORY_MC, ID_MEMORY_MR};
+        Show_Menu(Point(300, 430), texts, ids, 4);
+    }
+    else if (IsCalculatorType(Calc::CalculatorType_ComplexNumberCalculator))
+    {
+        String texts[] = {String("MS"), String("MC"), String("MR")};
+        int ids[] = {ID_MEMORY_MS, ID_MEMORY_MC, ID_MEMORY_MR};
+        Show_Menu(Point(300, 430), texts, ids, 3);
+    }
+    else if (IsCalculatorType(Calc::CalculatorType_GraphCalculator))
+    {
+        // A complete equation goes to the equation list, which comes with the graph screens.
+        if (!pCalculator->IsExpressionReadyForExecution())
+            Message(String("Incomplete Equation!"), 3000);
+    }
+}
+
+void Form1::Show_Menu(Point P, String* Texts, int* IDs, int Count)
+{
+    M.Show_ContextMenu(P, Texts, IDs, Count, CONTEXT_MENU_STYLE_LIST, *this);
+}
+
+void Form1::Toggle_Modifier(int actionId)
+{
+    bool& selected = actionId == SPECIAL_OPERATORS_INV ? Inverse_Selected : hyper_Selected;
+    selected = !selected;
+    SBA_1->Set_Bitmap(actionId, SpecialOperatorImage(actionId, selected),
+                      SpecialOperatorImage(actionId, selected), nullptr, true);
+}
+
+void Form1::Do_Trigonometric(int actionId)
+{
+    int column = (Inverse_Selected ? 2 : 0) + (hyper_Selected ? 1 : 0);
+    for (const Trigonometric& key : TRIGONOMETRIC)
+        if (key.id == actionId)
+            Prefix(key.uo[column], key.uono[column]);
+}
+
+void Form1::Do_AngleConversion()
+{
+    pCalculator->ConvertAngleFromCurrentAngleUnit(Error);
+    if (Error == String())
+    {
+        pCalculatorLED->Draw_Upper_Region(false);
+        pCalculatorLED->Draw_Middle_Region(false);
+        pCalculatorLED->Draw_Lower_Region(false);
+        pCalculatorLED->RequestRedraw();
+    }
+    else if (Error == String("Infinity"))
+        Message(String("Out of Range(Infinity)!"), 2000);
+}
+
+// ---- expression editing and history -------------------------------------------------------------
+
+bool Form1::Dispatch_History(int actionId)
+{
+    switch (actionId)
+    {
+    case ID_DISPLAY_DOUBLE_PRESS:
+        return Show_ExpressionMenu();
+    case ID_EDIT_EXPRESSION:
+        pCalculator->Set_EditExpression(true, false);
+        return true;
+    case ID_SAVE_EXPRESSION:
+        if (!pCalculator->Set_EditExpression(false, true))
+            Message(String("Wrong Expression!"), 2000);
+        return true;
+    case ID_CANCEL_EXPRESSION:
+        pCalculator->Set_EditExpression(false, false);
+        return true;
+    case ID_EXPRESSION_HISTORY:
+        return Open_ExpressionHistory();
+    case ID_HISTORY_PRE:
+        return Step_ExpressionHistory(-1);
+    case ID_HISTORY_NEXT:
+        return Step_ExpressionHistory(1);
+    case ID_HISTORY_CLOSE:
+        Close_ExpressionHistory(true);
+        return true;
+    default:
+        Close_ExpressionHistory(false);
+        return true;
+    }
+}
+
+bool Form1::Show_ExpressionMenu()
+{
+    if (IsCalculatorType(Calc::CalculatorType_GraphCalculator) ||
+        IsCalculatorType(Calc::CalculatorType_MatrixCalculator) ||
+        pCalculator->current_CalculatorMode == Calc::CALCULATOR_MODE_RPN)
+    {
+        Message(String("NOT Accepted!"), 2000);
+        return false;
+    }
+    Rectangle led = pCalculatorLED->GetBounds();
+    Point below(led.width / 2, led.y + led.height);
+    if (pCalculator->Get_EditExpression_Status())
+    {
+        String texts[] = {String("Save Expression"), String("Cancel Expression")};
+        int ids[] = {ID_SAVE_EXPRESSION, ID_CANCEL_EXPRESSION};
+        Show_Menu(below, texts, ids, 2);
+    }
+    else
+    {
+        String texts[] = {String("Edit Expression"), String("Expression History")};
+        int ids[] = {ID_EDIT_EXPRESSION, ID_EXPRESSION_HISTORY};
+        Show_Menu(below, texts, ids, 2);
+    }
+    return true;
+}
+
+bool Form1::Open_ExpressionHistory()
+{
+    if (pPopup_ExpressionHistory)
+        return false;
+    delete pByteBuffer_OF_CalcData;
+    pByteBuffer_OF_CalcData = nullptr;
+    List_ExpressionFiles();
+
+    String error;
+    pCalculator->CDH_Copy.ClearAll(error);
+    pCalculatorLED->Draw_Lower_Region(true);
+
+    auto popup = std::make_unique<Popup>();
+    if (IsFailed(popup->Construct(false, Dimension(480, 100))))
+    {
+        AppLog("Error........");
+        return true;
+    }
+    auto keys = std::make_unique<ButtonArray>();
+    keys->Create(Rectangle(0, 0, 460, 100), this);
+    const struct
+    {
+        int id;
+        const char* text;
+    } buttons[] = {{ID_HISTORY_CLOSE, "Close"},
+                   {ID_HISTORY_PRE, "Pre"},
+                   {ID_HISTORY_NEXT, "Next"},
+                   {ID_HISTORY_OK, "OK"}};
+    ButtonArray* panel = keys.release();
+    popup->AddControl(*panel);
+    for (int i = 0; i < 4; ++i)
+        panel->Add_Button(Rectangle(i * 115, 0, 115, 100), buttons[i].id, String(buttons[i].text),
+                          String(buttons[i].text), false, -1);
+    pPopup_ExpressionHistory = popup.release();
+    pPopup_ExpressionHistory->SetShowState(true);
+    pPopup_ExpressionHistory->Show();
+    return true;
+}
+
+void Form1::List_ExpressionFiles()
+{
+    Delete_FileNames();
+    arExpressionFileName = new ArrayListT<String>;
+    arExpressionFileName->Construct(10);
+    currentIndex = 0;
+    Osp::Io::Directory folder;
+    if (IsFailed(folder.Construct(String(Tallix_GraphEdition::FolderPath_of_ExpressionHistory))))
+        return;
+    std::unique_ptr<Osp::Io::DirEnumerator> entries(folder.ReadN());
+    if (!entries)
+        return;
+    while (!IsFailed(entries->MoveNext()))
+    {
+        Osp::Io::DirEntry entry = entries->GetCurrentDirEntry();
+        String name = entry.GetName();
+        if (entry.IsDirectory() || !name.EndsWith(String(Tallix_GraphEdition::ExpressionFileType)))
+            continue;
+        int header[2] = {0, -1};
+        Osp::Io::File file;
+        String path = String(Tallix_GraphEdition::FolderPath_of_ExpressionHistory) + String("/") + name;
+        if (IsFailed(file.Construct(path, String("r"))) || file.Read(header, sizeof header) != sizeof header)
+            continue;
+        if (header[1] == pCalculator->current_CalculatorType)
+        {
+            arExpressionFileName->Add(name);
+            ++currentIndex;
+        }
+    }
+}
+
+bool Form1::Step_ExpressionHistory(int Step)
+{
+    if (!pPopup_ExpressionHistory || !arExpressionFileName)
+        return false;
+    if (!pByteBuffer_OF_CalcData)
+        pByteBuffer_OF_CalcData = pCalculator->To_ByteBufferN(pCalculator->CDH);
+    int next = currentIndex + Step;
+    if (next < 0 || next > arExpressionFileName->GetCount() - 1)
+        return false;
+    currentIndex = next;
+    String name;
+    arExpressionFileName->GetAt(currentIndex, name);
+    String path = String(Tallix_GraphEdition::FolderPath_of_ExpressionHistory) + String("/") + name;
+    std::unique_ptr<ByteBuffer> snapshot(Tallix_GraphEdition::Read_WholeFileN(path));
+    if (!snapshot || !pCalculator->Load_FromByteBuffer(*snapshot))
+        AppLog("Error........ %s", path.ToUtf8().c_str());
+    pCalculatorLED->Draw_All_Regions(true);
+    return true;
+}
+
+void Form1::Close_ExpressionHistory(bool RestoreExpression)
+{
+    if (!pPopup_ExpressionHistory)
+        return;
+    Delete_FileNames();
+    pPopup_ExpressionHistory->SetShowState(false);
+    RequestRedraw();
+    delete pPopup_Closed;
+    pPopup_Closed = pPopup_ExpressionHistory;
+    pPopup_ExpressionHistory = nullptr;
+    SendUserEvent(REQUEST_DELETE_CLOSED_POPUP, nullptr);
+    if (!RestoreExpression || !pByteBuffer_OF_CalcData)
+        return;
+    pCalculator->Load_FromByteBuffer(*pByteBuffer_OF_CalcData);
+    delete pByteBuffer_OF_CalcData;
+    pByteBuffer_OF_CalcData = nullptr;
+    pCalculatorLED->Draw_All_Regions(true);
+}
+
+void Form1::Delete_FileNames()
+{
+    if (!arExpressionFileName)
+        return;
+    arExpressionFileName->RemoveAll();
+    delete arExpressionFileName;
+    arExpressionFileName = nullptr;
+}
+
+// ---- desktop keyboard ---------------------------------------------------------------------------
+
+int Form1::Get_ActionID_ForKeyboardCharacter(char Character)
+{
+    for (const KeyboardKey& key : KEYBOARD_KEYS)
+        if (key.character == Character)
+            return key.id;
+    return -1;
+}
+
+Button* Form1::Find_Button(int ActionID) const
+{
+    if (pBA)
+        for (const Key& key : KEYPAD)
+            if (key.id == ActionID)
+                return pBA->Get_Button(ActionID);
+    return SBA_1 ? SBA_1->Get_Button(ActionID) : nullptr;
+}

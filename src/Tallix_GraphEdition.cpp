@@ -1,0 +1,542 @@
+#include "Tallix_GraphEdition.h"
+
+#include "Form1.h"
+
+#include <osp/Io.h>
+#include <osp/System.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Osp::App;
+using namespace Osp::Base;
+using namespace Osp::Base::Collection;
+using namespace Osp::Ui;
+using namespace Osp::Ui::Controls;
+
+namespace
+{
+
+const char* const REGISTRY_KEY_NAMES[Tallix_GraphEdition::REGISTRY_KEY_COUNT] = {
+    "CalculatorType", "CalculatorMode",   "DAL",  "Angle", "Base", "BaseWidth", "ExecutionType",
+    "OutputMode",     "MaxDecimalDigits", "Sound"};
+
+constexpr int MAX_DECIMAL_DIGITS = 12;
+constexpr int MAX_VOLUME = 99;
+
+String HistoryPath(const String& Name)
+{
+    return String(Tallix_GraphEdition::FolderPath_of_ExpressionHistory) + String("/") + Name;
+}
+
+String HistoryName(long long Ticks)
+{
+    String name;
+    name.Append(Ticks);
+    name.Append(String(Tallix_GraphEdition::ExpressionFileType));
+    return name;
+}
+
+// The tick count a history file name stands for; false for a name that is not digits and ".CDH".
+bool TicksOfName(const String& Name, unsigned long long& Ticks)
+{
+    std::string text = Name.ToUtf8();
+    size_t stem = text.size() - (sizeof(Tallix_GraphEdition::ExpressionFileType) - 1);
+    if (stem == 0 || stem > 19)
+        return false;
+    Ticks = 0;
+    for (size_t i = 0; i < stem; ++i)
+    {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        Ticks = Ticks * 10 + static_cast<unsigned>(text[i] - '0');
+    }
+    return true;
+}
+
+// Whether a user-event argument asks for its region: a true Boolean, a non-zero Integer, or any other object.
+bool IsRegionRequested(const IList& Args, int Index)
+{
+    if (Index >= Args.GetCount())
+        return false;
+    const Object* entry = Args.GetAt(Index);
+    if (!entry)
+        return false;
+    if (const auto* flag = dynamic_cast<const Boolean*>(entry))
+        return flag->ToBool();
+    if (const auto* number = dynamic_cast<const Integer*>(entry))
+        return number->ToInt() != 0;
+    return true;
+}
+
+} // namespace
+
+Tallix_GraphEdition::Tallix_GraphEdition()
+    : Volume_Of_ClickSound(0), pSUF(nullptr), pCalculator(nullptr), pForm1(nullptr), pFormSettings(nullptr),
+      FormLoading(true), r(E_SUCCESS)
+{
+    for (int i = 0; i < REGISTRY_KEY_COUNT; ++i)
+        RegistryKeys[i] = String(REGISTRY_KEY_NAMES[i]);
+}
+
+Tallix_GraphEdition::~Tallix_GraphEdition()
+{
+    delete pCalculator;
+    delete pSUF;
+}
+
+Application* Tallix_GraphEdition::CreateInstance()
+{
+    return new Tallix_GraphEdition;
+}
+
+// ---- start --------------------------------------------------------------------------------------
+
+bool Tallix_GraphEdition::OnAppInitializing(AppRegistry& appRegistry)
+{
+    pSUF = new Orvane::SpeedUP_Functions;
+    pCalculator = new Calc;
+    Frame* frame = GetAppFrame();
+    pForm1 = new Form1;
+    if (!frame || !pForm1->Initialize(pCalculator))
+    {
+        AppLogException("Error........ the calculator screen cannot be built: %s",
+                        GetErrorMessage(pForm1->r));
+        delete pForm1;
+        pForm1 = nullptr;
+        return false;
+    }
+    frame->AddControl(*pForm1);
+
+    int type = 0;
+    if (IsFailed(appRegistry.Get(RegistryKeys[KEY_CalculatorType], type)))
+    {
+        pForm1->Draw();
+        pForm1->Show();
+        pForm1->CreateSpecialOperators();
+    }
+    else
+        Restore_Settings(appRegistry);
+
+    CalculatorLED* display = pForm1->Get_CalculatorLED_Instance();
+    if (display)
+        Load_Equation_From_EquationHistory(*display, -1, true);
+    pForm1->Change_FrontFace_AccordingToCalculatorType();
+    return true;
+}
+
+int Tallix_GraphEdition::Read_RegistryValue(AppRegistry& appRegistry, int Key, int Default)
+{
+    int value = Default;
+    if (IsFailed(appRegistry.Get(RegistryKeys[Key], value)))
+        return Default;
+    if (Is_ValidRegistryValue(Key, value))
+        return value;
+    AppLogException("the registry value %d of \"%s\" is out of range; %d is used instead", value,
+                    RegistryKeys[Key].ToUtf8().c_str(), Default);
+    return Default;
+}
+
+bool Tallix_GraphEdition::Is_ValidRegistryValue(int Key, int Value)
+{
+    switch (Key)
+    {
+    case KEY_CalculatorType:
+        return Value == Calc::CalculatorType_ScientificCalculator ||
+               Value == Calc::CalculatorType_GraphCalculator;
+    case KEY_CalculatorMode:
+        return Value >= Calc::CALCULATOR_MODE_CHAIN && Value <= Calc::CALCULATOR_MODE_RPN;
+    case KEY_DAL:
+        return Value == Calc::DAL_ON || Value == Calc::DAL_OFF;
+    case KEY_Angle:
+        return Value >= Calc::AngleUnit_DEGREE && Value <= Calc::AngleUnit_GRAD;
+    case KEY_Base:
+        return Value == Calc::BASE_BIN || Value == Calc::BASE_OCT || Value == Calc::BASE_DEC ||
+               Value == Calc::BASE_HEX;
+    case KEY_BaseWidth:
+        return Value == Calc::BaseWordSize_NONE || Value == Calc::BaseWordSize_8 ||
+               Value == Calc::BaseWordSize_16 || Value == Calc::BaseWordSize_32 ||
+               Value == Calc::BaseWordSize_64;
+    case KEY_ExecutionType:
+        return Value == Calc::EXECUTION_TYPE_CONTINUOUS || Value == Calc::EXECUTION_TYPE_LATE;
+    case KEY_OutputMode:
+        return Value >= CalculatorLED::OUTPUT_MODE_NORMAL && Value <= CalculatorLED::OUTPUT_MODE_ENGINEERING;
+    case KEY_MaxDecimalDigits:
+        return Value >= 0 && Value <= MAX_DECIMAL_DIGITS;
+    case KEY_Sound:
+        return Value >= 0 && Value <= MAX_VOLUME;
+    default:
+        return false;
+    }
+}
+
+void Tallix_GraphEdition::Restore_Settings(AppRegistry& appRegistry)
+{
+    Calc& engine = *pCalculator;
+    CalculatorLED* display = pForm1->Get_CalculatorLED_Instance();
+    engine.current_CalculatorMode =
+        static_cast<byte>(Read_RegistryValue(appRegistry, KEY_CalculatorMode, engine.current_CalculatorMode));
+    engine.current_DAL = static_cast<byte>(Read_RegistryValue(appRegistry, KEY_DAL, engine.current_DAL));
+    engine.current_AngleUnit =
+        static_cast<byte>(Read_RegistryValue(appRegistry, KEY_Angle, engine.current_AngleUnit));
+    Read_RegistryValue(appRegistry, KEY_Base, engine.CurrentBase);
+    Read_RegistryValue(appRegistry, KEY_BaseWidth, engine.CurrentBaseWordSize);
+    engine.current_ExecutionType =
+        static_cast<byte>(Read_RegistryValue(appRegistry, KEY_ExecutionType, engine.current_ExecutionType));
+    if (display)
+    {
+        display->current_OutputMode = static_cast<CalculatorLED::Output_Mode>(
+            Read_RegistryValue(appRegistry, KEY_OutputMode, display->current_OutputMode));
+        display->MAX_No_Of_DecimalDigits =
+            Read_RegistryValue(appRegistry, KEY_MaxDecimalDigits, display->MAX_No_Of_DecimalDigits);
+    }
+    if (pForm1->pClickSound)
+        pForm1->pClickSound->Set_Volume(
+            Read_RegistryValue(appRegistry, KEY_Sound, pForm1->pClickSound->Get_Volume()));
+
+    int type = Read_RegistryValue(appRegistry, KEY_CalculatorType, Calc::CalculatorType_ScientificCalculator);
+    if (type == Calc::CalculatorType_GraphCalculator)
+        BackTo_GraphCalculator();
+    else
+    {
+        pForm1->CreateSpecialOperators();
+        if (display)
+            display->Draw_All_Regions(true);
+        BackTo_ScientificCalculator();
+    }
+    engine.current_CalculatorType = static_cast<byte>(type);
+}
+
+// ---- history ------------------------------------------------------------------------------------
+
+bool Tallix_GraphEdition::Save_EquationIn_EqHistory(Calc* pCalc, CalculatorDataHolder& store)
+{
+    String error;
+    if (!pCalc || store.GetCount(error) == 0)
+        return true;
+    long long ticks = 0;
+    Osp::System::SystemTime::GetTicks(ticks);
+    String name = HistoryName(ticks);
+    // Files are never overwritten: a second save within the same millisecond takes the next one.
+    while (Osp::Io::File::IsFileExist(HistoryPath(name)))
+        name = HistoryName(++ticks);
+    std::unique_ptr<ByteBuffer> snapshot(pCalc->To_ByteBufferN(store));
+    if (!snapshot)
+    {
+        AppLog("Error Creating ByteBuffer...");
+        return false;
+    }
+    snapshot->Flip();
+    Osp::Io::File file;
+    result written = file.Construct(HistoryPath(name), String("w"), true);
+    if (!IsFailed(written))
+        written = file.Write(*snapshot);
+    if (IsFailed(written))
+    {
+        AppLogException("Error........ %s", GetErrorMessage(written));
+        return false;
+    }
+    return true;
+}
+
+bool Tallix_GraphEdition::List_HistoryFiles(std::vector<String>& Names)
+{
+    Names.clear();
+    Osp::Io::Directory folder;
+    if (IsFailed(folder.Construct(String(FolderPath_of_ExpressionHistory))))
+        return false;
+    std::unique_ptr<Osp::Io::DirEnumerator> entries(folder.ReadN());
+    if (!entries)
+        return false;
+    while (!IsFailed(entries->MoveNext()))
+    {
+        Osp::Io::DirEntry entry = entries->GetCurrentDirEntry();
+        if (!entry.IsDirectory() && entry.GetName().EndsWith(String(ExpressionFileType)))
+            Names.push_back(entry.GetName());
+    }
+    return true;
+}
+
+int Tallix_GraphEdition::Get_IndexOfNewest(const std::vector<String>& Names)
+{
+    int newest = -1;
+    unsigned long long newestTicks = 0;
+    for (int i = 0; i < static_cast<int>(Names.size()); ++i)
+    {
+        unsigned long long ticks = 0;
+        if (!TicksOfName(Names[i], ticks))
+            continue;
+        if (newest < 0 || ticks >= newestTicks)
+        {
+            newest = i;
+            newestTicks = ticks;
+        }
+    }
+    if (newest < 0 && !Names.empty())
+        newest = static_cast<int>(Names.size()) - 1;
+    return newest;
+}
+
+ByteBuffer* Tallix_GraphEdition::Read_WholeFileN(const String& Path)
+{
+    Osp::Io::FileAttributes attributes;
+    if (IsFailed(Osp::Io::File::GetAttributes(Path, attributes)) || attributes.IsDirectory())
+        return nullptr;
+    long long size = attributes.GetFileSize();
+    if (size <= 0 || size > MAX_HISTORY_FILE_BYTES)
+    {
+        AppLogException("Error........ %s has %lld bytes", Path.ToUtf8().c_str(), size);
+        return nullptr;
+    }
+    auto buffer = std::make_unique<ByteBuffer>();
+    Osp::Io::File file;
+    if (IsFailed(buffer->Construct(static_cast<int>(size))) || IsFailed(file.Construct(Path, String("r"))) ||
+        IsFailed(file.Read(*buffer)))
+        return nullptr;
+    return buffer.release();
+}
+
+bool Tallix_GraphEdition::Load_Equation_From_EquationHistory(CalculatorLED& display, int EquationIndex,
+                                                             bool DrawAndShow_CalculatorLED)
+{
+    std::vector<String> names;
+    if (!List_HistoryFiles(names))
+        return false;
+    int index = EquationIndex == -1 ? Get_IndexOfNewest(names) : EquationIndex;
+    if (index < 0 || index >= static_cast<int>(names.size()))
+        return false;
+    std::unique_ptr<ByteBuffer> snapshot(Read_WholeFileN(HistoryPath(names[index])));
+    if (!snapshot)
+        return false;
+    if (!pCalculator->Load_FromByteBuffer(*snapshot))
+    {
+        AppLogException("Error........ %s is not an expression snapshot", names[index].ToUtf8().c_str());
+        Clear_Expression();
+        return false;
+    }
+    if (DrawAndShow_CalculatorLED)
+        display.Draw_All_Regions(true);
+    return true;
+}
+
+void Tallix_GraphEdition::Clear_Expression()
+{
+    String error;
+    pCalculator->CDH.ClearAll(error);
+    pCalculator->IncompletedNumber = "";
+    pCalculator->IsComplexNumberInputStarted = false;
+}
+
+// ---- exit ---------------------------------------------------------------------------------------
+
+bool Tallix_GraphEdition::OnAppTerminating(AppRegistry& appRegistry, bool)
+{
+    if (!pCalculator)
+        return true;
+    Save_EquationIn_EqHistory(pCalculator, pCalculator->CDH);
+    Copy_DisplaySettingsIntoEngine();
+    int type = 0;
+    if (!IsFailed(appRegistry.Get(RegistryKeys[KEY_CalculatorType], type)))
+        for (const String& key : RegistryKeys)
+            appRegistry.Remove(key);
+    Write_Registry(appRegistry);
+    r = appRegistry.Save();
+    if (IsFailed(r))
+        AppLogException("Error........ %s", GetErrorMessage(r));
+    return true;
+}
+
+void Tallix_GraphEdition::Copy_DisplaySettingsIntoEngine()
+{
+    if (!pForm1)
+        return;
+    if (CalculatorLED* display = pForm1->Get_CalculatorLED_Instance())
+    {
+        pCalculator->OM_For_CalculatorLED = display->current_OutputMode;
+        pCalculator->MaxDecimalDigits_For_CalculatorLED = display->MAX_No_Of_DecimalDigits;
+    }
+    if (pForm1->pClickSound)
+        Volume_Of_ClickSound = pForm1->pClickSound->Get_Volume();
+}
+
+void Tallix_GraphEdition::Write_Registry(AppRegistry& appRegistry)
+{
+    const Calc& engine = *pCalculator;
+    const int values[REGISTRY_KEY_COUNT] = {engine.current_CalculatorType,
+                                            engine.current_CalculatorMode,
+                                            engine.current_DAL,
+                                            engine.current_AngleUnit,
+                                            engine.CurrentBase,
+                                            engine.CurrentBaseWordSize,
+                                            engine.current_ExecutionType,
+                                            engine.OM_For_CalculatorLED,
+                                            engine.MaxDecimalDigits_For_CalculatorLED,
+                                            Volume_Of_ClickSound};
+    for (int i = 0; i < REGISTRY_KEY_COUNT; ++i)
+        appRegistry.Add(RegistryKeys[i], values[i]);
+}
+
+// ---- platform callbacks -------------------------------------------------------------------------
+
+void Tallix_GraphEdition::OnForeground()
+{
+    FormLoading = false;
+}
+
+void Tallix_GraphEdition::OnBackground() {}
+
+void Tallix_GraphEdition::OnLowMemory() {}
+
+void Tallix_GraphEdition::OnBatteryLevelChanged(Osp::System::BatteryLevel) {}
+
+void Tallix_GraphEdition::OnScreenOn() {}
+
+void Tallix_GraphEdition::OnScreenOff() {}
+
+// ---- user events --------------------------------------------------------------------------------
+
+void Tallix_GraphEdition::OnUserEventReceivedN(RequestId requestId, IList* pArgs)
+{
+    if (pForm1 && pCalculator)
+    {
+        switch (requestId)
+        {
+        case RD_Show_FormMain:
+            Show_FormMain();
+            break;
+        case RD_Show_FormSettings:
+            Show_FormSettings();
+            break;
+        case RD_Delete_Forms:
+            Delete_Forms(pArgs);
+            break;
+        case RD_Recreate_SpecialOperator:
+            pForm1->CreateSpecialOperators();
+            break;
+        case RD_ClearExpression:
+            pCalculator->ClearCalculator(true, Error__);
+            Refresh_CalculatorLED(nullptr);
+            break;
+        case RD_Refresh_CalculatorLED:
+            Refresh_CalculatorLED(pArgs);
+            break;
+        case RD_Close_Application:
+            Terminate();
+            break;
+        case RD_BackTo_ScientificCalculator:
+            BackTo_ScientificCalculator();
+            break;
+        case RD_BackTo_GraphCalculator:
+            BackTo_GraphCalculator();
+            break;
+        case RD_PrintArray:
+            Print_Array();
+            break;
+        default:
+            break;
+        }
+    }
+    if (pArgs)
+    {
+        pArgs->RemoveAll(true);
+        delete pArgs;
+    }
+}
+
+void Tallix_GraphEdition::Show_FormMain()
+{
+    GetAppFrame()->SetCurrentForm(*pForm1);
+    pForm1->Change_FrontFace_AccordingToCalculatorType();
+    pForm1->Draw();
+    pForm1->Show();
+}
+
+void Tallix_GraphEdition::Show_FormSettings()
+{
+    // The settings screen is its own form; until it is part of the build the request is only logged.
+    AppLog("Error........ the settings screen is not available");
+}
+
+void Tallix_GraphEdition::Delete_Forms(IList* pArgs)
+{
+    Frame* frame = GetAppFrame();
+    std::vector<Control*> doomed;
+    for (int i = 0; i < frame->GetControlCount(); ++i)
+    {
+        Control* form = frame->GetControl(i);
+        if (!form || form == pForm1)
+            continue;
+        bool named = !pArgs;
+        for (int k = 0; pArgs && k < pArgs->GetCount() && !named; ++k)
+            if (const auto* name = dynamic_cast<const String*>(pArgs->GetAt(k)))
+                named = *name == form->GetName();
+        if (named)
+            doomed.push_back(form);
+    }
+    for (Control* form : doomed)
+        frame->RemoveControl(*form);
+}
+
+void Tallix_GraphEdition::Refresh_CalculatorLED(IList* pArgs)
+{
+    CalculatorLED* display = pForm1->Get_CalculatorLED_Instance();
+    if (!display)
+        return;
+    if (!pArgs)
+    {
+        display->Draw_All_Regions(true);
+        return;
+    }
+    if (IsRegionRequested(*pArgs, 0))
+        display->Draw_Upper_Region(true);
+    if (IsRegionRequested(*pArgs, 1))
+        display->Draw_Middle_Region(true);
+    if (IsRegionRequested(*pArgs, 2))
+        display->Draw_Lower_Region(true);
+}
+
+void Tallix_GraphEdition::BackTo_ScientificCalculator()
+{
+    if (pCalculator->current_CalculatorType == Calc::CalculatorType_ScientificCalculator)
+    {
+        pForm1->Change_FrontFace_AccordingToCalculatorType();
+        return;
+    }
+    M.Show_Popup_Only(String(), String("Please Wait!"));
+    pCalculator->Change_CalculatorType(Calc::CalculatorType_ScientificCalculator, Error__);
+    pForm1->Change_FrontFace_AccordingToCalculatorType();
+    GetAppFrame()->SetCurrentForm(*pForm1);
+    pForm1->CreateSpecialOperators();
+    if (CalculatorLED* display = pForm1->Get_CalculatorLED_Instance())
+        display->Draw_All_Regions(true);
+    pForm1->SetShowState(true);
+    pForm1->Draw();
+    pForm1->Show();
+    M.HideAndDelete_Popup();
+    SendUserEvent(RD_Delete_Forms, nullptr);
+}
+
+void Tallix_GraphEdition::BackTo_GraphCalculator()
+{
+    if (pCalculator->current_CalculatorType == Calc::CalculatorType_GraphCalculator)
+        return;
+    if (!FormLoading)
+        M.Show_Popup_Only(String(), String("Please Wait!"));
+    pCalculator->Change_CalculatorType(Calc::CalculatorType_GraphCalculator, Error__);
+    GetAppFrame()->SetCurrentForm(*pForm1);
+    pForm1->CreateSpecialOperators();
+    pForm1->Change_FrontFace_AccordingToCalculatorType();
+    if (CalculatorLED* display = pForm1->Get_CalculatorLED_Instance())
+        display->Draw_All_Regions(true);
+    pForm1->Draw();
+    pForm1->Show();
+    if (!FormLoading)
+        M.HideAndDelete_Popup();
+}
+
+void Tallix_GraphEdition::Print_Array()
+{
+    pCalculator->CDH.Print(String("CDH"));
+    pCalculator->CDH_Copy.Print(String("CDH_Copy"));
+    pCalculator->Print_IncompletedNumber();
+}

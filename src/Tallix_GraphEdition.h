@@ -1,0 +1,117 @@
+#pragma once
+
+#include "Calc.h"
+#include "CalculatorDataHolder.h"
+#include "CalculatorLED.h"
+#include "Miscellaneous.h"
+
+#include "SpeedUP_Functions.h"
+
+#include <osp/App.h>
+#include <osp/Base.h>
+
+class Form1;
+class Form_Settings;
+
+// The application: owns the engine, starts and ends the calculator screen, keeps the settings in the
+// registry and the expression in the history, and handles the screens' requests.
+class Tallix_GraphEdition : public Osp::App::Application, public Osp::System::IScreenEventListener
+{
+public:
+    enum RequestID
+    {
+        RD_Show_FormMain = 0,
+        RD_Show_FormSettings = 1,
+        RD_Delete_Forms = 2,
+        RD_Recreate_SpecialOperator = 3,
+        RD_Create_MatrixOperand = 4,
+        RD_ClearExpression = 5,
+        RD_Refresh_CalculatorLED = 6,
+        RD_Close_Application = 7,
+        RD_BackTo_ScientificCalculator = 8,
+        RD_BackTo_BooleanCalculator = 9,
+        RD_BackTo_ComplexCalculator = 10,
+        RD_BackTo_MatrixCalculator = 11,
+        RD_BackTo_GraphCalculator = 12,
+        RD_BackTo_StatisticsCalculator = 13,
+        RD_PrintArray = 14
+    };
+
+    // Indices of RegistryKeys.
+    enum RegistryKey
+    {
+        KEY_CalculatorType,
+        KEY_CalculatorMode,
+        KEY_DAL,
+        KEY_Angle,
+        KEY_Base,
+        KEY_BaseWidth,
+        KEY_ExecutionType,
+        KEY_OutputMode,
+        KEY_MaxDecimalDigits,
+        KEY_Sound,
+        REGISTRY_KEY_COUNT
+    };
+
+    static constexpr char FolderPath_of_ExpressionHistory[] = "/Home/ExpressionHistory";
+    static constexpr char ExpressionFileType[] = ".CDH";
+    // History files larger than this are not snapshots of a typed expression and are not read.
+    static constexpr long long MAX_HISTORY_FILE_BYTES = 16LL * 1024 * 1024;
+
+    Tallix_GraphEdition();
+    ~Tallix_GraphEdition() override;
+    Tallix_GraphEdition(const Tallix_GraphEdition&) = delete;
+    Tallix_GraphEdition& operator=(const Tallix_GraphEdition&) = delete;
+
+    static Osp::App::Application* CreateInstance();
+
+    bool OnAppInitializing(Osp::App::AppRegistry& appRegistry) override;
+    bool OnAppTerminating(Osp::App::AppRegistry& appRegistry, bool urgentTermination = false) override;
+    void OnForeground() override;
+    void OnBackground() override;
+    void OnLowMemory() override;
+    void OnBatteryLevelChanged(Osp::System::BatteryLevel batteryLevel) override;
+    void OnUserEventReceivedN(Osp::App::RequestId requestId, Osp::Base::Collection::IList* pArgs) override;
+    void OnScreenOn() override;
+    void OnScreenOff() override;
+
+    bool Save_EquationIn_EqHistory(Calc* pCalc, CalculatorDataHolder& store);
+    bool Load_Equation_From_EquationHistory(CalculatorLED& display, int EquationIndex,
+                                            bool DrawAndShow_CalculatorLED);
+
+    // The whole file at a virtual path in a new buffer positioned at its end; null when it cannot be read
+    // or is larger than MAX_HISTORY_FILE_BYTES.
+    static Osp::Base::ByteBuffer* Read_WholeFileN(const Osp::Base::String& Path);
+    // The names ending in ".CDH" in the history folder, in listing order; false when it cannot be listed.
+    static bool List_HistoryFiles(std::vector<Osp::Base::String>& Names);
+    // The index of the newest name (the largest tick count); -1 for none.
+    static int Get_IndexOfNewest(const std::vector<Osp::Base::String>& Names);
+    // Whether the stored value of the key is one the calculator can work with.
+    static bool Is_ValidRegistryValue(int Key, int Value);
+
+    int Volume_Of_ClickSound;
+    Orvane::SpeedUP_Functions* pSUF;
+    Osp::Base::String Error__;
+    Calc* pCalculator;
+    Form1* pForm1;
+    Form_Settings* pFormSettings;
+    Miscellaneous M;
+    bool FormLoading;
+    result r;
+    Osp::Base::String RegistryKeys[REGISTRY_KEY_COUNT];
+
+private:
+    void Restore_Settings(Osp::App::AppRegistry& appRegistry);
+    int Read_RegistryValue(Osp::App::AppRegistry& appRegistry, int Key, int Default);
+    void Write_Registry(Osp::App::AppRegistry& appRegistry);
+    void Copy_DisplaySettingsIntoEngine();
+    void Clear_Expression();
+
+    void Show_FormMain();
+    void Show_FormSettings();
+    void Delete_Forms(Osp::Base::Collection::IList* pArgs);
+    void Refresh_CalculatorLED(Osp::Base::Collection::IList* pArgs);
+    void BackTo_ScientificCalculator();
+    void BackTo_GraphCalculator();
+    void Print_Array();
+};

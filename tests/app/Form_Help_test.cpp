@@ -1,0 +1,208 @@
+#include "Form_Help.h"
+
+#include "ButtonArray.h"
+#include "iHeader.h"
+
+#include "../platform/TestApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+using namespace Osp::Base;
+using namespace Osp::Graphics;
+using namespace Osp::Hosts;
+using namespace Osp::Ui;
+using namespace Osp::Ui::Controls;
+
+namespace
+{
+
+std::filesystem::path BuiltRes()
+{
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / ".." / ".." / "Res";
+}
+
+// The screen point at the middle of a control, through its parents' client areas.
+Point ScreenCentre(const Control& control)
+{
+    int x = control.GetX() + control.GetWidth() / 2;
+    int y = control.GetY() + control.GetHeight() / 2;
+    for (const Container* parent = control.GetParent(); parent; parent = parent->GetParent())
+    {
+        Rectangle client = parent->GetClientAreaBounds();
+        x += parent->GetX() + client.x;
+        y += parent->GetY() + client.y;
+    }
+    return Point(x, y);
+}
+
+Button* CloseButton(const Form_Help& help)
+{
+    return dynamic_cast<Button*>(help.GetControl("Close"));
+}
+
+class HelpTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(std::filesystem::exists(BuiltRes() / "480x800" / "Help")) << "build the resources first";
+        std::filesystem::copy(BuiltRes(), roots.Res(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // Runs the queued steps with the calculator screen and its header in the frame.
+    void Run()
+    {
+        TestApplication::Run(
+            [this](TestApplication& app)
+            {
+                frame = app.GetAppFrame();
+                calculator = new Form;
+                calculator->Construct(FORM_STYLE_NORMAL);
+                calculator->SetName("IDF_FORM1");
+                frame->AddControl(*calculator);
+                header = new iHeader;
+                header->Create(43, "Tallix - Scientific");
+                calculator->AddControl(*header);
+            });
+        EXPECT_FALSE(host.Failed()) << host.GetError();
+    }
+
+    void Step(std::function<void()> step) { host.Step(std::move(step)); }
+
+    // Queues the last check of a test, which the test then confirms has run.
+    void Last(std::function<void()> step)
+    {
+        host.Step(
+            [this, step]
+            {
+                step();
+                lastRan = true;
+            });
+    }
+
+    // Opens the menu and chooses Help, then runs the check on the screen shown.
+    void OpenHelpThen(std::function<void(Form_Help&)> check)
+    {
+        host.Tap(470, 20);
+        Step(
+            [this, check]
+            {
+                ASSERT_NE(header->pPopup, nullptr);
+                Orvane::ButtonArray* buttons = nullptr;
+                for (int i = 0; i < header->pPopup->GetControlCount() && !buttons; ++i)
+                    buttons = dynamic_cast<Orvane::ButtonArray*>(header->pPopup->GetControl(i));
+                ASSERT_NE(buttons, nullptr);
+                Point help = ScreenCentre(*buttons->Get_Button(102));
+                host.Tap(help.x, help.y);
+                host.Step(
+                    [this, check]
+                    {
+                        auto* shown = dynamic_cast<Form_Help*>(frame->GetCurrentForm());
+                        ASSERT_NE(shown, nullptr);
+                        EXPECT_EQ(header->pPopup, nullptr) << "the menu gives way to the screen";
+                        check(*shown);
+                    });
+            });
+    }
+
+    TempRoots roots;
+    HeadlessHost host;
+    bool lastRan = false;
+    Frame* frame = nullptr;
+    Form* calculator = nullptr;
+    iHeader* header = nullptr;
+};
+
+} // namespace
+
+TEST_F(HelpTest, ShowsTheHelpPageWithACloseButton)
+{
+    std::filesystem::path shot =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Form_Help.png";
+    OpenHelpThen(
+        [&](Form_Help& help)
+        {
+            EXPECT_EQ(help.GetName(), "IDF_FORM_HELP");
+            ASSERT_NE(help.pWeb, nullptr);
+            EXPECT_EQ(help.pWeb->GetBounds(), Rectangle(0, 0, 480, 800));
+            EXPECT_EQ(help.pWeb->GetUrl(), "/Res/480x800/Help/Tallix-Help_v1.1.0.htm");
+            EXPECT_FALSE(help.pWeb->HasLoadError());
+            EXPECT_EQ(help.pWeb->GetTitle(), "Tallix Help");
+            Button* close = CloseButton(help);
+            ASSERT_NE(close, nullptr);
+            EXPECT_EQ(close->GetBounds(), Rectangle(416, 0, 64, 56));
+            EXPECT_EQ(close->GetText(), "");
+            EXPECT_EQ(close->GetActionId(), 100);
+            host.Shot(shot.string());
+            host.Step(
+                [&]
+                {
+                    Point at = ScreenCentre(*CloseButton(help));
+                    host.Tap(at.x, at.y);
+                    Last(
+                        [&]
+                        {
+                            EXPECT_EQ(frame->GetCurrentForm(), calculator);
+                            EXPECT_EQ(frame->GetControlCount(), 1);
+                        });
+                });
+        });
+    Run();
+    EXPECT_TRUE(lastRan) << "the last check ran";
+    EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+TEST_F(HelpTest, EachOpeningIsANewScreen)
+{
+    OpenHelpThen(
+        [&](Form_Help& help)
+        {
+            help.pWeb->ScrollTo(600);
+            EXPECT_GT(help.pWeb->GetScrollPosition(), 0);
+            help.OnActionPerformed(*CloseButton(help), 100);
+            OpenHelpThen(
+                [&](Form_Help& again)
+                {
+                    EXPECT_EQ(again.pWeb->GetScrollPosition(), 0) << "nothing is carried over";
+                    EXPECT_EQ(frame->GetControlCount(), 2) << "the first help screen went";
+                    again.OnActionPerformed(*CloseButton(again), 7);
+                    EXPECT_EQ(frame->GetCurrentForm(), &again) << "other actions are ignored";
+                    again.OnActionPerformed(*CloseButton(again), 100);
+                    Last([&] { EXPECT_EQ(frame->GetCurrentForm(), calculator); });
+                });
+        });
+    Run();
+    EXPECT_TRUE(lastRan) << "the last check ran";
+}
+
+TEST_F(HelpTest, AMissingPageIsShownAsSuchAndCloseStillWorks)
+{
+    std::filesystem::remove(roots.Res() / "480x800" / "Help" / "Tallix-Help_v1.1.0.htm");
+    std::filesystem::remove(roots.Res() / "480x800" / "Help" / "Button_FormHelp_Close.png");
+    testing::internal::CaptureStderr();
+    OpenHelpThen(
+        [&](Form_Help& help)
+        {
+            EXPECT_TRUE(help.pWeb->HasLoadError());
+            Point at = ScreenCentre(*CloseButton(help));
+            host.Tap(at.x, at.y);
+            Last([&] { EXPECT_EQ(frame->GetCurrentForm(), calculator); });
+        });
+    Run();
+    EXPECT_TRUE(lastRan) << "the last check ran";
+    testing::internal::GetCapturedStderr();
+}
+
+TEST_F(HelpTest, AMissingResourceRefusesTheForm)
+{
+    std::filesystem::remove(roots.Res() / "480x800" / "forms" / "IDF_FORM_HELP.json");
+    testing::internal::CaptureStderr();
+    Form_Help help;
+    EXPECT_FALSE(help.Initialize());
+    testing::internal::GetCapturedStderr();
+}

@@ -1,0 +1,346 @@
+// Runs the real calculator application on the headless host and drives it by taps on its keys.
+#pragma once
+
+#include "Form1.h"
+#include "Tallix_GraphEdition.h"
+
+#include "HeadlessHost.h"
+
+#include <osp/App.h>
+#include <osp/Io.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace tallix_test
+{
+
+// The build's resource folder: the first Res/ with the calculator's form above the test program.
+inline std::filesystem::path FindResources()
+{
+    std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    for (; !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
+        if (std::filesystem::exists(dir / "Res" / "480x800" / "forms" / "IDF_FORM1.json"))
+            return dir / "Res";
+    return {};
+}
+
+// What the display shows, read from a dump line.
+struct Display
+{
+    std::string upper;
+    std::string middle;
+    std::string lower;
+};
+
+// What one dump line says about the calculator screen.
+struct Screen
+{
+    nlohmann::json dump;
+
+    const nlohmann::json* Find(const nlohmann::json& node, const std::string& type) const
+    {
+        if (node.is_object() && node.value("type", "") == type)
+            return &node;
+        for (const char* key : {"controls", "overlays", "children"})
+            if (node.is_object() && node.contains(key))
+                for (const auto& child : node[key])
+                    if (const nlohmann::json* found = Find(child, type))
+                        return found;
+        return nullptr;
+    }
+    Display Led() const
+    {
+        Display d;
+        if (const nlohmann::json* led = Find(dump, "CalculatorLED"))
+        {
+            d.upper = (*led)["upper"].get<std::string>();
+            d.lower = (*led)["lower"].get<std::string>();
+            for (const auto& piece : (*led)["middle"])
+                d.middle += piece[0].get<std::string>();
+        }
+        return d;
+    }
+    // The text of the message box on top, or "".
+    std::string Message() const
+    {
+        for (const auto& overlay : dump["overlays"])
+            if (overlay.value("type", "") == "MessageBox")
+                return overlay.value("text", "");
+        return "";
+    }
+    std::vector<std::string> OverlayTypes() const
+    {
+        std::vector<std::string> types;
+        for (const auto& overlay : dump["overlays"])
+            types.push_back(overlay.value("type", ""));
+        return types;
+    }
+    std::vector<int> StripButtons() const
+    {
+        const nlohmann::json* strip = Find(dump, "ScrollButtonArray");
+        return strip ? (*strip)["buttons"].get<std::vector<int>>() : std::vector<int>{};
+    }
+    std::string Title() const
+    {
+        const nlohmann::json* header = Find(dump, "iHeader");
+        return header && !(*header)["children"].empty() ? (*header)["children"][0].value("text", "") : "";
+    }
+};
+
+// Action ids by the names the tests use.
+inline int KeyId(const std::string& name)
+{
+    static const std::vector<std::pair<std::string, int>> names = {
+        {"0", 100},     {"1", 101},      {"2", 102},    {"3", 103},    {"4", 104},    {"5", 105},
+        {"6", 106},     {"7", 107},      {"8", 108},    {"9", 109},    {"+", 110},    {"-", 111},
+        {"*", 112},     {"/", 113},      {"=", 114},    {"MS", 115},   {"C", 117},    {"M", 119},
+        {".", 120},     {"+/-", 121},    {"x2", 1000},  {"x3", 1001},  {"^", 1002},   {"sqrt", 1003},
+        {"cbrt", 1004}, {"yroot", 1005}, {"mod", 1006}, {"E", 1007},   {"log", 1008}, {"ln", 1009},
+        {"10^", 1010},  {"e^", 1011},    {"1/x", 1012}, {"!", 1013},   {"%", 1014},   {"pi", 1015},
+        {"(", 1016},    {")", 1017},     {"nPr", 1018}, {"nCr", 1019}, {"INV", 1020}, {"HYP", 1021},
+        {"sin", 1022},  {"cos", 1023},   {"tan", 1024}, {"e", 1025},   {"ang", 1026},
+    };
+    for (const auto& [text, id] : names)
+        if (text == name)
+            return id;
+    ADD_FAILURE() << "no key named " << name;
+    return -1;
+}
+
+inline std::vector<std::string> Words(const std::string& text)
+{
+    std::istringstream in(text);
+    return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+}
+
+// One run of the application: the actions run in order, each after the previous one has been
+// handled, and the application ends after the last.
+class Driver
+{
+public:
+    explicit Driver(Osp::Hosts::HeadlessHost& host) : host_(host) {}
+
+    static Tallix_GraphEdition& App()
+    {
+        return *dynamic_cast<Tallix_GraphEdition*>(Osp::App::Application::GetInstance());
+    }
+    static Form1& Screen1() { return *App().pForm1; }
+
+    void Do(std::function<void()> action) { actions_.push_back(std::move(action)); }
+    // Taps the keypad or strip key with the action id, scrolling the strip to it first.
+    void Key(int id)
+    {
+        Do(
+            [this, id]
+            {
+                Osp::Graphics::Point p;
+                if (KeyPoint(id, p))
+                    host_.Tap(p.x, p.y);
+                else
+                    ADD_FAILURE() << "no shown key " << id;
+            });
+    }
+    void Keys(const std::string& names)
+    {
+        for (const std::string& name : Words(names))
+            Key(KeyId(name));
+    }
+    void LongPressKey(int id)
+    {
+        Do(
+            [this, id]
+            {
+                Osp::Graphics::Point p;
+                if (KeyPoint(id, p))
+                    host_.LongPress(p.x, p.y);
+            });
+    }
+    void Tap(int x, int y)
+    {
+        Do([this, x, y] { host_.Tap(x, y); });
+    }
+    void DoubleTapDisplay()
+    {
+        Do([this] { host_.DoubleTap(240, 100); });
+    }
+    void Wait(long long ms)
+    {
+        Do([this, ms] { host_.Wait(ms); });
+    }
+    // Taps the shown button or menu item with the text, wherever it is on the screen.
+    void TapText(const std::string& text)
+    {
+        Do(
+            [this, text]
+            {
+                nlohmann::json dump = nlohmann::json::parse(host_.DumpNow());
+                int x = 0;
+                int y = 0;
+                if (FindText(dump["overlays"], text, 0, 0, x, y))
+                    host_.Tap(x, y);
+                else
+                    ADD_FAILURE() << "nothing shows " << text << " in " << dump["overlays"].dump();
+            });
+    }
+    void Event(int request)
+    {
+        Do([request] { App().SendUserEvent(request, nullptr); });
+    }
+    void Look(Screen& into)
+    {
+        Do([this, &into] { into.dump = nlohmann::json::parse(host_.DumpNow()); });
+    }
+    void Check(std::function<void()> check) { Do(std::move(check)); }
+
+    // Queues the actions and runs the application until they are done.
+    result Execute()
+    {
+        Next();
+        return Osp::App::Application::Execute(Tallix_GraphEdition::CreateInstance, nullptr, 1);
+    }
+
+private:
+    void Next()
+    {
+        if (next_ >= actions_.size())
+            return;
+        host_.Step(
+            [this]
+            {
+                actions_[next_++]();
+                Next();
+            });
+    }
+
+    static bool FindText(const nlohmann::json& nodes, const std::string& text, int ox, int oy, int& x, int& y)
+    {
+        for (const auto& node : nodes)
+        {
+            const auto& b = node["bounds"];
+            int nx = ox + b[0].get<int>();
+            int ny = oy + b[1].get<int>();
+            if (node.value("text", "") == text && node.value("type", "") != "Popup")
+            {
+                x = nx + b[2].get<int>() / 2;
+                y = ny + b[3].get<int>() / 2;
+                return true;
+            }
+            if (node.contains("items"))
+            {
+                const auto& items = node["items"];
+                for (size_t i = 0; i < items.size(); ++i)
+                {
+                    const auto& item = items[i];
+                    std::string label = item.is_string() ? item.get<std::string>() : item.value("text", "");
+                    if (label == text)
+                    {
+                        const auto& list = node.contains("list") ? node["list"] : b;
+                        int rows = static_cast<int>(items.size());
+                        x = nx + list[0].get<int>() + list[2].get<int>() / 2;
+                        y = ny + list[1].get<int>() +
+                            list[3].get<int>() * (2 * static_cast<int>(i) + 1) / (2 * rows);
+                        return true;
+                    }
+                }
+            }
+            if (node.contains("children") && FindText(node["children"], text, nx, ny, x, y))
+                return true;
+        }
+        return false;
+    }
+
+    static bool KeyPoint(int id, Osp::Graphics::Point& p)
+    {
+        Form1& form = Screen1();
+        if (Osp::Ui::Controls::Button* key = form.pBA->Get_Button(id); key && key->GetActionId() == id)
+        {
+            Osp::Graphics::Rectangle b = key->GetBounds();
+            p = Osp::Graphics::Point(form.pBA->GetX() + b.x + b.width / 2,
+                                     form.pBA->GetY() + b.y + b.height / 2);
+            return true;
+        }
+        Osp::Ui::Controls::Button* button = form.SBA_1->Get_Button(id);
+        if (!button || button->GetActionId() != id)
+            return false;
+        Osp::Graphics::Rectangle b = button->GetBounds();
+        int scroll = form.SBA_1->GetScrollPosition();
+        if (b.y < scroll || b.y + b.height > scroll + form.SBA_1->GetHeight())
+            form.SBA_1->SetScrollPosition(b.y);
+        scroll = form.SBA_1->GetScrollPosition();
+        p = Osp::Graphics::Point(form.SBA_1->GetX() + b.x + b.width / 2,
+                                 form.SBA_1->GetY() + b.y - scroll + b.height / 2);
+        return true;
+    }
+
+    Osp::Hosts::HeadlessHost& host_;
+    std::vector<std::function<void()>> actions_;
+    size_t next_ = 0;
+};
+
+// A data folder of its own for each test, with the build's resources; runs share it, so a second
+// run is a restart.
+class TallixTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        res_ = FindResources();
+        ASSERT_FALSE(res_.empty()) << "the build's Res/ folder was not found";
+        data_ = std::filesystem::temp_directory_path() /
+                ("tallix-app-" + std::to_string(getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(data_);
+        std::filesystem::create_directories(data_);
+        Osp::Io::SetRoots({res_.string(), data_.string()});
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(data_, ignored);
+    }
+
+    // Runs the application once with the actions the script queues.
+    void RunApp(const std::function<void(Driver&)>& script)
+    {
+        Osp::Hosts::HeadlessHost host;
+        std::ostringstream ignored;
+        host.SetOutput(ignored);
+        Driver run(host);
+        script(run);
+        ASSERT_EQ(run.Execute(), E_SUCCESS);
+        ASSERT_FALSE(host.Failed()) << host.GetError();
+    }
+
+    std::filesystem::path History() const { return data_ / "Home" / "ExpressionHistory"; }
+    std::vector<std::filesystem::path> HistoryFiles() const
+    {
+        std::vector<std::filesystem::path> files;
+        if (std::filesystem::exists(History()))
+            for (const auto& entry : std::filesystem::directory_iterator(History()))
+                files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+    std::filesystem::path Registry() const { return data_ / "AppRegistry.txt"; }
+    std::string RegistryText() const
+    {
+        std::ifstream in(Registry());
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::filesystem::path res_;
+    std::filesystem::path data_;
+};
+
+} // namespace tallix_test

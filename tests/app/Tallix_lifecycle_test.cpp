@@ -1,0 +1,335 @@
+// Start, restart and exit of the application: the registry's ten keys and the user events.
+#include "Tallix_fixture.h"
+
+#include <map>
+
+using namespace tallix_test;
+
+namespace
+{
+
+const char* const TEN_KEYS[] = {
+    "CalculatorType", "CalculatorMode",   "DAL",  "Angle", "Base", "BaseWidth", "ExecutionType",
+    "OutputMode",     "MaxDecimalDigits", "Sound"};
+
+class LifecycleTest : public TallixTest
+{
+protected:
+    // The integer values of the saved registry, by key; a key written twice fails the test.
+    std::map<std::string, int> SavedKeys()
+    {
+        std::map<std::string, int> values;
+        std::istringstream in(RegistryText());
+        for (std::string line; std::getline(in, line);)
+        {
+            std::vector<std::string> fields;
+            std::istringstream parts(line);
+            for (std::string field; std::getline(parts, field, '\t');)
+                fields.push_back(field);
+            if (fields.size() == 3 && fields[0] == "i")
+            {
+                EXPECT_TRUE(values.emplace(fields[1], std::stoi(fields[2])).second) << "twice: " << fields[1];
+            }
+        }
+        return values;
+    }
+    void WriteRegistry(const std::map<std::string, int>& values)
+    {
+        std::ofstream out(Registry());
+        out << "tallix-registry 1\n";
+        for (const auto& [key, value] : values)
+            out << "i\t" << key << '\t' << value << '\n';
+    }
+};
+
+// first start
+TEST_F(LifecycleTest, FirstStartIsTheScientificCalculatorWithTheEngineDefaults)
+{
+    Screen screen;
+    int mode = -1;
+    int dal = -1;
+    int angle = -1;
+    int execution = -1;
+    int output = -1;
+    RunApp(
+        [&](Driver& run)
+        {
+            run.Look(screen);
+            run.Check(
+                [&]
+                {
+                    Calc& engine = *Driver::App().pCalculator;
+                    mode = engine.current_CalculatorMode;
+                    dal = engine.current_DAL;
+                    angle = engine.current_AngleUnit;
+                    execution = engine.current_ExecutionType;
+                    output = Driver::Screen1().pCalculatorLED->current_OutputMode;
+                });
+        });
+    EXPECT_EQ(screen.Title(), "Tallix - Scientific");
+    EXPECT_EQ(screen.StripButtons().size(), 27u);
+    EXPECT_EQ(screen.OverlayTypes(), std::vector<std::string>{});
+    EXPECT_EQ(mode, Calc::CALCULATOR_MODE_CHAIN);
+    EXPECT_EQ(dal, Calc::DAL_OFF);
+    EXPECT_EQ(angle, Calc::AngleUnit_DEGREE);
+    EXPECT_EQ(execution, Calc::EXECUTION_TYPE_LATE);
+    EXPECT_EQ(output, CalculatorLED::OUTPUT_MODE_NORMAL);
+    EXPECT_EQ(screen.Led().middle, "");
+}
+
+// exit
+TEST_F(LifecycleTest, LeavingWritesAllTenKeysOnceEachAndRewritesThemNextTime)
+{
+    RunApp([](Driver&) {});
+    std::map<std::string, int> first = SavedKeys();
+    EXPECT_EQ(first.size(), 10u);
+    for (const char* key : TEN_KEYS)
+        EXPECT_TRUE(first.count(key)) << key;
+    EXPECT_EQ(first["CalculatorType"], 0);
+    EXPECT_EQ(first["MaxDecimalDigits"], 12);
+
+    RunApp(
+        [](Driver& run)
+        {
+            run.Check(
+                []
+                {
+                    Driver::Screen1().pCalculatorLED->MAX_No_Of_DecimalDigits = 5;
+                    Driver::Screen1().pClickSound->Set_Volume(40);
+                });
+        });
+    std::map<std::string, int> second = SavedKeys();
+    EXPECT_EQ(second.size(), 10u);
+    EXPECT_EQ(second["MaxDecimalDigits"], 5);
+    EXPECT_EQ(second["Sound"], 40);
+}
+
+// restart
+TEST_F(LifecycleTest, SavedSettingsComeBackAtTheNextStart)
+{
+    WriteRegistry({{"CalculatorType", 0},
+                   {"CalculatorMode", 0},
+                   {"DAL", 0},
+                   {"Angle", 2},
+                   {"Base", 10},
+                   {"BaseWidth", 0},
+                   {"ExecutionType", 0},
+                   {"OutputMode", 1},
+                   {"MaxDecimalDigits", 4},
+                   {"Sound", 33}});
+    int dal = -1;
+    int angle = -1;
+    int execution = -1;
+    int output = -1;
+    int digits = -1;
+    int volume = -1;
+    RunApp(
+        [&](Driver& run)
+        {
+            run.Check(
+                [&]
+                {
+                    Calc& engine = *Driver::App().pCalculator;
+                    dal = engine.current_DAL;
+                    angle = engine.current_AngleUnit;
+                    execution = engine.current_ExecutionType;
+                    output = Driver::Screen1().pCalculatorLED->current_OutputMode;
+                    digits = Driver::Screen1().pCalculatorLED->MAX_No_Of_DecimalDigits;
+                    volume = Driver::Screen1().pClickSound->Get_Volume();
+                });
+        });
+    EXPECT_EQ(dal, Calc::DAL_ON);
+    EXPECT_EQ(angle, Calc::AngleUnit_GRAD);
+    EXPECT_EQ(execution, Calc::EXECUTION_TYPE_CONTINUOUS);
+    EXPECT_EQ(output, CalculatorLED::OUTPUT_MODE_SCIENTIFIC);
+    EXPECT_EQ(digits, 4);
+    EXPECT_EQ(volume, 33);
+}
+
+TEST_F(LifecycleTest, ASavedGraphTypeRestoresTheGraphCalculatorWithoutAWaitPopup)
+{
+    RunApp([](Driver& run) { run.Event(Tallix_GraphEdition::RD_BackTo_GraphCalculator); });
+    EXPECT_EQ(SavedKeys()["CalculatorType"], 1);
+    Screen screen;
+    int type = -1;
+    RunApp(
+        [&](Driver& run)
+        {
+            run.Look(screen);
+            run.Check([&] { type = Driver::App().pCalculator->current_CalculatorType; });
+        });
+    EXPECT_EQ(type, Calc::CalculatorType_GraphCalculator);
+    EXPECT_EQ(screen.Title(), "Tallix - Graph");
+    EXPECT_EQ(screen.StripButtons().size(), 23u);
+    EXPECT_EQ(screen.OverlayTypes(), std::vector<std::string>{});
+}
+
+// corrupt registry values fall back to the defaults and the calculator keeps working
+TEST_F(LifecycleTest, OutOfRangeRegistryValuesFallBackToTheDefaults)
+{
+    WriteRegistry({{"CalculatorType", 9},
+                   {"CalculatorMode", 77},
+                   {"DAL", 7},
+                   {"Angle", 9},
+                   {"Base", 3},
+                   {"BaseWidth", 5},
+                   {"ExecutionType", -1},
+                   {"OutputMode", 5},
+                   {"MaxDecimalDigits", -3},
+                   {"Sound", 1000}});
+    Screen screen;
+    int type = -1;
+    int mode = -1;
+    int dal = -1;
+    int angle = -1;
+    int digits = -1;
+    int output = -1;
+    RunApp(
+        [&](Driver& run)
+        {
+            run.Keys("3 0 sin + 2 =");
+            run.Look(screen);
+            run.Check(
+                [&]
+                {
+                    Calc& engine = *Driver::App().pCalculator;
+                    type = engine.current_CalculatorType;
+                    mode = engine.current_CalculatorMode;
+                    dal = engine.current_DAL;
+                    angle = engine.current_AngleUnit;
+                    digits = Driver::Screen1().pCalculatorLED->MAX_No_Of_DecimalDigits;
+                    output = Driver::Screen1().pCalculatorLED->current_OutputMode;
+                });
+        });
+    EXPECT_EQ(type, Calc::CalculatorType_ScientificCalculator);
+    EXPECT_EQ(mode, Calc::CALCULATOR_MODE_CHAIN);
+    EXPECT_EQ(dal, Calc::DAL_OFF);
+    EXPECT_EQ(angle, Calc::AngleUnit_DEGREE);
+    EXPECT_EQ(digits, 12);
+    EXPECT_EQ(output, CalculatorLED::OUTPUT_MODE_NORMAL);
+    EXPECT_EQ(screen.Led().lower, "= 2.5");
+    std::map<std::string, int> saved = SavedKeys();
+    EXPECT_EQ(saved["DAL"], Calc::DAL_OFF);
+    EXPECT_EQ(saved["Angle"], Calc::AngleUnit_DEGREE);
+    EXPECT_EQ(saved["MaxDecimalDigits"], 12);
+}
+
+TEST_F(LifecycleTest, RegistryValueChecksAcceptExactlyTheKnownCodes)
+{
+    using T = Tallix_GraphEdition;
+    const struct
+    {
+        int key;
+        int value;
+        bool valid;
+    } cases[] = {
+        {T::KEY_CalculatorType, 0, true},
+        {T::KEY_CalculatorType, 1, true},
+        {T::KEY_CalculatorType, 2, false},
+        {T::KEY_CalculatorType, -1, false},
+        {T::KEY_CalculatorMode, 2, true},
+        {T::KEY_CalculatorMode, 3, false},
+        {T::KEY_DAL, 1, true},
+        {T::KEY_DAL, 2, false},
+        {T::KEY_Angle, 2, true},
+        {T::KEY_Angle, 3, false},
+        {T::KEY_Base, 16, true},
+        {T::KEY_Base, 100, false},
+        {T::KEY_BaseWidth, 64, true},
+        {T::KEY_BaseWidth, 7, false},
+        {T::KEY_ExecutionType, 1, true},
+        {T::KEY_ExecutionType, 2, false},
+        {T::KEY_OutputMode, 2, true},
+        {T::KEY_OutputMode, -1, false},
+        {T::KEY_MaxDecimalDigits, 0, true},
+        {T::KEY_MaxDecimalDigits, 12, true},
+        {T::KEY_MaxDecimalDigits, 13, false},
+        {T::KEY_Sound, 99, true},
+        {T::KEY_Sound, 100, false},
+        {T::KEY_Sound, -1, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(T::Is_ValidRegistryValue(c.key, c.value), c.valid)
+            << "key " << TEN_KEYS[c.key] << " value " << c.value << ": expected " << c.valid;
+}
+
+// user events
+TEST_F(LifecycleTest, EventsOfTheCalculatorsNotInThisSystemChangeNothing)
+{
+    Screen first;
+    Screen second;
+    int type = -1;
+    RunApp(
+        [&](Driver& run)
+        {
+            run.Keys("1 + 2");
+            run.Look(first);
+            for (int request : {4, 9, 10, 11, 13})
+                run.Event(request);
+            run.Look(second);
+            run.Check([&] { type = Driver::App().pCalculator->current_CalculatorType; });
+        });
+    std::string before = first.dump.dump();
+    std::string after = second.dump.dump();
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(type, Calc::CalculatorType_ScientificCalculator);
+}
+
+TEST_F(LifecycleTest, ScientificEventWhileScientificKeepsTheExpression)
+{
+    Screen screen;
+    RunApp(
+        [&](Driver& run)
+        {
+            run.Keys("4 + 5 =");
+            run.Event(Tallix_GraphEdition::RD_BackTo_ScientificCalculator);
+            run.Look(screen);
+        });
+    EXPECT_EQ(screen.Led().lower, "= 9");
+    EXPECT_EQ(screen.OverlayTypes(), std::vector<std::string>{});
+}
+
+TEST_F(LifecycleTest, BackToScientificFromGraphRebuildsTheScientificScreen)
+{
+    Screen screen;
+    RunApp(
+        [&](Driver& run)
+        {
+            run.Event(Tallix_GraphEdition::RD_BackTo_GraphCalculator);
+            run.Event(Tallix_GraphEdition::RD_BackTo_ScientificCalculator);
+            run.Look(screen);
+        });
+    EXPECT_EQ(screen.Title(), "Tallix - Scientific");
+    EXPECT_EQ(screen.StripButtons().size(), 27u);
+    EXPECT_EQ(screen.OverlayTypes(), std::vector<std::string>{});
+}
+
+TEST_F(LifecycleTest, ClearExpressionEventEmptiesTheDisplay)
+{
+    Screen screen;
+    RunApp(
+        [&](Driver& run)
+        {
+            run.Keys("7 * 6 =");
+            run.Event(Tallix_GraphEdition::RD_ClearExpression);
+            run.Look(screen);
+        });
+    EXPECT_EQ(screen.Led().middle, "");
+    EXPECT_EQ(screen.Led().lower, "");
+}
+
+TEST_F(LifecycleTest, CloseApplicationEventEndsTheRunAndSavesTheExpression)
+{
+    bool reached = false;
+    RunApp(
+        [&](Driver& run)
+        {
+            run.Keys("8");
+            run.Event(Tallix_GraphEdition::RD_Close_Application);
+            run.Check([&] { reached = true; });
+        });
+    EXPECT_FALSE(reached);
+    EXPECT_EQ(HistoryFiles().size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,543 @@
+#include <osp/App.h>
+#include <osp/Media.h>
+#include <osp/Runtime.h>
+#include <osp/Ui.h>
+#include <osp/UiControls.h>
+#include <osp/Uix.h>
+
+#include "HeadlessHost.h"
+#include "Script.h"
+#include "SdlHost.h"
+#include "TestApplication.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+using namespace Osp;
+using namespace Osp::Ui;
+using namespace Osp::Ui::Controls;
+using Osp::Hosts::SdlHost;
+
+namespace
+{
+
+// The window draws nowhere and the sound goes nowhere, whatever the machine has.
+const bool driversChosen = []
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    return true;
+}();
+
+constexpr int SCALE = 2;
+// Past the long-press time of a key.
+constexpr int HELD_KEY_MS = 1100;
+
+// Writes each touch and key it hears as one line.
+class InputLog : public ITouchEventListener, public IKeyEventListener
+{
+public:
+    void OnTouchPressed(const Control&, const Graphics::Point& p, const TouchEventInfo&) override
+    {
+        Add("pressed", p);
+    }
+    void OnTouchLongPressed(const Control&, const Graphics::Point& p, const TouchEventInfo&) override
+    {
+        Add("long", p);
+    }
+    void OnTouchReleased(const Control&, const Graphics::Point& p, const TouchEventInfo&) override
+    {
+        Add("released", p);
+    }
+    void OnTouchMoved(const Control&, const Graphics::Point& p, const TouchEventInfo&) override
+    {
+        Add("moved", p);
+    }
+    void OnTouchDoublePressed(const Control&, const Graphics::Point& p, const TouchEventInfo&) override
+    {
+        Add("double", p);
+    }
+    void OnTouchFocusIn(const Control&, const Graphics::Point&, const TouchEventInfo&) override {}
+    void OnTouchFocusOut(const Control&, const Graphics::Point&, const TouchEventInfo&) override {}
+    void OnKeyPressed(const Control&, KeyCode key) override
+    {
+        events.push_back("key down " + std::to_string(key));
+    }
+    void OnKeyReleased(const Control&, KeyCode key) override
+    {
+        events.push_back("key up " + std::to_string(key));
+    }
+    void OnKeyLongPressed(const Control&, KeyCode key) override
+    {
+        events.push_back("key long " + std::to_string(key));
+    }
+
+    std::vector<std::string> events;
+
+private:
+    void Add(const char* what, const Graphics::Point& p)
+    {
+        events.push_back(std::string(what) + " " + std::to_string(p.x) + "," + std::to_string(p.y));
+    }
+};
+
+// Runs code once after a delay on the host's clock.
+class Later : public Base::Runtime::ITimerEventListener
+{
+public:
+    Later(int milliseconds, std::function<void()> run) : run_(std::move(run))
+    {
+        timer_.Construct(*this);
+        timer_.Start(milliseconds);
+    }
+    void OnTimerExpired(Base::Runtime::Timer&) override { run_(); }
+
+private:
+    std::function<void()> run_;
+    Base::Runtime::Timer timer_;
+};
+
+// A desktop host on SDL's display-less driver, with roots of its own.
+class SdlHostTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(host.Open("tallix", SCALE, roots.Data().string(), error)) << error;
+        window = host.GetWindow();
+    }
+
+    // Puts a mouse event at screen pixels as the window (SCALE times larger) would send it.
+    void Mouse(Uint32 type, int x, int y) const
+    {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION)
+        {
+            event.motion.windowID = SDL_GetWindowID(window);
+            event.motion.x = x * SCALE;
+            event.motion.y = y * SCALE;
+            event.motion.state = SDL_BUTTON_LMASK;
+        }
+        else
+        {
+            event.button.windowID = SDL_GetWindowID(window);
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.clicks = 1;
+            event.button.x = x * SCALE;
+            event.button.y = y * SCALE;
+        }
+        SDL_PushEvent(&event);
+    }
+
+    void Key(Uint32 type, SDL_Keycode key, Uint16 mod = KMOD_NONE) const
+    {
+        SDL_Event event{};
+        event.type = type;
+        event.key.windowID = SDL_GetWindowID(window);
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = key;
+        event.key.keysym.mod = mod;
+        SDL_PushEvent(&event);
+    }
+
+public:
+    static void Close()
+    {
+        SDL_Event event{};
+        event.type = SDL_QUIT;
+        SDL_PushEvent(&event);
+    }
+
+protected:
+    static Form* AddForm(TestApplication& app, InputLog& log)
+    {
+        auto* form = new Form;
+        form->Construct(FORM_STYLE_NORMAL);
+        form->SetOrientation(ORIENTATION_AUTOMATIC);
+        form->SetBackgroundColor(Graphics::Color(0, 128, 255));
+        form->AddTouchEventListener(log);
+        form->AddKeyEventListener(log);
+        app.GetAppFrame()->AddControl(*form);
+        app.GetAppFrame()->SetCurrentForm(*form);
+        return form;
+    }
+
+    TempRoots roots;
+    SdlHost host;
+    SDL_Window* window = nullptr;
+};
+
+// An application that notes that its exit work ran.
+class ClosingApplication : public App::Application
+{
+public:
+    static inline bool terminated = false;
+    static App::Application* Create() { return new ClosingApplication; }
+    bool OnAppInitializing(App::AppRegistry&) override
+    {
+        auto* form = new Form;
+        form->Construct(FORM_STYLE_NORMAL);
+        GetAppFrame()->AddControl(*form);
+        SDL_Event event{};
+        event.type = SDL_QUIT;
+        SDL_PushEvent(&event);
+        return true;
+    }
+    bool OnAppTerminating(App::AppRegistry&, bool) override
+    {
+        terminated = true;
+        return true;
+    }
+};
+
+} // namespace
+
+// window
+
+TEST_F(SdlHostTest, TheWindowIsTheScreenTimesTheScaleAndTurnsWithCtrlR)
+{
+    InputLog log;
+    TestApplication::Run(
+        [&](TestApplication& app)
+        {
+            AddForm(app, log);
+            Key(SDL_KEYDOWN, SDLK_r, KMOD_LCTRL);
+            Key(SDL_KEYUP, SDLK_r, KMOD_LCTRL);
+            Close();
+        });
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    EXPECT_EQ(width, 800 * SCALE);
+    EXPECT_EQ(height, 480 * SCALE);
+}
+
+TEST_F(SdlHostTest, TheTitleIsTheApplicationsNameAfterTheFormsTitle)
+{
+    InputLog log;
+    std::string plain;
+    std::unique_ptr<Later> retitle;
+    TestApplication::Run(
+        [&](TestApplication& app)
+        {
+            Form* form = AddForm(app, log);
+            retitle = std::make_unique<Later>(20,
+                                              [&, form]
+                                              {
+                                                  plain = SDL_GetWindowTitle(window);
+                                                  form->SetTitleText("Graph");
+                                                  form->RequestRedraw();
+                                                  Close();
+                                              });
+        });
+    EXPECT_EQ(plain, "tallix");
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), "Graph - tallix");
+}
+
+TEST_F(SdlHostTest, AWindowShotShowsTheScreenScaled)
+{
+    InputLog log;
+    TestApplication::Run(
+        [&](TestApplication& app)
+        {
+            AddForm(app, log);
+            Close();
+        });
+    std::filesystem::create_directories(roots.Data() / "Home");
+    ASSERT_EQ(host.WriteWindowPng((roots.Data() / "Home" / "window.png").string()), E_SUCCESS);
+    Media::Image image;
+    image.Construct();
+    std::unique_ptr<Graphics::Bitmap> shot(
+        image.DecodeN(Base::String("/Home/window.png"), Graphics::BITMAP_PIXEL_FORMAT_ARGB8888));
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->GetWidth(), 480 * SCALE);
+    EXPECT_EQ(shot->GetHeight(), 800 * SCALE);
+    Graphics::Color pixel;
+    shot->GetPixel(Graphics::Point(400, 900), pixel);
+    EXPECT_EQ(pixel, Graphics::Color(0, 128, 255));
+}
+
+// input
+
+TEST_F(SdlHostTest, TheMouseIsTheFingerInScreenPixels)
+{
+    InputLog log;
+    TestApplication::Run(
+        [&](TestApplication& app)
+        {
+            AddForm(app, log);
+            Mouse(SDL_MOUSEBUTTONDOWN, 100, 200);
+            Mouse(SDL_MOUSEMOTION, 160, 260);
+            Mouse(SDL_MOUSEBUTTONUP, 160, 260);
+            Close();
+        });
+    EXPECT_EQ(log.events, (std::vector<std::string>{"pressed 100,200", "moved 160,260", "released 160,260"}));
+}
+
+TEST_F(SdlHostTest, PageKeysAreTheSideKeysAndAHeldKeyIsALongPress)
+{
+    InputLog log;
+    std::unique_ptr<Later> release;
+    TestApplication::Run(
+        [&](TestApplication& app)
+        {
+            AddForm(app, log);
+            Key(SDL_KEYDOWN, SDLK_PAGEDOWN);
+            Key(SDL_KEYUP, SDLK_PAGEDOWN);
+            Key(SDL_KEYDOWN, SDLK_PAGEUP);
+            release = std::make_unique<Later>(HELD_KEY_MS,
+                                              [&]
+                                              {
+                                                  Key(SDL_KEYUP, SDLK_PAGEUP);
+                                                  Close();
+                                              });
+        });
+    EXPECT_EQ(log.events, (std::vector<std::string>{"key down " + std::to_string(KEY_SIDE_DOWN),
+                                                    "key up " + std::to_string(KEY_SIDE_DOWN),
+                                                    "key down " + std::to_string(KEY_SIDE_UP),
+                                                    "key long " + std::to_string(KEY_SIDE_UP),
+                                                    "key up " + std::to_string(KEY_SIDE_UP)}));
+}
+
+TEST_F(SdlHostTest, ClosingTheWindowEndsTheApplicationNormally)
+{
+    ClosingApplication::terminated = false;
+    EXPECT_EQ(App::Application::Execute(&ClosingApplication::Create, nullptr), E_SUCCESS);
+    EXPECT_TRUE(ClosingApplication::terminated);
+}
+
+// sound and viewer
+
+namespace
+{
+
+// Notes the end of its clip.
+class EndListener : public Media::IPlayerEventListener
+{
+public:
+    void OnPlayerOpened(result) override {}
+    void OnPlayerEndOfClip() override { ended = true; }
+    void OnPlayerSeekCompleted(result) override {}
+    void OnPlayerBuffering(int) override {}
+    void OnPlayerErrorOccurred(Media::PlayerErrorReason) override {}
+    void OnPlayerInterrupted() override {}
+    void OnPlayerReleased() override {}
+    bool ended = false;
+};
+
+// Ten frames of silent MPEG-1 layer III at 128 kbit/s, 44.1 kHz.
+std::unique_ptr<Base::ByteBuffer> SilentClip()
+{
+    constexpr int FRAME_BYTES = 417;
+    auto buffer = std::make_unique<Base::ByteBuffer>();
+    buffer->Construct(10 * FRAME_BYTES);
+    const byte header[] = {0xFF, 0xFB, 0x90, 0x00};
+    std::vector<byte> frame(FRAME_BYTES, 0);
+    std::copy(header, header + 4, frame.begin());
+    for (int i = 0; i < 10; ++i)
+        buffer->SetArray(frame.data(), 0, FRAME_BYTES);
+    buffer->Flip();
+    return buffer;
+}
+
+} // namespace
+
+TEST_F(SdlHostTest, PlayersSoundAtOnceAndReportTheirEndsOnTheWallClock)
+{
+    ASSERT_TRUE(host.HasSound());
+    EndListener firstListener;
+    EndListener secondListener;
+    Media::Player first;
+    Media::Player second;
+    std::unique_ptr<Later> close;
+    auto started = std::chrono::steady_clock::now();
+    TestApplication::Run(
+        [&](TestApplication&)
+        {
+            auto clip = SilentClip();
+            first.Construct(firstListener);
+            second.Construct(secondListener);
+            ASSERT_EQ(first.OpenBuffer(*clip), E_SUCCESS);
+            ASSERT_EQ(second.OpenBuffer(*clip), E_SUCCESS);
+            second.SetVolume(10);
+            first.Play();
+            second.Play();
+            close = std::make_unique<Later>(first.GetDuration() + 50, [] { Close(); });
+        });
+    EXPECT_TRUE(firstListener.ended);
+    EXPECT_TRUE(secondListener.ended);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(first.GetDuration()));
+}
+
+TEST_F(SdlHostTest, TheViewerGetsThePathAsOneArgumentWithoutAShell)
+{
+    std::filesystem::path bin = roots.Data() / "bin";
+    std::filesystem::create_directories(bin);
+    std::filesystem::path record = roots.Data() / "opened.txt";
+    {
+        std::ofstream fake(bin / "xdg-open");
+        fake << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" > '" << record.string() << "'\n";
+    }
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+
+    const char name[] = "a b;$(touch pwned)'.png";
+    std::filesystem::create_directories(roots.Data() / "Media/Images");
+    std::ofstream(roots.Data() / "Media/Images" / name) << "picture";
+    std::unique_ptr<App::AppControl> viewer(
+        App::AppManager::FindAppControlN(App::APPCONTROL_IMAGE, App::OPERATION_VIEW));
+    ASSERT_NE(viewer, nullptr);
+    Base::Collection::ArrayList arguments;
+    arguments.Add(*new Base::String("type:image"));
+    arguments.Add(*new Base::String((std::string("path:/Media/Images/") + name).c_str()));
+    result r = viewer->Start(&arguments);
+    arguments.RemoveAll(true);
+    setenv("PATH", oldPath.c_str(), 1);
+    ASSERT_EQ(r, E_SUCCESS);
+
+    std::string line;
+    for (int i = 0; i < 500 && line.empty(); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(record);
+        std::getline(in, line);
+    }
+    EXPECT_EQ(line, "1|" + (roots.Data() / "Media/Images" / name).string());
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+// typing
+
+namespace
+{
+
+// Notes commits and cancels of an edit field.
+class TextLog : public ITextEventListener
+{
+public:
+    void OnTextValueChanged(const Control& source) override
+    {
+        events.push_back("commit " + dynamic_cast<const EditField&>(source).GetText().ToUtf8());
+    }
+    void OnTextValueChangeCanceled(const Control&) override { events.push_back("cancel"); }
+    std::vector<std::string> events;
+};
+
+EditField* AddField(Form& form, TextLog& log)
+{
+    auto* field = new EditField;
+    field->Construct(Graphics::Rectangle(20, 100, 300, 60));
+    field->AddTextEventListener(log);
+    form.AddControl(*field);
+    return field;
+}
+
+} // namespace
+
+TEST_F(SdlHostTest, TypedTextGoesToTheFocusedFieldAndEnterCommits)
+{
+    InputLog input;
+    TextLog log;
+    TestApplication::Run(
+        [&](TestApplication& app)
+        {
+            AddField(*AddForm(app, input), log);
+            Mouse(SDL_MOUSEBUTTONDOWN, 100, 130);
+            Mouse(SDL_MOUSEBUTTONUP, 100, 130);
+            SDL_Event typed{};
+            typed.type = SDL_TEXTINPUT;
+            std::strcpy(typed.text.text, "x²+1");
+            SDL_PushEvent(&typed);
+            Key(SDL_KEYDOWN, SDLK_BACKSPACE);
+            Key(SDL_KEYDOWN, SDLK_RETURN);
+            Close();
+        });
+    EXPECT_EQ(log.events, std::vector<std::string>{"commit x²+"});
+}
+
+TEST(HeadlessTypingTest, TheTextLineTypesWithItsEscapes)
+{
+    TempRoots roots;
+    Osp::Hosts::HeadlessHost host;
+    std::string error;
+    ASSERT_TRUE(
+        host.LoadScript({"tap 100 130", "text 12\\\\3\\b4 \\n", "tap 100 130", "text gone\\e"}, error))
+        << error;
+    TextLog log;
+    EditField* field = nullptr;
+    std::string committed;
+    host.Step([&] { committed = field->GetText().ToUtf8(); });
+    TestApplication::Run(
+        [&](TestApplication& app)
+        {
+            auto* form = new Form;
+            form->Construct(FORM_STYLE_NORMAL);
+            app.GetAppFrame()->AddControl(*form);
+            field = AddField(*form, log);
+        });
+    EXPECT_FALSE(host.Failed()) << host.GetError();
+    EXPECT_EQ(committed, "12\\4 ");
+    EXPECT_EQ(log.events, (std::vector<std::string>{"commit 12\\4 ", "cancel"}));
+}
+
+TEST(HeadlessTypingTest, TextWithoutAFocusedFieldOrWithABadEscapeFails)
+{
+    std::vector<Osp::Hosts::ScriptCommand> commands;
+    std::string error;
+    EXPECT_FALSE(Osp::Hosts::ParseScript({"text a\\q"}, commands, error));
+    EXPECT_EQ(error, "script line 1: unknown escape in the text (\\n, \\e, \\b or \\\\): text a\\q");
+    EXPECT_FALSE(Osp::Hosts::ParseScript({"text a\\"}, commands, error));
+
+    TempRoots roots;
+    Osp::Hosts::HeadlessHost host;
+    ASSERT_TRUE(host.LoadScript({"text 5"}, error)) << error;
+    TestApplication::Run(
+        [&](TestApplication& app)
+        {
+            auto* form = new Form;
+            form->Construct(FORM_STYLE_NORMAL);
+            app.GetAppFrame()->AddControl(*form);
+        });
+    EXPECT_EQ(host.GetError(), "script line 1: no edit field has the focus: text 5");
+}
+
+TEST(SdlSoundTest, TheMixerWritesTheSoundOfOverlappingClips)
+{
+    TempRoots roots;
+    std::string file = (roots.Data() / "sound.raw").string();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    int peak = 0;
+    {
+        SdlHost host;
+        std::string error;
+        ASSERT_TRUE(host.Open("tallix", 1, roots.Data().string(), error)) << error;
+        ASSERT_TRUE(host.HasSound());
+        std::unique_ptr<Later> again;
+        std::unique_ptr<Later> close;
+        TestApplication::Run(
+            [&](TestApplication&)
+            {
+                Uix::TouchEffect::Play(Uix::TOUCH_EFFECT_SOUND);
+                again = std::make_unique<Later>(5, [] { Uix::TouchEffect::Play(Uix::TOUCH_EFFECT_SOUND); });
+                close = std::make_unique<Later>(300, [] { SdlHostTest::Close(); });
+            });
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::ifstream in(file, std::ios::binary);
+    for (int16_t sample = 0; in.read(reinterpret_cast<char*>(&sample), sizeof sample);)
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    EXPECT_GT(peak, 1000);
+}
