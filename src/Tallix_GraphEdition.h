@@ -10,6 +10,8 @@
 #include <osp/App.h>
 #include <osp/Base.h>
 
+#include <vector>
+
 class Form1;
 class Form_Settings;
 

@@ -140,16 +140,16 @@ TEST_F(HistoryTest, CorruptFilesLeaveAnEmptyExpressionAndTheStartGoesOn)
         std::filesystem::remove_all(History());
         Write("5000.CDH", bytes);
         Screen screen;
+        Screen after;
         RunApp(
             [&](Driver& run)
             {
                 run.Look(screen);
                 run.Keys("2 + 3 =");
-                Screen after;
                 run.Look(after);
-                run.Check([&, what = what] { EXPECT_EQ(after.Led().lower, "= 5") << what; });
             });
         EXPECT_EQ(screen.Led().middle, "") << what;
+        EXPECT_EQ(after.Led().lower, "= 5") << what;
     }
 }
 

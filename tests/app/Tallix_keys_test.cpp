@@ -268,6 +268,43 @@ TEST_F(KeysTest, StoredResultComesBackWithMemoryRecall)
     EXPECT_EQ(screen.Led().lower, "= 14");
 }
 
+TEST_F(KeysTest, MsKeyInContinuousExecutionOffersStoringOperandOrResult)
+{
+    Screen screen;
+    RunApp(
+        [&](Driver& run)
+        {
+            run.Check(
+                [] { Driver::App().pCalculator->current_ExecutionType = Calc::EXECUTION_TYPE_CONTINUOUS; });
+            run.Keys("5 MS");
+            run.Look(screen);
+        });
+    ASSERT_EQ(screen.OverlayTypes(), std::vector<std::string>{"ContextMenu"});
+    EXPECT_EQ(screen.dump["overlays"][0]["items"][0]["text"], "Store Operand");
+    EXPECT_EQ(screen.dump["overlays"][0]["items"][1]["text"], "Store Result");
+    EXPECT_EQ(screen.dump["overlays"][0]["anchor"], (std::vector<int>{180, 430}));
+}
+
+TEST_F(KeysTest, ActionsOfTheOtherCalculatorsOnlyRepaint)
+{
+    Screen before;
+    Screen after;
+    RunApp(
+        [&](Driver& run)
+        {
+            run.Keys("1 2");
+            run.Look(before);
+            run.Check(
+                []
+                {
+                    for (int id = 1039; id <= 1054; ++id)
+                        Driver::Screen1().OnActionPerformed(*Driver::Screen1().pBA, id);
+                });
+            run.Look(after);
+        });
+    EXPECT_EQ(after.dump.dump(), before.dump.dump());
+}
+
 // the strip by calculator type
 TEST_F(KeysTest, StripHoldsTheScientificThenTheGraphSequence)
 {

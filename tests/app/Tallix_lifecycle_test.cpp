@@ -332,4 +332,60 @@ TEST_F(LifecycleTest, CloseApplicationEventEndsTheRunAndSavesTheExpression)
     EXPECT_EQ(HistoryFiles().size(), 1u);
 }
 
+TEST_F(LifecycleTest, DeleteFormsRemovesEveryOtherFormOrTheNamedOnes)
+{
+    int formsAfterNamed = -1;
+    int formsAfterAll = -1;
+    bool calculatorKept = false;
+    RunApp(
+        [&](Driver& run)
+        {
+            run.Check(
+                []
+                {
+                    for (const char* name : {"first", "second"})
+                    {
+                        auto* form = new Osp::Ui::Controls::Form;
+                        form->Construct(Osp::Ui::Controls::FORM_STYLE_NORMAL);
+                        form->SetName(name);
+                        Driver::App().GetAppFrame()->AddControl(*form);
+                    }
+                    auto* names = new Osp::Base::Collection::ArrayList;
+                    names->Construct(1);
+                    names->Add(*new Osp::Base::String("first"));
+                    Driver::App().SendUserEvent(Tallix_GraphEdition::RD_Delete_Forms, names);
+                });
+            run.Check([&] { formsAfterNamed = Driver::App().GetAppFrame()->GetControlCount(); });
+            run.Event(Tallix_GraphEdition::RD_Delete_Forms);
+            run.Check(
+                [&]
+                {
+                    Osp::Ui::Controls::Frame& frame = *Driver::App().GetAppFrame();
+                    formsAfterAll = frame.GetControlCount();
+                    calculatorKept =
+                        frame.GetControlCount() == 1 && frame.GetControl(0) == Driver::App().pForm1;
+                });
+        });
+    EXPECT_EQ(formsAfterNamed, 2);
+    EXPECT_EQ(formsAfterAll, 1);
+    EXPECT_TRUE(calculatorKept);
+}
+
+TEST_F(LifecycleTest, GraphEventWhileGraphChangesNothing)
+{
+    Screen before;
+    Screen after;
+    RunApp(
+        [&](Driver& run)
+        {
+            run.Event(Tallix_GraphEdition::RD_BackTo_GraphCalculator);
+            run.Keys("MS");
+            run.Look(before);
+            run.Event(Tallix_GraphEdition::RD_BackTo_GraphCalculator);
+            run.Look(after);
+        });
+    EXPECT_EQ(after.dump.dump(), before.dump.dump());
+    EXPECT_EQ(after.Led().middle, "x");
+}
+
 } // namespace

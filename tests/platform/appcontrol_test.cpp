@@ -96,6 +96,7 @@ TEST(AppControlTest, EveryOtherRequestIsRefusedAndNothingIsOpened)
     MakeFile(roots.Data() / "Home/secret.txt");
     MakeFile(roots.Res() / "picture.png");
     std::filesystem::create_directories(roots.Data() / "Media/Images/folder.png");
+    std::filesystem::create_symlink(roots.Data() / "Home/secret.txt", roots.Data() / "Media/Images/link.png");
     auto viewer = FindViewer();
     ASSERT_NE(viewer, nullptr);
 
@@ -118,6 +119,7 @@ TEST(AppControlTest, EveryOtherRequestIsRefusedAndNothingIsOpened)
         {{"type:image", "path:Media/Images/graph.png"}, E_ILLEGAL_ACCESS},
         {{"type:image", "path:/Media/Images/missing.png"}, E_FILE_NOT_FOUND},
         {{"type:image", "path:/Media/Images/folder.png"}, E_FILE_NOT_FOUND},
+        {{"type:image", "path:/Media/Images/link.png"}, E_ILLEGAL_ACCESS},
     };
     for (const Case& c : cases)
     {

@@ -43,8 +43,6 @@ public:
     // Past MENU_ITEM_MAX items E_OVERFLOW; an index outside the items E_OUT_OF_RANGE.
     result AddItem(const Base::String& text, int actionId);
     result SetItemAt(int mainIndex, const Base::String& text, int actionId);
-    result RemoveItemAt(int mainIndex);
-    void RemoveAllItems();
     int GetItemCount() const { return static_cast<int>(items_.size()); }
     // -1 when no main item has the action.
     int GetItemIndexFromActionId(int actionId) const;
@@ -103,15 +101,13 @@ public:
     // only style is CONTEXT_MENU_STYLE_LIST, any other value is E_INVALID_ARG.
     result Construct(const Point& anchor, ContextMenuStyle style);
 
-    // Past MENU_ITEM_MAX items E_OVERFLOW; an index outside the items E_OUT_OF_RANGE.
+    // Past MENU_ITEM_MAX items E_OVERFLOW.
     result AddItem(const Base::String& text, int actionId);
-    result RemoveItemAt(int index);
     void RemoveAllItems();
     int GetItemCount() const { return static_cast<int>(items_.size()); }
+    // -1 and an empty text for an index outside the items.
     int GetItemActionIdAt(int index) const;
     Base::String GetItemTextAt(int index) const;
-    Point GetAnchorPosition() const { return anchor_; }
-    void SetAnchorPosition(const Point& anchor);
 
     void AddActionEventListener(const IActionEventListener& listener);
     void RemoveActionEventListener(const IActionEventListener& listener);

@@ -3,6 +3,7 @@
 
 #include "ImageViewer.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace Osp
@@ -45,15 +46,35 @@ result PicturePath(const Base::Collection::IList* pDataList, Base::String& path)
     return typed && pathed ? E_SUCCESS : E_INVALID_ARG;
 }
 
-bool InPictureFolder(const Base::String& path)
+// The picture folder the virtual path lies in, as a real path, or empty.
+std::filesystem::path PictureFolder(const Base::String& path)
 {
     for (const char* folder : PICTURE_FOLDERS)
     {
         Base::String prefix(folder);
-        if (path.StartsWith(prefix, 0) && path.GetLength() > prefix.GetLength())
-            return true;
+        Base::String entry(prefix);
+        entry += "x";
+        std::string real;
+        if (path.StartsWith(prefix, 0) && path.GetLength() > prefix.GetLength() &&
+            !IsFailed(Io::ToRealPath(entry, real)))
+            return std::filesystem::path(real).parent_path();
     }
-    return false;
+    return {};
+}
+
+// Whether the file, links followed, still lies inside the folder.
+bool StaysInside(const std::filesystem::path& file, const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::path realFile = std::filesystem::canonical(file, error);
+    if (error)
+        return false;
+    std::filesystem::path realFolder = std::filesystem::canonical(folder, error);
+    if (error)
+        return false;
+    auto [end, unused] =
+        std::mismatch(realFolder.begin(), realFolder.end(), realFile.begin(), realFile.end());
+    return end == realFolder.end();
 }
 
 } // namespace
@@ -70,17 +91,17 @@ result AppControl::Start(const Base::Collection::IList* pDataList)
     if (IsFailed(r))
         return r;
     std::string real;
-    if (!InPictureFolder(path) || IsFailed(Io::ToRealPath(path, real)))
+    std::filesystem::path folder = PictureFolder(path);
+    if (folder.empty() || IsFailed(Io::ToRealPath(path, real)))
         return E_ILLEGAL_ACCESS;
     std::error_code error;
     if (!std::filesystem::is_regular_file(real, error))
         return E_FILE_NOT_FOUND;
-    std::filesystem::path absolute = std::filesystem::absolute(real, error);
-    if (error)
-        return E_SYSTEM;
+    if (!StaysInside(real, folder))
+        return E_ILLEGAL_ACCESS;
     if (!imageViewer)
         return E_INVALID_STATE;
-    return imageViewer->Open(path, absolute.lexically_normal().string());
+    return imageViewer->Open(path, std::filesystem::canonical(real, error).string());
 }
 
 AppControl* AppManager::FindAppControlN(const Base::String& appControlId, const Base::String& operationId)

@@ -1,5 +1,8 @@
 #include "Stb.h"
 
+// The decoder's code is inlined into the functions below, so its one false positive is turned off
+// for the whole file.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
 #pragma GCC diagnostic ignored "-Wextra"

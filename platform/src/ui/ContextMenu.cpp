@@ -49,16 +49,6 @@ result ContextMenu::AddItem(const Base::String& text, int actionId)
     return E_SUCCESS;
 }
 
-result ContextMenu::RemoveItemAt(int index)
-{
-    if (index < 0 || index >= GetItemCount())
-        return E_OUT_OF_RANGE;
-    items_.erase(items_.begin() + index);
-    pressedRow_ = -1;
-    RequestRedraw();
-    return E_SUCCESS;
-}
-
 void ContextMenu::RemoveAllItems()
 {
     items_.clear();
@@ -78,12 +68,6 @@ Base::String ContextMenu::GetItemTextAt(int index) const
     if (index < 0 || index >= GetItemCount())
         return Base::String();
     return items_[index].text;
-}
-
-void ContextMenu::SetAnchorPosition(const Point& anchor)
-{
-    anchor_ = anchor;
-    RequestRedraw();
 }
 
 void ContextMenu::AddActionEventListener(const IActionEventListener& listener)

@@ -54,28 +54,6 @@ result OptionMenu::SetItemAt(int mainIndex, const Base::String& text, int action
     return E_SUCCESS;
 }
 
-result OptionMenu::RemoveItemAt(int mainIndex)
-{
-    if (mainIndex < 0 || mainIndex >= GetItemCount())
-        return E_OUT_OF_RANGE;
-    items_.erase(items_.begin() + mainIndex);
-    if (opened_ == mainIndex)
-        opened_ = -1;
-    else if (opened_ > mainIndex)
-        --opened_;
-    pressedRow_ = -1;
-    RequestRedraw();
-    return E_SUCCESS;
-}
-
-void OptionMenu::RemoveAllItems()
-{
-    items_.clear();
-    opened_ = -1;
-    pressedRow_ = -1;
-    RequestRedraw();
-}
-
 int OptionMenu::GetItemIndexFromActionId(int actionId) const
 {
     for (int i = 0; i < GetItemCount(); ++i)

@@ -28,12 +28,14 @@ using Osp::Hosts::SdlHost;
 namespace
 {
 
-// The window draws nowhere and the sound goes nowhere, whatever the machine has.
+// The window draws into memory with the software renderer and the sound goes nowhere, whatever
+// the machine has.
 const bool driversChosen = []
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     return true;
 }();
 
