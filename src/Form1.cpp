@@ -134,6 +134,9 @@ struct KeyboardKey
     int id;
 };
 
+// How long a keyboard character holds its on-screen key down, so its pressed look shows.
+constexpr int KEYBOARD_PRESS_MILLISECONDS = 90;
+
 constexpr KeyboardKey KEYBOARD_KEYS[] = {
     {'0', 100},  {'1', 101},  {'2', 102},  {'3', 103},  {'4', 104},  {'5', 105},  {'6', 106},
     {'7', 107},  {'8', 108},  {'9', 109},  {'.', 120},  {'+', 110},  {'-', 111},  {'*', 112},
@@ -199,6 +202,8 @@ CalculatorLED* Form1::Get_CalculatorLED_Instance()
 
 result Form1::OnInitializing()
 {
+    AddCharacterEventListener(*this);
+    KeyReleaseTimer.Construct(*this);
     pClickSound = new ClickSound;
     pClickSound->CreateSound();
 
@@ -854,6 +859,50 @@ int Form1::Get_ActionID_ForKeyboardCharacter(char Character)
         if (key.character == Character)
             return key.id;
     return -1;
+}
+
+void Form1::OnCharacterTyped(const Control&, mchar character)
+{
+    if (character == u'\x1b')
+    {
+        if (pBA)
+        {
+            pBA->Play_ClickSound();
+            OnActionPerformed(*pBA, ID_ALL_CLEAR);
+        }
+        return;
+    }
+    if (character < 0x80)
+        Press_OnScreenKey(Get_ActionID_ForKeyboardCharacter(static_cast<char>(character)));
+}
+
+void Form1::Press_OnScreenKey(int ActionID)
+{
+    Release_OnScreenKey();
+    Button* button = ActionID >= 0 ? Find_Button(ActionID) : nullptr;
+    if (!button || !button->GetParent())
+        return;
+    if (SBA_1 && button->GetParent() == SBA_1)
+        SBA_1->SetScrollPosition(button->GetY());
+    Osp::Graphics::Rectangle onScreen = Osp::Ui::GetScreenBoundsOf(*button);
+    HeldKeyPoint = Osp::Graphics::Point(onScreen.x + onScreen.width / 2, onScreen.y + onScreen.height / 2);
+    IsKeyHeld = true;
+    Osp::Ui::PressScreenAt(HeldKeyPoint);
+    KeyReleaseTimer.Start(KEYBOARD_PRESS_MILLISECONDS);
+}
+
+void Form1::Release_OnScreenKey()
+{
+    if (!IsKeyHeld)
+        return;
+    IsKeyHeld = false;
+    KeyReleaseTimer.Cancel();
+    Osp::Ui::ReleaseScreenAt(HeldKeyPoint);
+}
+
+void Form1::OnTimerExpired(Osp::Base::Runtime::Timer&)
+{
+    Release_OnScreenKey();
 }
 
 Button* Form1::Find_Button(int ActionID) const

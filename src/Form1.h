@@ -11,6 +11,7 @@
 
 #include <osp/Base.h>
 #include <osp/Graphics.h>
+#include <osp/Runtime.h>
 #include <osp/Ui.h>
 #include <osp/UiControls.h>
 
@@ -18,7 +19,10 @@ class Form_Graph_EquationList;
 
 // The calculator screen: lays out header, display, operator strip and keypad and turns their actions
 // into engine calls.
-class Form1 : public Osp::Ui::Controls::Form, public Osp::Ui::IActionEventListener
+class Form1 : public Osp::Ui::Controls::Form,
+              public Osp::Ui::IActionEventListener,
+              public Osp::Ui::ICharacterEventListener,
+              public Osp::Base::Runtime::ITimerEventListener
 {
 public:
     enum SPECIAL_OPERATORS : short
@@ -133,6 +137,9 @@ public:
 
     // The on-screen key a desktop keyboard character stands for; -1 for none.
     static int Get_ActionID_ForKeyboardCharacter(char Character);
+    // A keyboard character presses its on-screen key for a moment (Escape is the all-clear).
+    void OnCharacterTyped(const Osp::Ui::Control& source, mchar character) override;
+    void OnTimerExpired(Osp::Base::Runtime::Timer& timer) override;
     // The keypad or strip button with the action id, or null.
     Osp::Ui::Controls::Button* Find_Button(int ActionID) const;
 
@@ -183,7 +190,13 @@ private:
     void Delete_FileNames();
 
     void Set_KeyImage(int ActionID, const char* ImageName);
+    void Press_OnScreenKey(int ActionID);
+    void Release_OnScreenKey();
 
     // The closed history popup, deleted once the action that closed it has returned.
     Osp::Ui::Controls::Popup* pPopup_Closed;
+    // The on-screen key a keyboard character holds down until the timer lifts it.
+    Osp::Base::Runtime::Timer KeyReleaseTimer;
+    Osp::Graphics::Point HeldKeyPoint;
+    bool IsKeyHeld = false;
 };

@@ -156,6 +156,15 @@ public:
     virtual void OnTextValueChangeCanceled(const Control& source) = 0;
 };
 
+// Receives the characters typed on a physical keyboard while no edit field has the focus: a line
+// break (U+000A) for Enter, U+0008 for Backspace and U+001B for Escape.
+class ICharacterEventListener
+{
+public:
+    virtual ~ICharacterEventListener() = default;
+    virtual void OnCharacterTyped(const Control& source, mchar character) = 0;
+};
+
 // Receives the colour a colour picker moves to.
 class IColorChangeEventListener
 {
@@ -333,6 +342,13 @@ private:
     friend struct UiAccess;
     std::vector<Control*> children_;
 };
+
+// A finger on the screen at a point (screen pixels) until it is lifted, exactly as the touch panel
+// gives it: keyboard shortcuts press on-screen keys this way, pressed look and events included.
+void PressScreenAt(const Point& point);
+void ReleaseScreenAt(const Point& point);
+// Where a shown control lies on the screen, in screen pixels.
+Rectangle GetScreenBoundsOf(const Control& control);
 
 } // namespace Ui
 } // namespace Osp

@@ -269,6 +269,10 @@ public:
     OrientationStatus GetOrientationStatus() const;
     void AddOrientationEventListener(const IOrientationEventListener& listener);
     void RemoveOrientationEventListener(const IOrientationEventListener& listener);
+    void AddCharacterEventListener(const ICharacterEventListener& listener);
+    void RemoveCharacterEventListener(const ICharacterEventListener& listener);
+    // Gives typed characters to the character listeners, one by one; false when there are none.
+    bool TypeCharacters(const Base::String& text);
 
     Rectangle GetClientAreaBounds() const override;
     Base::String GetTextForDump() const override { return title_; }
@@ -299,6 +303,7 @@ private:
     Orientation orientation_ = ORIENTATION_PORTRAIT;
     OrientationStatus shownStatus_ = ORIENTATION_STATUS_PORTRAIT;
     std::vector<IOrientationEventListener*> orientationListeners_;
+    std::vector<ICharacterEventListener*> characterListeners_;
 };
 
 // The application's window: holds the forms and shows the current one.
@@ -393,5 +398,5 @@ private:
 } // namespace Controls
 } // namespace Ui
 } // namespace Osp
-#include <osp/UiControlsMenus.h>
 #include <osp/UiControlsInput.h>
+#include <osp/UiControlsMenus.h>

@@ -261,10 +261,13 @@ void EditField::OnDump(DumpEntry& entry) const
 bool Screen::TypeText(const Base::String& text)
 {
     auto* field = dynamic_cast<Controls::EditField*>(UiAccess::FocusedControl());
-    if (!field || !field->IsVisible() || !field->IsEnabled())
-        return false;
-    field->Type(text);
-    return true;
+    if (field && field->IsVisible() && field->IsEnabled())
+    {
+        field->Type(text);
+        return true;
+    }
+    Controls::Form* form = GetCurrentForm();
+    return form && GetTopWindow() == form && form->TypeCharacters(text);
 }
 
 } // namespace Ui

@@ -162,6 +162,33 @@ void Form::RemoveOrientationEventListener(const IOrientationEventListener& liste
         orientationListeners_.end());
 }
 
+void Form::AddCharacterEventListener(const ICharacterEventListener& listener)
+{
+    auto* pointer = const_cast<ICharacterEventListener*>(&listener);
+    if (std::find(characterListeners_.begin(), characterListeners_.end(), pointer) ==
+        characterListeners_.end())
+        characterListeners_.push_back(pointer);
+}
+
+void Form::RemoveCharacterEventListener(const ICharacterEventListener& listener)
+{
+    characterListeners_.erase(std::remove(characterListeners_.begin(), characterListeners_.end(), &listener),
+                              characterListeners_.end());
+}
+
+bool Form::TypeCharacters(const Base::String& text)
+{
+    if (characterListeners_.empty())
+        return false;
+    for (int i = 0; i < text.GetLength(); ++i)
+    {
+        std::vector<ICharacterEventListener*> listeners = characterListeners_;
+        for (ICharacterEventListener* listener : listeners)
+            listener->OnCharacterTyped(*this, text[i]);
+    }
+    return true;
+}
+
 Rectangle Form::GetClientAreaBounds() const
 {
     int top = (style_ & FORM_STYLE_TITLE) ? FORM_TITLE_HEIGHT : 0;

@@ -362,6 +362,21 @@ void Screen::DeliverTouch(Control& control, TouchStatus status, const Point& loc
         UiAccess::OnTouchEvent(control, info);
 }
 
+void PressScreenAt(const Point& point)
+{
+    Screen::Get().Press(point);
+}
+
+void ReleaseScreenAt(const Point& point)
+{
+    Screen::Get().Release(point);
+}
+
+Rectangle GetScreenBoundsOf(const Control& control)
+{
+    return Screen::Get().GetScreenBounds(control);
+}
+
 void Screen::Press(const Point& point)
 {
     if (capture_)

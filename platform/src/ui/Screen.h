@@ -104,7 +104,8 @@ public:
     bool IsTouchCaptured() const { return capture_ != 0; }
     // Gives typed text to the focused edit field: characters go in at its caret, U+0008 deletes
     // the one before it, a line break (U+000A or U+000D) commits and U+001B cancels the editing.
-    // False when no shown, enabled edit field has the focus.
+    // Without a focused field the current form's character listeners get the characters, while no
+    // overlay is on top. False when nobody takes them.
     bool TypeText(const Base::String& text);
 
     // One JSON line describing what the screen shows.
