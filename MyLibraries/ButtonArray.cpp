@@ -134,15 +134,21 @@ String ButtonArray::Set_Bitmap(int ButtonClickID, Bitmap* BackNormal, Bitmap* Ba
     return String();
 }
 
+int Get_IndexOfButton(const Osp::Ui::Container& container, int ActionID)
+{
+    for (int i = 0; i < container.GetControlCount(); ++i)
+    {
+        auto* pButton = dynamic_cast<const Button*>(container.GetControl(i));
+        if (pButton && pButton->GetActionId() == ActionID)
+            return i;
+    }
+    return -1;
+}
+
 Button* ButtonArray::Get_Button(int ButtonID) const
 {
-    for (int i = 0; i < GetControlCount(); ++i)
-    {
-        auto* pButton = dynamic_cast<Button*>(GetControl(i));
-        if (pButton && pButton->GetActionId() == ButtonID)
-            return pButton;
-    }
-    return nullptr;
+    int i = Get_IndexOfButton(*this, ButtonID);
+    return i < 0 ? nullptr : dynamic_cast<Button*>(GetControl(i));
 }
 
 Button* ButtonArray::Get_Button(const String& ButtonName) const
@@ -152,13 +158,7 @@ Button* ButtonArray::Get_Button(const String& ButtonName) const
 
 int ButtonArray::Get_ButtonIndex_From_ClickedEventID(int ClickedEventID) const
 {
-    for (int i = 0; i < GetControlCount(); ++i)
-    {
-        auto* pButton = dynamic_cast<Button*>(GetControl(i));
-        if (pButton && pButton->GetActionId() == ClickedEventID)
-            return i;
-    }
-    return 0;
+    return std::max(Get_IndexOfButton(*this, ClickedEventID), 0);
 }
 
 Button* ButtonArray::Get_ButtonFromPoint(const Point& P) const

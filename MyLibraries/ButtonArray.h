@@ -19,6 +19,9 @@ class ClickSound;
 void Set_ButtonBackground_FromFile(const Osp::Media::Image& decoder, Osp::Ui::Controls::Button& button,
                                    const Osp::Base::String& path, bool pressed);
 
+// The index among the container's children of the first button reporting the action id; -1 for none.
+int Get_IndexOfButton(const Osp::Ui::Container& container, int ActionID);
+
 // Turns keypad releases and long presses into action events for one listener.
 class ButtonArray : public Osp::Ui::Controls::Panel,
                     public Osp::Ui::IActionEventListener,

@@ -3,6 +3,8 @@
 #include "ButtonArray.h"
 #include "ClickSound.h"
 
+#include <algorithm>
+
 namespace Orvane
 {
 
@@ -132,13 +134,8 @@ String ScrollButtonArray::Set_Bitmap(int ButtonClickID, const String& BackNormal
 
 Button* ScrollButtonArray::Get_Button(int ButtonID) const
 {
-    for (int i = 0; i < GetControlCount(); ++i)
-    {
-        auto* pButton = dynamic_cast<Button*>(GetControl(i));
-        if (pButton && pButton->GetActionId() == ButtonID)
-            return pButton;
-    }
-    return nullptr;
+    int i = Get_IndexOfButton(*this, ButtonID);
+    return i < 0 ? nullptr : dynamic_cast<Button*>(GetControl(i));
 }
 
 Button* ScrollButtonArray::Get_Button(const String& ButtonName) const
@@ -148,13 +145,7 @@ Button* ScrollButtonArray::Get_Button(const String& ButtonName) const
 
 int ScrollButtonArray::Get_ButtonIndex_From_ClickedEventID(int ClickedEventID) const
 {
-    for (int i = 0; i < GetControlCount(); ++i)
-    {
-        auto* pButton = dynamic_cast<Button*>(GetControl(i));
-        if (pButton && pButton->GetActionId() == ClickedEventID)
-            return i;
-    }
-    return 0;
+    return std::max(Get_IndexOfButton(*this, ClickedEventID), 0);
 }
 
 void ScrollButtonArray::Show_EmptyText(const String& Text)

@@ -288,20 +288,35 @@ private:
 };
 
 // A bar with a thumb for choosing a whole number in a range, by dragging the thumb or tapping the
-// bar; shows its value and, optionally, a title above the bar.
-class Slider : public Control
+
+// A control with an integer value inside a range.
+class RangeControl : public Control
 {
 public:
-    Slider() = default;
-    result Construct(const Rectangle& rect, BackgroundStyle backgroundStyle, bool showTitle, int minValue,
-                     int maxValue, GroupStyle groupStyle = GROUP_STYLE_NONE);
-
     // minValue below maxValue (E_INVALID_ARG otherwise); the value is clamped into the new range.
     result SetRange(int minValue, int maxValue);
     void GetRange(int& minValue, int& maxValue) const;
     // E_OUT_OF_RANGE outside the range.
     result SetValue(int value);
     int GetValue() const { return value_; }
+
+protected:
+    // Sets the range with the value at its start, before the control is constructed.
+    result InitRange(int minValue, int maxValue);
+
+    int min_ = 0;
+    int max_ = 100;
+    int value_ = 0;
+};
+
+// bar; shows its value and, optionally, a title above the bar.
+class Slider : public RangeControl
+{
+public:
+    Slider() = default;
+    result Construct(const Rectangle& rect, BackgroundStyle backgroundStyle, bool showTitle, int minValue,
+                     int maxValue, GroupStyle groupStyle = GROUP_STYLE_NONE);
+
     void SetTitleText(const Base::String& title);
     Base::String GetTitleText() const { return title_; }
 
@@ -320,25 +335,16 @@ private:
     GroupStyle groupStyle_ = GROUP_STYLE_NONE;
     bool showTitle_ = false;
     Base::String title_;
-    int min_ = 0;
-    int max_ = 100;
-    int value_ = 0;
     bool dragging_ = false;
 };
 
 // A bar that fills from the left as its value moves through its range, with the percentage shown.
-class Progress : public Control
+class Progress : public RangeControl
 {
 public:
     Progress() = default;
     result Construct(const Rectangle& rect, int minValue, int maxValue);
 
-    // minValue below maxValue (E_INVALID_ARG otherwise); the value is clamped into the new range.
-    result SetRange(int minValue, int maxValue);
-    void GetRange(int& minValue, int& maxValue) const;
-    // E_OUT_OF_RANGE outside the range.
-    result SetValue(int value);
-    int GetValue() const { return value_; }
     // The filled share, 0 .. 100.
     int GetPercentComplete() const;
 
@@ -346,11 +352,6 @@ public:
 
 protected:
     void DrawLook(Canvas& canvas) override;
-
-private:
-    int min_ = 0;
-    int max_ = 100;
-    int value_ = 0;
 };
 
 } // namespace Controls

@@ -85,14 +85,7 @@ result ContextMenu::SetShowState(bool state)
     if (!IsConstructed())
         return E_INVALID_STATE;
     pressedRow_ = -1;
-    Control::SetShowState(state);
-    if (state)
-    {
-        CoverScreen(*this);
-        Screen::Get().ShowOverlay(*this);
-    }
-    else
-        Screen::Get().HideOverlay(*this);
+    ShowMenuWindow(*this, state);
     return E_SUCCESS;
 }
 

@@ -126,14 +126,7 @@ result OptionMenu::SetShowState(bool state)
         return E_INVALID_STATE;
     opened_ = -1;
     pressedRow_ = -1;
-    Control::SetShowState(state);
-    if (state)
-    {
-        CoverScreen(*this);
-        Screen::Get().ShowOverlay(*this);
-    }
-    else
-        Screen::Get().HideOverlay(*this);
+    ShowMenuWindow(*this, state);
     return E_SUCCESS;
 }
 

@@ -88,6 +88,18 @@ void CoverScreen(Container& window)
         UiAccess::SetBoundsQuietly(window, full);
 }
 
+void ShowMenuWindow(Container& window, bool state)
+{
+    window.Control::SetShowState(state);
+    if (state)
+    {
+        CoverScreen(window);
+        Screen::Get().ShowOverlay(window);
+    }
+    else
+        Screen::Get().HideOverlay(window);
+}
+
 bool ReportMenuAction(const Control& source, const std::vector<IActionEventListener*>& listeners,
                       int actionId)
 {

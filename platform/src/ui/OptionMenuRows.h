@@ -36,6 +36,9 @@ int MenuWidthFor(const std::vector<MenuEntry>& entries, int screenWidth);
 // Keeps a menu window covering the whole screen, whatever the screen's turn.
 void CoverScreen(Container& window);
 
+// Shows the menu window as a full-screen overlay, or hides it.
+void ShowMenuWindow(Container& window, bool state);
+
 // Tells the listeners of the action; false when one of them deleted the source.
 bool ReportMenuAction(const Control& source, const std::vector<IActionEventListener*>& listeners,
                       int actionId);

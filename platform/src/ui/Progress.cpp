@@ -10,17 +10,17 @@ namespace Ui
 namespace Controls
 {
 
-result Progress::Construct(const Rectangle& rect, int minValue, int maxValue)
+result RangeControl::InitRange(int minValue, int maxValue)
 {
     if (minValue >= maxValue)
         return E_INVALID_ARG;
     min_ = minValue;
     max_ = maxValue;
     value_ = minValue;
-    return ConstructControl(rect);
+    return E_SUCCESS;
 }
 
-result Progress::SetRange(int minValue, int maxValue)
+result RangeControl::SetRange(int minValue, int maxValue)
 {
     if (minValue >= maxValue)
         return E_INVALID_ARG;
@@ -31,19 +31,25 @@ result Progress::SetRange(int minValue, int maxValue)
     return E_SUCCESS;
 }
 
-void Progress::GetRange(int& minValue, int& maxValue) const
+void RangeControl::GetRange(int& minValue, int& maxValue) const
 {
     minValue = min_;
     maxValue = max_;
 }
 
-result Progress::SetValue(int value)
+result RangeControl::SetValue(int value)
 {
     if (value < min_ || value > max_)
         return E_OUT_OF_RANGE;
     value_ = value;
     RequestRedraw();
     return E_SUCCESS;
+}
+
+result Progress::Construct(const Rectangle& rect, int minValue, int maxValue)
+{
+    result r = InitRange(minValue, maxValue);
+    return r == E_SUCCESS ? ConstructControl(rect) : r;
 }
 
 int Progress::GetPercentComplete() const

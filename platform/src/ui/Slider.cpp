@@ -26,41 +26,13 @@ const Color ACCENT(32, 122, 204);
 result Slider::Construct(const Rectangle& rect, BackgroundStyle backgroundStyle, bool showTitle, int minValue,
                          int maxValue, GroupStyle groupStyle)
 {
-    if (minValue >= maxValue)
-        return E_INVALID_ARG;
+    result r = InitRange(minValue, maxValue);
+    if (r != E_SUCCESS)
+        return r;
     backgroundStyle_ = backgroundStyle;
     showTitle_ = showTitle;
     groupStyle_ = groupStyle;
-    min_ = minValue;
-    max_ = maxValue;
-    value_ = minValue;
     return ConstructControl(rect);
-}
-
-result Slider::SetRange(int minValue, int maxValue)
-{
-    if (minValue >= maxValue)
-        return E_INVALID_ARG;
-    min_ = minValue;
-    max_ = maxValue;
-    value_ = std::clamp(value_, min_, max_);
-    RequestRedraw();
-    return E_SUCCESS;
-}
-
-void Slider::GetRange(int& minValue, int& maxValue) const
-{
-    minValue = min_;
-    maxValue = max_;
-}
-
-result Slider::SetValue(int value)
-{
-    if (value < min_ || value > max_)
-        return E_OUT_OF_RANGE;
-    value_ = value;
-    RequestRedraw();
-    return E_SUCCESS;
 }
 
 void Slider::SetTitleText(const Base::String& title)
