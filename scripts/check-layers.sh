@@ -18,6 +18,13 @@ for stem in "${ENGINE_FILES[@]}"; do
   done
 done
 
+# The application reaches the libraries only through the platform layer.
+FORBIDDEN_IN_APP='#[[:space:]]*include[[:space:]]*[<"](SDL|cairo|mpg123|sqlite3|gumbo|nlohmann|stb_|lame|freetype|fontconfig|ft2build)'
+if grep -rnE "$FORBIDDEN_IN_APP" src MyLibraries 2>/dev/null; then
+  echo "check-layers: application code includes a library header instead of the platform's" >&2
+  status=1
+fi
+
 app_headers=$(cd src 2>/dev/null && ls *.h 2>/dev/null; cd ../MyLibraries 2>/dev/null && ls *.h 2>/dev/null)
 if [ -d platform ]; then
   if grep -rnE '#[[:space:]]*include[[:space:]]*[<"](\.\./)*(src|MyLibraries)/' platform; then
