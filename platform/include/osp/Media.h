@@ -12,11 +12,12 @@ namespace Osp
 namespace Media
 {
 
+// Picture formats, with the codes the screens store.
 enum ImageFormat
 {
-    IMG_FORMAT_JPG = 1,
-    IMG_FORMAT_PNG,
-    IMG_FORMAT_BMP
+    IMG_FORMAT_JPG = 0,
+    IMG_FORMAT_PNG = 1,
+    IMG_FORMAT_BMP = 3
 };
 
 // Largest picture DecodeN accepts, per side and in pixels.
