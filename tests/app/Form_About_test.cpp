@@ -1,4 +1,5 @@
 #include "Form_About.h"
+#include "WidgetTestSupport.h"
 
 #include "ButtonArray.h"
 #include "iHeader.h"
@@ -20,24 +21,8 @@ using namespace Osp::Ui::Controls;
 namespace
 {
 
-std::filesystem::path BuiltRes()
-{
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / ".." / ".." / "Res";
-}
-
-// The screen point at the middle of a control, through its parents' client areas.
-Point ScreenCentre(const Control& control)
-{
-    int x = control.GetX() + control.GetWidth() / 2;
-    int y = control.GetY() + control.GetHeight() / 2;
-    for (const Container* parent = control.GetParent(); parent; parent = parent->GetParent())
-    {
-        Rectangle client = parent->GetClientAreaBounds();
-        x += parent->GetX() + client.x;
-        y += parent->GetY() + client.y;
-    }
-    return Point(x, y);
-}
+using widget_test::BuiltRes;
+using widget_test::ScreenCentre;
 
 class AboutTest : public ::testing::Test
 {

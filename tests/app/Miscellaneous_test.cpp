@@ -1,4 +1,5 @@
 #include "Miscellaneous.h"
+#include "WidgetTestSupport.h"
 
 #include "../platform/TestApplication.h"
 
@@ -24,6 +25,8 @@ using namespace Osp::Ui::Controls;
 namespace
 {
 
+using widget_test::ScreenCentre;
+
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kHuge = std::numeric_limits<double>::infinity();
 
@@ -38,8 +41,7 @@ constexpr int kCancel = 502;
 // The repository's number pad resource, found from the test program's build folder.
 std::filesystem::path BuiltResource(const std::string& relative)
 {
-    std::filesystem::path here = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    return here / ".." / ".." / "Res" / relative;
+    return widget_test::BuiltRes() / relative;
 }
 
 // Records the actions it hears.
@@ -60,20 +62,6 @@ struct ItemRecorder : IItemEventListener
     void OnItemStateChanged(const Control&, int, int itemId, ItemStatus) override { items.push_back(itemId); }
     std::vector<int> items;
 };
-
-// The screen point at the middle of a control, through its parents' client areas.
-Point ScreenCentre(const Control& control)
-{
-    int x = control.GetX() + control.GetWidth() / 2;
-    int y = control.GetY() + control.GetHeight() / 2;
-    for (const Container* parent = control.GetParent(); parent; parent = parent->GetParent())
-    {
-        Rectangle client = parent->GetClientAreaBounds();
-        x += parent->GetX() + client.x;
-        y += parent->GetY() + client.y;
-    }
-    return Point(x, y);
-}
 
 class MiscellaneousTest : public ::testing::Test
 {

@@ -1,3 +1,4 @@
+#include "WidgetTestSupport.h"
 #include "iHeader.h"
 
 #include "ButtonArray.h"
@@ -20,27 +21,11 @@ using namespace Osp::Ui::Controls;
 namespace
 {
 
+using widget_test::BuiltRes;
+using widget_test::ScreenCentre;
+
 constexpr int kHeaderHeight = 43;
 constexpr int kBarY = 20;
-
-std::filesystem::path BuiltRes()
-{
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / ".." / ".." / "Res";
-}
-
-// The screen point at the middle of a control, through its parents' client areas.
-Point ScreenCentre(const Control& control)
-{
-    int x = control.GetX() + control.GetWidth() / 2;
-    int y = control.GetY() + control.GetHeight() / 2;
-    for (const Container* parent = control.GetParent(); parent; parent = parent->GetParent())
-    {
-        Rectangle client = parent->GetClientAreaBounds();
-        x += parent->GetX() + client.x;
-        y += parent->GetY() + client.y;
-    }
-    return Point(x, y);
-}
 
 class HeaderTest : public ::testing::Test
 {
