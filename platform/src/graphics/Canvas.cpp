@@ -24,6 +24,22 @@ void SetSource(cairo_t* cr, const Color& color)
                           color.GetAlpha() / 255.0);
 }
 
+// Fills the part of rect inside clip with the colour, blending it over (OVER) or replacing (SOURCE)
+// what is there.
+void FillClipped(cairo_t* cr, const Rectangle& clip, const Rectangle& rect, const Color& color,
+                 cairo_operator_t op)
+{
+    Rectangle area = rect.GetIntersection(clip);
+    if (area.IsEmpty())
+        return;
+    cairo_save(cr);
+    cairo_set_operator(cr, op);
+    SetSource(cr, color);
+    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 // Offset that puts a line of this width on pixel centres.
 double CentreOffset(int lineWidth)
 {
@@ -234,16 +250,7 @@ result Canvas::Clear(const Rectangle& rect)
 {
     if (impl_ == nullptr)
         return E_INVALID_STATE;
-    Rectangle area = rect.GetIntersection(impl_->clip);
-    if (area.IsEmpty())
-        return E_SUCCESS;
-    cairo_t* cr = impl_->cr;
-    cairo_save(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    SetSource(cr, background_);
-    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    FillClipped(impl_->cr, impl_->clip, rect, background_, CAIRO_OPERATOR_SOURCE);
     return impl_->Status();
 }
 
@@ -480,15 +487,7 @@ result Canvas::FillRectangle(const Color& color, const Rectangle& rect)
 {
     if (impl_ == nullptr)
         return E_INVALID_STATE;
-    Rectangle area = rect.GetIntersection(impl_->clip);
-    if (area.IsEmpty())
-        return E_SUCCESS;
-    cairo_t* cr = impl_->cr;
-    cairo_save(cr);
-    SetSource(cr, color);
-    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    FillClipped(impl_->cr, impl_->clip, rect, color, CAIRO_OPERATOR_OVER);
     return impl_->Status();
 }
 
