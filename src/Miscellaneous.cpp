@@ -83,6 +83,16 @@ result LogFailure(result r, const String& FilePath)
     return r;
 }
 
+// Opens the file in the mode and hands it to use; the first failure is logged and returned.
+template <typename Use> result UseFile(const String& FilePath, const String& Mode, Use use)
+{
+    Osp::Io::File file;
+    result status = file.Construct(FilePath, Mode);
+    if (!IsFailed(status))
+        status = use(file);
+    return LogFailure(status, FilePath);
+}
+
 } // namespace
 
 Miscellaneous::Miscellaneous() = default;
@@ -513,42 +523,26 @@ Dimension Miscellaneous::Get_TextDimensionInPixel(String Text, Font* F)
 
 result Miscellaneous::Get_DataFromFile_1(String FilePath, ByteBuffer& cc)
 {
-    Osp::Io::File file;
-    result status = file.Construct(FilePath, "r+");
-    if (!IsFailed(status))
-        status = file.Read(cc);
-    return LogFailure(status, FilePath);
+    return UseFile(FilePath, "r+", [&](Osp::Io::File& file) { return file.Read(cc); });
 }
 
 result Miscellaneous::Get_DataFromFile_2(String FilePath, String* Data)
 {
     if (!Data)
         return LogFailure(E_INVALID_ARG, FilePath);
-    Osp::Io::File file;
-    result status = file.Construct(FilePath, "r");
-    if (!IsFailed(status))
-        status = file.Read(*Data);
-    return LogFailure(status, FilePath);
+    return UseFile(FilePath, "r", [&](Osp::Io::File& file) { return file.Read(*Data); });
 }
 
 result Miscellaneous::Set_DataIntoFile_1(String FilePath, ByteBuffer* bb, String FileOpeningMode)
 {
     if (!bb)
         return LogFailure(E_INVALID_ARG, FilePath);
-    Osp::Io::File file;
-    result status = file.Construct(FilePath, FileOpeningMode);
-    if (!IsFailed(status))
-        status = file.Write(*bb);
-    return LogFailure(status, FilePath);
+    return UseFile(FilePath, FileOpeningMode, [&](Osp::Io::File& file) { return file.Write(*bb); });
 }
 
 result Miscellaneous::Set_DataIntoFile_2(String FilePath, String* Data, String FileOpeningMode)
 {
     if (!Data)
         return LogFailure(E_INVALID_ARG, FilePath);
-    Osp::Io::File file;
-    result status = file.Construct(FilePath, FileOpeningMode);
-    if (!IsFailed(status))
-        status = file.Write(*Data);
-    return LogFailure(status, FilePath);
+    return UseFile(FilePath, FileOpeningMode, [&](Osp::Io::File& file) { return file.Write(*Data); });
 }
