@@ -123,39 +123,20 @@ void ContextMenu::DrawLook(Canvas& canvas)
 
 void ContextMenu::OnTouchEvent(const TouchEventInfo& info)
 {
-    Point at = info.GetCurrentPosition();
-    switch (info.GetTouchStatus())
+    int row = -1;
+    auto rowAt = [this](const Point& point) { return RowAt(point); };
+    switch (TrackMenuTouch(*this, info, GetListBounds(), pressedRow_, row, rowAt))
     {
-    case TOUCH_PRESSED:
-        pressedRow_ = RowAt(at);
-        RequestRedraw();
-        break;
-    case TOUCH_MOVED:
-        if (pressedRow_ >= 0 && RowAt(at) != pressedRow_)
-        {
-            pressedRow_ = -1;
-            RequestRedraw();
-        }
-        break;
-    case TOUCH_RELEASED:
+    case MENU_TOUCH_CHOSEN:
     {
-        int row = RowAt(at);
-        bool chosen = row >= 0 && row == pressedRow_;
-        Rectangle list = GetListBounds();
-        bool outside = !list.Contains(at) && !list.Contains(info.GetStartPosition());
-        pressedRow_ = -1;
-        if (chosen)
-        {
-            int actionId = items_[row].actionId;
-            SetShowState(false);
-            ReportMenuAction(*this, listeners_, actionId);
-        }
-        else if (outside)
-            SetShowState(false);
-        else
-            RequestRedraw();
+        int actionId = items_[row].actionId;
+        SetShowState(false);
+        ReportMenuAction(*this, listeners_, actionId);
         break;
     }
+    case MENU_TOUCH_OUTSIDE:
+        SetShowState(false);
+        break;
     default:
         break;
     }

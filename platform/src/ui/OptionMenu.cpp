@@ -174,34 +174,16 @@ void OptionMenu::DrawLook(Canvas& canvas)
 
 void OptionMenu::OnTouchEvent(const TouchEventInfo& info)
 {
-    Point at = info.GetCurrentPosition();
-    switch (info.GetTouchStatus())
+    int row = -1;
+    auto rowAt = [this](const Point& point) { return RowAt(point); };
+    switch (TrackMenuTouch(*this, info, GetListBounds(), pressedRow_, row, rowAt))
     {
-    case TOUCH_PRESSED:
-        pressedRow_ = RowAt(at);
-        RequestRedraw();
+    case MENU_TOUCH_CHOSEN:
+        Choose(row);
         break;
-    case TOUCH_MOVED:
-        if (pressedRow_ >= 0 && RowAt(at) != pressedRow_)
-        {
-            pressedRow_ = -1;
-            RequestRedraw();
-        }
+    case MENU_TOUCH_OUTSIDE:
+        Close();
         break;
-    case TOUCH_RELEASED:
-    {
-        int row = RowAt(at);
-        bool chosen = row >= 0 && row == pressedRow_;
-        bool outside = !GetListBounds().Contains(at) && !GetListBounds().Contains(info.GetStartPosition());
-        pressedRow_ = -1;
-        if (chosen)
-            Choose(row);
-        else if (outside)
-            Close();
-        else
-            RequestRedraw();
-        break;
-    }
     default:
         break;
     }

@@ -36,6 +36,52 @@ int MenuWidthFor(const std::vector<MenuEntry>& entries, int screenWidth);
 // Keeps a menu window covering the whole screen, whatever the screen's turn.
 void CoverScreen(Container& window);
 
+// What a touch on a menu's rows comes to once it is released.
+enum MenuTouchResult
+{
+    MENU_TOUCH_GOING_ON,
+    MENU_TOUCH_CHOSEN,
+    MENU_TOUCH_OUTSIDE
+};
+
+// Follows the pressed row through a touch: a press lights the row under the finger, moving off it
+// drops it, and a release on the same row chooses it (its index in row), while a touch that began
+// and ended outside the list closes the menu.
+template <typename RowAt>
+MenuTouchResult TrackMenuTouch(const Control& menu, const TouchEventInfo& info, const Rectangle& list,
+                               int& pressedRow, int& row, RowAt rowAt)
+{
+    Point at = info.GetCurrentPosition();
+    switch (info.GetTouchStatus())
+    {
+    case TOUCH_PRESSED:
+        pressedRow = rowAt(at);
+        menu.RequestRedraw();
+        return MENU_TOUCH_GOING_ON;
+    case TOUCH_MOVED:
+        if (pressedRow >= 0 && rowAt(at) != pressedRow)
+        {
+            pressedRow = -1;
+            menu.RequestRedraw();
+        }
+        return MENU_TOUCH_GOING_ON;
+    case TOUCH_RELEASED:
+    {
+        row = rowAt(at);
+        bool chosen = row >= 0 && row == pressedRow;
+        pressedRow = -1;
+        if (chosen)
+            return MENU_TOUCH_CHOSEN;
+        if (!list.Contains(at) && !list.Contains(info.GetStartPosition()))
+            return MENU_TOUCH_OUTSIDE;
+        menu.RequestRedraw();
+        return MENU_TOUCH_GOING_ON;
+    }
+    default:
+        return MENU_TOUCH_GOING_ON;
+    }
+}
+
 // Shows the menu window as a full-screen overlay, or hides it.
 void ShowMenuWindow(Container& window, bool state);
 
