@@ -101,7 +101,8 @@ bool WithinLimits(const Rectangle& rect)
            rect.height < COORDINATE_LIMIT;
 }
 
-result CollectPoints(const Base::Collection::IList& list, std::vector<Point>& points)
+// The points of the list, at least minimum of them (E_INVALID_ARG otherwise).
+result CollectPoints(const Base::Collection::IList& list, size_t minimum, std::vector<Point>& points)
 {
     for (int i = 0; i < list.GetCount(); ++i)
     {
@@ -113,7 +114,7 @@ result CollectPoints(const Base::Collection::IList& list, std::vector<Point>& po
             return E_OUT_OF_RANGE;
         points.push_back(*point);
     }
-    return E_SUCCESS;
+    return points.size() < minimum ? E_INVALID_ARG : E_SUCCESS;
 }
 
 void AddRoundRectanglePath(cairo_t* cr, double x, double y, double width, double height, double radiusX,
@@ -448,11 +449,9 @@ result Canvas::DrawPolyline(const Base::Collection::IList& points)
     if (impl_ == nullptr)
         return E_INVALID_STATE;
     std::vector<Point> corners;
-    result r = CollectPoints(points, corners);
+    result r = CollectPoints(points, 2, corners);
     if (IsFailed(r))
         return r;
-    if (corners.size() < 2)
-        return E_INVALID_ARG;
     for (size_t i = 1; i < corners.size() && r == E_SUCCESS; ++i)
         r = DrawLine(corners[i - 1], corners[i]);
     return r;
@@ -463,11 +462,9 @@ result Canvas::DrawPolygon(const Base::Collection::IList& points)
     if (impl_ == nullptr)
         return E_INVALID_STATE;
     std::vector<Point> corners;
-    result r = CollectPoints(points, corners);
+    result r = CollectPoints(points, 2, corners);
     if (IsFailed(r))
         return r;
-    if (corners.size() < 2)
-        return E_INVALID_ARG;
     double offset = CentreOffset(lineWidth_);
     cairo_t* cr = impl_->cr;
     cairo_save(cr);
@@ -532,11 +529,9 @@ result Canvas::FillPolygon(const Color& color, const Base::Collection::IList& po
     if (impl_ == nullptr)
         return E_INVALID_STATE;
     std::vector<Point> corners;
-    result r = CollectPoints(points, corners);
+    result r = CollectPoints(points, 3, corners);
     if (IsFailed(r))
         return r;
-    if (corners.size() < 3)
-        return E_INVALID_ARG;
     cairo_t* cr = impl_->cr;
     cairo_save(cr);
     SetSource(cr, color);
