@@ -5,6 +5,8 @@
 
 #include "TestApplication.h"
 
+#include "SpecialFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -141,6 +143,28 @@ TEST(AppRegistryTest, CorruptFileReadsAsEmptyWithALogLine)
         int value = 0;
         EXPECT_EQ(registry.Get("Sound", value), E_KEY_NOT_FOUND) << "content: " << content;
         EXPECT_EQ(registry.Add("Sound", 3), E_SUCCESS);
+    }
+}
+
+TEST(AppRegistryTest, ASpecialFileReadsAsEmptyWithoutWaitingAndSaveReplacesIt)
+{
+    for (const SpecialFiles::Named& special : SpecialFiles::All())
+    {
+        TempRoots roots;
+        auto path = roots.Data() / "reg.txt";
+        SpecialFiles::Make(path, special.kind, Osp::Io::REGISTRY_BYTES_MAX + 1);
+        AppRegistry registry;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(registry.Construct(path.string()), E_SUCCESS) << special.name;
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(path.string()), std::string::npos) << special.name << ": " << log;
+        int value = 0;
+        EXPECT_EQ(registry.Get("Sound", value), E_KEY_NOT_FOUND) << special.name;
+        ASSERT_EQ(registry.Add("Sound", 1), E_SUCCESS);
+        if (special.kind == SpecialFiles::Kind::Folder)
+            continue;
+        EXPECT_EQ(registry.Save(), E_SUCCESS) << special.name;
+        EXPECT_EQ(ReadFile(path), "tallix-registry 1\ni\tSound\t1\n") << special.name;
     }
 }
 

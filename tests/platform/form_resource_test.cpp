@@ -1,6 +1,9 @@
+#include <osp/Io.h>
 #include <osp/UiControls.h>
 
 #include "TestApplication.h"
+
+#include "SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +131,34 @@ TEST(FormResourceTest, BadResourcesFailWithACodeAndALogLineNamingFileAndProblem)
          "\"controls\": [{\"type\": \"Web\", \"name\": \"w\", \"bounds\": [0,0,1,1]}]}]}",
          E_UNSUPPORTED_FORMAT, "controls[0].controls[0]: unknown control type \"Web\""},
         {"IDF_DEEP", nullptr, E_INVALID_FORMAT, "panels nested too deeply"},
+        // numbers past the range of a double
+        {"IDF_FAR_EXPONENT", "{\"style\":\"NORMAL\",\"controls\":[],\"orientation\":1e99999}",
+         E_INVALID_FORMAT, "malformed JSON"},
+        {"IDF_OVERFLOW", "{\"style\":\"NORMAL\",\"controls\":[],\"orientation\":1e400}", E_INVALID_FORMAT,
+         "malformed JSON"},
+        {"IDF_NEGATIVE_OVERFLOW",
+         "{\"style\":\"NORMAL\",\"controls\":[{\"type\":\"Panel\",\"name\":\"p\",\"bounds\":[-1e309,0,1,1]}]"
+         "}",
+         E_INVALID_FORMAT, "malformed JSON"},
+        // whole numbers beyond an int
+        {"IDF_HUGE_ACTION",
+         "{\"style\":\"NORMAL\",\"controls\":[{\"type\":\"Button\",\"name\":\"b\",\"bounds\":[0,0,1,1],"
+         "\"text\":\"\",\"action\":18446744073709551615}]}",
+         E_INVALID_FORMAT, "controls[0].action: 18446744073709551615 is out of range"},
+        {"IDF_LONG_ACTION",
+         "{\"style\":\"NORMAL\",\"controls\":[{\"type\":\"Button\",\"name\":\"b\",\"bounds\":[0,0,1,1],"
+         "\"text\":\"\",\"action\":-9223372036854775808}]}",
+         E_INVALID_FORMAT, "controls[0].action: -9223372036854775808 is out of range"},
+        {"IDF_HUGE_SIZE", "{\"style\":\"NORMAL\",\"controls\":[],\"size\":[4294967296,1]}", E_INVALID_FORMAT,
+         "size[0]: 4294967296 is out of range"},
+        {"IDF_ORIENTATION_NUMBER", "{\"style\":\"NORMAL\",\"controls\":[],\"orientation\":1}",
+         E_INVALID_FORMAT, "orientation: expected portrait"},
+        {"IDF_STYLE_NUMBER", "{\"style\":[1],\"controls\":[]}", E_INVALID_FORMAT,
+         "style[0]: expected a style name"},
+        {"IDF_SOFTKEYS_MANY",
+         "{\"style\":\"NORMAL\",\"controls\":[],\"softkeys\":[{\"text\":\"a\"},{\"text\":\"b\"},{\"text\":"
+         "\"c\"}]}",
+         E_INVALID_FORMAT, "softkeys: expected a list of at most two softkeys"},
         {"../IDF_GOOD", nullptr, E_INVALID_ARG, "not a resource name"},
         {"IDF/GOOD", nullptr, E_INVALID_ARG, "not a resource name"},
     };
@@ -149,6 +180,24 @@ TEST(FormResourceTest, BadResourcesFailWithACodeAndALogLineNamingFileAndProblem)
             EXPECT_NE(log.find(std::string(c.id) + ".json"), std::string::npos) << c.id << " logged: " << log;
         }
         EXPECT_EQ(form.GetControlCount(), 0) << c.id;
+    }
+}
+
+TEST(FormResourceTest, AResourceThatIsNoRegularFileOrTooLargeCannotBeBuilt)
+{
+    for (const SpecialFiles::Named& special : SpecialFiles::All())
+    {
+        TempRoots roots;
+        SpecialFiles::Make(roots.Forms() / "IDF_SPECIAL.json", special.kind,
+                           Osp::Io::FORM_RESOURCE_BYTES_MAX + 1);
+        Form form;
+        testing::internal::CaptureStderr();
+        result r = form.Construct(String("IDF_SPECIAL"));
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(r, E_FILE_NOT_FOUND) << special.name;
+        EXPECT_NE(log.find("IDF_SPECIAL.json: cannot be read"), std::string::npos)
+            << special.name << ": " << log;
+        EXPECT_EQ(form.GetControlCount(), 0) << special.name;
     }
 }
 

@@ -2,6 +2,8 @@
 #include <osp/Io.h>
 #include <osp/Media.h>
 
+#include "SpecialFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -194,6 +196,15 @@ TEST_F(ImageTest, DecodeFailuresReturnNullAndSayWhy)
     }
     EXPECT_EQ(nullptr, image.DecodeN(String("/Home/whole.png"), static_cast<BitmapPixelFormat>(99)));
     EXPECT_EQ(E_UNSUPPORTED_FORMAT, GetLastResult());
+
+    for (const SpecialFiles::Named& special : SpecialFiles::All())
+    {
+        SpecialFiles::Make(base / "data/Home/special.png", special.kind, Osp::Io::PICTURE_BYTES_MAX + 1);
+        EXPECT_EQ(nullptr, image.DecodeN(String("/Home/special.png"), BITMAP_PIXEL_FORMAT_ARGB8888))
+            << special.name;
+        result expected = special.kind == SpecialFiles::Kind::Oversized ? E_OUT_OF_MEMORY : E_FILE_NOT_FOUND;
+        EXPECT_EQ(expected, GetLastResult()) << special.name;
+    }
 }
 
 TEST_F(ImageTest, EncodeRefusesBadTargetsAndKeepsExistingFiles)

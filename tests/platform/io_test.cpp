@@ -1,5 +1,7 @@
 #include <osp/Io.h>
 
+#include "SpecialFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -272,6 +274,47 @@ TEST_F(IoTest, OpeningFailuresSayWhy)
     char byte;
     EXPECT_EQ(0, file.Read(&byte, 1));
     EXPECT_EQ(E_ILLEGAL_ACCESS, GetLastResult());
+}
+
+// special files
+
+TEST_F(IoTest, ReadersRefuseWhatIsNotARegularFileOrTooLargeAndSayWhy)
+{
+    const long long limit = 1000;
+    for (const SpecialFiles::Named& special : SpecialFiles::All())
+    {
+        SpecialFiles::Make(Data("Home/x"), special.kind, limit + 1);
+        std::string bytes = "kept";
+        testing::internal::CaptureStderr();
+        result r = ReadRegularFile(Data("Home/x"), limit, bytes);
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(special.kind == SpecialFiles::Kind::Oversized ? E_OUT_OF_RANGE : E_INVALID_ARG, r)
+            << special.name;
+        EXPECT_EQ("kept", bytes) << special.name;
+        EXPECT_NE(std::string::npos, log.find(Data("Home/x"))) << special.name << " logged: " << log;
+        EXPECT_NE(std::string::npos, log.find("Refusing")) << special.name << " logged: " << log;
+
+        if (special.kind == SpecialFiles::Kind::Oversized)
+            continue;
+        File file;
+        for (const char* mode : {"r", "r+", "a", "a+"})
+        {
+            EXPECT_NE(E_SUCCESS, file.Construct(String("/Home/x"), mode)) << special.name << " " << mode;
+        }
+    }
+}
+
+TEST_F(IoTest, ReadRegularFileTakesExactlyTheLimit)
+{
+    std::string bytes;
+    EXPECT_EQ(E_FILE_NOT_FOUND, ReadRegularFile(Data("Home/none"), 10, bytes));
+    WriteReal(Data("Home/ten"), "0123456789");
+    EXPECT_EQ(E_SUCCESS, ReadRegularFile(Data("Home/ten"), 10, bytes));
+    EXPECT_EQ("0123456789", bytes);
+    EXPECT_EQ(E_OUT_OF_RANGE, ReadRegularFile(Data("Home/ten"), 9, bytes));
+    WriteReal(Data("Home/empty"), "");
+    EXPECT_EQ(E_SUCCESS, ReadRegularFile(Data("Home/empty"), 10, bytes));
+    EXPECT_EQ("", bytes);
 }
 
 TEST_F(IoTest, RemoveDeletesOnlyFiles)

@@ -5,6 +5,8 @@
 
 #include "TestApplication.h"
 
+#include "SpecialFiles.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -227,6 +229,23 @@ TEST(WebTest, APageThatCannotBeShownIsReplacedByAShortError)
         EXPECT_EQ(entry["lines"][0], "Cannot show the page");
         EXPECT_EQ(entry["url"], url);
         EXPECT_FALSE(HasLine(entry, "secret"));
+    }
+}
+
+TEST(WebTest, APageThatIsNoRegularFileOrTooLargeIsRefusedWithoutWaiting)
+{
+    for (const SpecialFiles::Named& special : SpecialFiles::All())
+    {
+        TempRoots roots;
+        SpecialFiles::Make(roots.Res() / "page.htm", special.kind, Osp::Io::HELP_PAGE_BYTES_MAX + 1);
+        HeadlessHost host;
+        nlohmann::json entry;
+        host.Step([&] { entry = WebEntry(host); });
+        TestApplication::Run([&](TestApplication& app)
+                             { AddWeb(app, Rectangle(0, 0, 480, 400), "/Res/page.htm"); });
+        SCOPED_TRACE(special.name);
+        EXPECT_EQ(entry["loadError"], true);
+        EXPECT_EQ(entry["lines"][0], "Cannot show the page");
     }
 }
 

@@ -39,6 +39,22 @@ bool IsReadOnlyPath(const Base::String& virtualPath);
 // to disk, then renamed over it.
 result WriteFileAtomically(const std::string& realPath, const std::string& bytes);
 
+// Upper bounds, in bytes, of what each kind of reader takes in.
+constexpr long long REGISTRY_BYTES_MAX = 1LL << 20;
+constexpr long long FORM_RESOURCE_BYTES_MAX = 1LL << 20;
+constexpr long long HELP_PAGE_BYTES_MAX = 4LL << 20;
+constexpr long long SOUND_BYTES_MAX = 4LL << 20;
+constexpr long long PICTURE_BYTES_MAX = 256LL << 20;
+
+// Opens a real path without blocking (O_NONBLOCK | O_CLOEXEC added to flags) and refuses, before
+// anything is read, what is not a regular file: a FIFO, a device or a folder. On success fd is
+// open in blocking mode and size holds the file's size. A refusal is logged with the path and the
+// reason; a missing file gives E_FILE_NOT_FOUND without a log line.
+result OpenRegularFile(const std::string& realPath, int flags, int& fd, long long& size);
+// Reads a whole regular file of at most maxBytes the same way; a larger one is refused with
+// E_OUT_OF_RANGE (logged), also when it grows while being read.
+result ReadRegularFile(const std::string& realPath, long long maxBytes, std::string& bytes);
+
 enum FileSeekPosition
 {
     FILESEEKPOSITION_BEGIN,

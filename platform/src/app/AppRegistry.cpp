@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace Osp
@@ -115,12 +114,11 @@ result AppRegistry::Construct(const std::string& realPath)
 {
     path_ = realPath;
     values_.clear();
-    std::ifstream in(realPath, std::ios::binary);
-    if (!in)
+    std::string content;
+    // A missing, refused or unreadable registry starts empty; the refusal is logged by the reader.
+    if (IsFailed(Io::ReadRegularFile(realPath, Io::REGISTRY_BYTES_MAX, content)))
         return E_SUCCESS;
-    std::stringstream content;
-    content << in.rdbuf();
-    if (!Parse(content.str()))
+    if (!Parse(content))
     {
         values_.clear();
         AppLogException("registry file %s is corrupt; starting with an empty registry", realPath.c_str());

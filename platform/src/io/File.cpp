@@ -3,6 +3,7 @@
 #include <osp/Io.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,15 +24,18 @@ struct ModeInfo
     bool readable;
     bool writable;
     bool replaces;
-    bool mustExist;
+    int openFlags;
 };
 
 const ModeInfo* FindMode(const std::string& mode)
 {
     static const ModeInfo modes[] = {
-        {"r", "rb", true, false, false, true},  {"r+", "r+b", true, true, false, true},
-        {"w", "wb", false, true, true, false},  {"w+", "w+b", true, true, true, false},
-        {"a", "ab", false, true, false, false}, {"a+", "a+b", true, true, false, false},
+        {"r", "rb", true, false, false, O_RDONLY},
+        {"r+", "r+b", true, true, false, O_RDWR},
+        {"w", "wb", false, true, true, 0},
+        {"w+", "w+b", true, true, true, 0},
+        {"a", "ab", false, true, false, O_WRONLY | O_APPEND | O_CREAT},
+        {"a+", "a+b", true, true, false, O_RDWR | O_APPEND | O_CREAT},
     };
     for (const ModeInfo& info : modes)
         if (mode == info.name)
@@ -51,6 +55,23 @@ result CreateParentsOf(const std::string& realPath)
     std::error_code error;
     std::filesystem::create_directories(SplitDirectory(realPath, fileName), error);
     return error ? ResultFromErrno(error.value()) : E_SUCCESS;
+}
+
+// Only regular files are opened in place, so a FIFO or a device never blocks or floods a reader.
+result OpenInPlace(const std::string& realPath, const ModeInfo& mode, std::FILE*& file)
+{
+    int fd = -1;
+    long long size = 0;
+    result r = OpenRegularFile(realPath, mode.openFlags, fd, size);
+    if (IsFailed(r))
+        return r;
+    file = fdopen(fd, mode.stdioMode);
+    if (file == nullptr)
+    {
+        r = ResultFromErrno(errno);
+        close(fd);
+    }
+    return r;
 }
 
 } // namespace
@@ -93,8 +114,7 @@ result File::Construct(const Base::String& filePath, const Base::String& openMod
     lastOperation_ = LastOperation::None;
     if (mode->replaces)
         return OpenReplacement(mode->readable);
-    file_ = std::fopen(realPath.c_str(), mode->stdioMode);
-    return file_ != nullptr ? E_SUCCESS : ResultFromErrno(errno);
+    return OpenInPlace(realPath, *mode, file_);
 }
 
 result File::OpenReplacement(bool readable)

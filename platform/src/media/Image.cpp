@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <sys/stat.h>
 
 namespace Osp
@@ -20,27 +19,15 @@ using Graphics::BitmapPixelFormat;
 namespace
 {
 
-// Largest picture file read, in bytes.
-constexpr long long MAX_PICTURE_FILE = 256LL * 1024 * 1024;
-
 constexpr int JPEG_QUALITY = 90;
 
-result ReadWholeFile(const std::string& realPath, std::string& bytes)
+// A folder, FIFO or device reads as missing; an oversized file as too large to hold.
+result ReadPictureFile(const std::string& realPath, std::string& bytes)
 {
-    struct stat info;
-    if (stat(realPath.c_str(), &info) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? E_FILE_NOT_FOUND : E_IO;
-    if (!S_ISREG(info.st_mode))
+    result r = Io::ReadRegularFile(realPath, Io::PICTURE_BYTES_MAX, bytes);
+    if (r == E_INVALID_ARG)
         return E_FILE_NOT_FOUND;
-    if (info.st_size > MAX_PICTURE_FILE)
-        return E_OUT_OF_MEMORY;
-    std::ifstream in(realPath, std::ios::binary);
-    if (!in)
-        return E_ILLEGAL_ACCESS;
-    bytes.resize(static_cast<size_t>(info.st_size));
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(in.gcount()));
-    return in.bad() ? E_IO : E_SUCCESS;
+    return r == E_OUT_OF_RANGE ? E_OUT_OF_MEMORY : r;
 }
 
 result CheckPictureSize(const std::string& bytes)
@@ -136,7 +123,7 @@ Bitmap* Image::DecodeN(const Base::String& srcImagePath, BitmapPixelFormat pixel
     if (IsFailed(r))
         return Fail(srcImagePath, r);
     std::string bytes;
-    r = ReadWholeFile(realPath, bytes);
+    r = ReadPictureFile(realPath, bytes);
     if (r == E_SUCCESS)
         r = CheckPictureSize(bytes);
     if (IsFailed(r))

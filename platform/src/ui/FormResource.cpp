@@ -4,9 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace Osp
 {
@@ -62,9 +60,11 @@ int IntField(const json& value, const std::string& where, int low, int high)
 {
     if (!value.is_number_integer())
         throw LayoutError{E_INVALID_FORMAT, where + ": expected a whole number"};
-    long long v = value.get<long long>();
-    if (v < low || v > high)
-        throw LayoutError{E_INVALID_FORMAT, where + ": " + std::to_string(v) + " is out of range"};
+    // Whole numbers past the range of long long arrive unsigned; compare those without a cast.
+    bool tooLarge = value.is_number_unsigned() && value.get<unsigned long long>() > INT32_MAX;
+    long long v = tooLarge ? 0 : value.get<long long>();
+    if (tooLarge || v < low || v > high)
+        throw LayoutError{E_INVALID_FORMAT, where + ": " + value.dump() + " is out of range"};
     return static_cast<int>(v);
 }
 
@@ -262,22 +262,21 @@ result ReadLayout(const Base::String& resourceId, LayoutSpec& layout)
         AppLogException("form resource %s: %s", virtualPath.ToUtf8().c_str(), GetErrorMessage(r));
         return r;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string content;
+    r = Io::ReadRegularFile(path, Io::FORM_RESOURCE_BYTES_MAX, content);
+    if (IsFailed(r))
     {
         AppLogException("form resource %s: cannot be read", path.c_str());
         return E_FILE_NOT_FOUND;
     }
-    std::stringstream content;
-    content << in.rdbuf();
     try
     {
-        json root = json::parse(content.str());
+        json root = json::parse(content);
         LayoutSpec parsed;
         ParseLayout(root, parsed);
         layout = std::move(parsed);
     }
-    catch (const json::parse_error& error)
+    catch (const json::exception& error)
     {
         AppLogException("form resource %s: malformed JSON: %s", path.c_str(), error.what());
         return E_INVALID_FORMAT;

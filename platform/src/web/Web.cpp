@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace Osp
 {
@@ -29,8 +27,6 @@ const Color PAGE_COLOR(255, 255, 255);
 const Color INDICATOR_COLOR(90, 96, 110, 180);
 const Color ERROR_COLOR(160, 30, 30);
 
-// Larger pages are refused rather than read into memory.
-constexpr long long PAGE_SIZE_MAX = 8 * 1024 * 1024;
 constexpr int INDICATOR_WIDTH = 5;
 
 const char* const RESOURCE_ROOT = "/Res/";
@@ -49,27 +45,14 @@ bool ReadPage(const Base::String& path, std::string& html, std::string& reason)
         reason = "the path is not allowed";
         return false;
     }
-    std::ifstream file(real, std::ios::binary);
-    if (!file)
-    {
+    result r = Io::ReadRegularFile(real, Io::HELP_PAGE_BYTES_MAX, html);
+    if (r == E_FILE_NOT_FOUND)
         reason = "the page was not found";
-        return false;
-    }
-    file.seekg(0, std::ios::end);
-    long long size = file.tellg();
-    if (size < 0 || size > PAGE_SIZE_MAX)
-    {
+    else if (r == E_OUT_OF_RANGE)
         reason = "the page is too large";
-        return false;
-    }
-    file.seekg(0);
-    html.assign(static_cast<size_t>(size), '\0');
-    if (!file.read(html.data(), size))
-    {
+    else if (IsFailed(r))
         reason = "the page could not be read";
-        return false;
-    }
-    return true;
+    return !IsFailed(r);
 }
 
 TextRun PlainRun(const Base::String& text)

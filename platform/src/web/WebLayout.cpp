@@ -167,15 +167,17 @@ public:
             return;
         }
         const Font& font = fonts_.Get(token.fontStyle, size_);
-        Base::String rest = token.text;
+        const Base::String& text = token.text;
+        int offset = 0;
         bool spaceBefore = token.spaceBefore;
-        while (!rest.IsEmpty())
+        while (offset < text.GetLength())
         {
             int space = spaceBefore && !Current().words.empty() ? fonts_.Width(font, Base::String(" ")) : 0;
-            int width = fonts_.Width(font, rest);
-            if (x_ + space + width <= width_ || (Current().words.empty() && width <= width_))
+            int rest = text.GetLength() - offset;
+            int fit = FittingCount(font, text, offset, width_ - x_ - space);
+            if (fit == rest)
             {
-                Place(token, font, rest, x_ + space, width, spaceBefore);
+                Place(token, font, Slice(text, offset, rest), x_ + space, spaceBefore);
                 return;
             }
             if (!Current().words.empty() && MoveGroupToNewLine(spaceBefore))
@@ -183,10 +185,9 @@ public:
                 spaceBefore = false;
                 continue;
             }
-            int fit = Fitting(font, rest);
-            Place(token, font, Slice(rest, 0, fit), x_ + space, fonts_.Width(font, Slice(rest, 0, fit)),
-                  spaceBefore);
-            rest = Slice(rest, fit, rest.GetLength() - fit);
+            int cut = CutAt(text, offset, std::max(1, fit));
+            Place(token, font, Slice(text, offset, cut), x_ + space, spaceBefore);
+            offset += cut;
             spaceBefore = false;
             NewLine();
         }
@@ -229,9 +230,9 @@ private:
         groupStart_ = 0;
     }
 
-    void Place(const Token& token, const Font& font, const Base::String& text, int x, int width,
-               bool spaceBefore)
+    void Place(const Token& token, const Font& font, const Base::String& text, int x, bool spaceBefore)
     {
+        int width = fonts_.Width(font, text);
         if (spaceBefore || Current().words.empty())
             groupStart_ = static_cast<int>(Current().words.size());
         LaidWord word;
@@ -268,19 +269,41 @@ private:
         return true;
     }
 
-    // How many characters of a word too long for the line fit on it: up to the last no-break
-    // space that fits, else as many as fit (at least one).
-    int Fitting(const Font& font, const Base::String& text) const
+    // How many characters of text from start fit into room pixels (0 to all that are left). Prefixes
+    // are measured in doubling steps and then halved, so a long word costs time in proportion to
+    // the part that fits, and a page with one huge word lays out in linear time.
+    int FittingCount(const Font& font, const Base::String& text, int start, int room) const
     {
-        int fit = 1;
-        while (fit < text.GetLength() && x_ + fonts_.Width(font, Slice(text, 0, fit + 1)) <= width_)
-            ++fit;
+        int rest = text.GetLength() - start;
+        auto fits = [&](int count) { return fonts_.Width(font, Slice(text, start, count)) <= room; };
+        int low = 0;
+        int high = std::min(rest, FIRST_PROBE);
+        while (fits(high))
+        {
+            if (high == rest)
+                return rest;
+            low = high;
+            high = std::min(rest, 2 * high);
+        }
+        while (high - low > 1)
+        {
+            int middle = low + (high - low) / 2;
+            (fits(middle) ? low : high) = middle;
+        }
+        return low;
+    }
+
+    // Where to cut a word too long for the line after at most fit characters: after the last
+    // no-break space among them, else after all of them.
+    static int CutAt(const Base::String& text, int start, int fit)
+    {
         for (int i = fit - 1; i > 0; --i)
-            if (text[i] == NO_BREAK_SPACE)
+            if (text[start + i] == NO_BREAK_SPACE)
                 return i + 1;
         return fit;
     }
 
+    static constexpr int FIRST_PROBE = 16;
     Fonts& fonts_;
     int left_;
     int width_;

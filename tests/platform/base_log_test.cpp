@@ -1,0 +1,58 @@
+#include <osp/Base.h>
+
+#include "SpecialFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace
+{
+
+std::filesystem::path TempFolder()
+{
+    auto dir = std::filesystem::temp_directory_path() / ("base_log_test_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+} // namespace
+
+TEST(LogTest, LinesGoToTheFileWithTheirTag)
+{
+    auto dir = TempFolder();
+    Osp::Base::Log::SetFile((dir / "Log.txt").string());
+    AppLog("one %d", 1);
+    AppLogException("two");
+    Osp::Base::Log::SetFile("");
+    std::ifstream in(dir / "Log.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("[INFO]"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("> one 1\n"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("[EXCEPTION]"), std::string::npos) << text.str();
+    std::filesystem::remove_all(dir);
+}
+
+TEST(LogTest, ALogFileThatIsNoRegularFileIsRefusedWithoutWaiting)
+{
+    auto dir = TempFolder();
+    auto path = dir / "Log.txt";
+    for (const SpecialFiles::Named& special : SpecialFiles::All())
+    {
+        if (special.kind == SpecialFiles::Kind::Oversized)
+            continue;
+        SpecialFiles::Make(path, special.kind, 0);
+        testing::internal::CaptureStderr();
+        Osp::Base::Log::SetFile(path.string());
+        AppLog("after the refusal");
+        std::string echoed = testing::internal::GetCapturedStderr();
+        Osp::Base::Log::SetFile("");
+        EXPECT_NE(echoed.find("Refusing the log file " + path.string()), std::string::npos)
+            << special.name << ": " << echoed;
+        EXPECT_NE(echoed.find("after the refusal"), std::string::npos) << special.name;
+    }
+    std::filesystem::remove_all(dir);
+}
