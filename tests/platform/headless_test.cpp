@@ -4,6 +4,7 @@
 #include "TestApplication.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -109,10 +110,74 @@ TEST(HeadlessHostTest, DumpDescribesTheScreenAsOneJsonLine)
             form->AddControl(*label);
             app.GetAppFrame()->AddControl(*form);
         });
-    EXPECT_EQ(out.str(),
-              "{\"form\":\"IDF_ONE\",\"orientation\":\"portrait\",\"controls\":[{\"type\":\"Label\","
-              "\"name\":\"pi\",\"bounds\":[1,2,3,4],\"text\":\"π = 3.14\",\"enabled\":true,"
-              "\"children\":[]}],\"overlays\":[]}\n");
+    EXPECT_EQ(
+        out.str(),
+        "{\"form\":\"IDF_ONE\",\"orientation\":\"portrait\",\"controls\":[{\"type\":\"Label\","
+        "\"name\":\"pi\",\"bounds\":[1,2,3,4],\"screen\":[1,2,3,4],\"text\":\"π = 3.14\",\"enabled\":true,"
+        "\"children\":[]}],\"overlays\":[]}\n");
+}
+
+// Counts the actions it hears, by id.
+class ActionCounter : public Osp::Ui::IActionEventListener
+{
+public:
+    void OnActionPerformed(const Osp::Ui::Control&, int actionId) override { actions.push_back(actionId); }
+    std::vector<int> actions;
+};
+
+TEST(HeadlessHostTest, EveryNodeGivesItsVisibleScreenRectangleAndSoftkeysAreNodes)
+{
+    using namespace Osp::Ui::Controls;
+    using Osp::Graphics::Rectangle;
+    TempRoots roots;
+    HeadlessHost host;
+    ActionCounter counter;
+    nlohmann::json screen;
+    host.Step([&] { screen = nlohmann::json::parse(host.DumpNow()); });
+    host.Tap(215, 435);
+    host.Tap(360, 765);
+    TestApplication::Run(
+        [&](TestApplication& app)
+        {
+            auto* form = new Form;
+            form->Construct(FORM_STYLE_NORMAL | FORM_STYLE_TITLE | FORM_STYLE_SOFTKEY_0 |
+                            FORM_STYLE_SOFTKEY_1);
+            form->SetSoftkeyText(SOFTKEY_0, "Back");
+            form->SetSoftkeyText(SOFTKEY_1, "Options");
+            form->SetSoftkeyActionId(SOFTKEY_1, 7);
+            form->AddSoftkeyActionListener(SOFTKEY_1, counter);
+            auto* panel = new Panel;
+            panel->Construct(Rectangle(40, 300, 200, 100));
+            panel->SetName("panel");
+            auto* button = new Button;
+            button->Construct(Rectangle(150, 50, 100, 100), "half hidden");
+            button->SetName("half");
+            button->SetActionId(3);
+            button->AddActionEventListener(counter);
+            auto* gone = new Button;
+            gone->Construct(Rectangle(300, 0, 10, 10), "outside");
+            gone->SetName("gone");
+            panel->AddControl(*button);
+            panel->AddControl(*gone);
+            form->AddControl(*panel);
+            app.GetAppFrame()->AddControl(*form);
+        });
+    const nlohmann::json& controls = screen["controls"];
+    ASSERT_EQ(controls.size(), 3u);
+    EXPECT_EQ(controls[0]["screen"], nlohmann::json::array({40, 360, 200, 100}));
+    // A child shows only where its parent leaves it room; one wholly outside shows nothing.
+    EXPECT_EQ(controls[0]["children"][0]["bounds"], nlohmann::json::array({150, 50, 100, 100}));
+    EXPECT_EQ(controls[0]["children"][0]["screen"], nlohmann::json::array({190, 410, 50, 50}));
+    EXPECT_EQ(controls[0]["children"][1]["screen"], nlohmann::json::array({0, 0, 0, 0}));
+    for (int k = 0; k < 2; ++k)
+    {
+        EXPECT_EQ(controls[1 + k]["type"], "Softkey");
+        EXPECT_EQ(controls[1 + k]["text"], k == 0 ? "Back" : "Options");
+        EXPECT_EQ(controls[1 + k]["screen"], nlohmann::json::array({240 * k, 730, 240, 70}));
+    }
+    EXPECT_EQ(screen["softkeys"], nlohmann::json::array({"Back", "Options"}));
+    // Tapping the middle of what the dump gave reaches the button and the softkey.
+    EXPECT_EQ(counter.actions, (std::vector<int>{3, 7}));
 }
 
 TEST(HeadlessHostTest, AStepThatCannotBeDoneStopsTheRun)

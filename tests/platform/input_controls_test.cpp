@@ -506,6 +506,13 @@ TEST(ListTest, ADragScrollsTheItemsAndChoosesNothing)
     List* list = nullptr;
     Drag(host, 200, 350, 170);
     host.Step([&] { log.Add("top " + std::to_string(list->GetTopDrawnItemIndex())); });
+    host.Step(
+        [&]
+        {
+            const nlohmann::json items = Entry(host, "list")["items"];
+            for (int i : {1, 2, 4, 5})
+                log.Add(std::to_string(i) + " " + items[i]["screen"].dump());
+        });
     host.Tap(200, 110);
     Drag(host, 200, 110, 360);
     Drag(host, 200, 110, 360);
@@ -517,7 +524,8 @@ TEST(ListTest, ADragScrollsTheItemsAndChoosesNothing)
     TestApplication::Run([&](TestApplication& app)
                          { list = AddList(*AddForm(app), log, LIST_STYLE_NORMAL, 10); });
     EXPECT_EQ(log.events,
-              (std::vector<std::string>{"top 2", "item list 2 22 selected", "top 0", "630", "0"}));
+              (std::vector<std::string>{"top 2", "1 [0,0,0,0]", "2 [0,100,450,90]", "4 [0,280,450,90]",
+                                        "5 [0,0,0,0]", "item list 2 22 selected", "top 0", "630", "0"}));
 }
 
 TEST(ListTest, AMarkListTogglesTheCheckOfTheTappedItem)
@@ -570,7 +578,7 @@ TEST(ListTest, ItemsAreKeptAndReportedInTheDump)
                                             E_OUT_OF_RANGE, E_INVALID_ARG}));
     EXPECT_EQ(
         entry["items"].dump(),
-        R"([{"id":10440,"text1":"x = 1.25","text2":"Y1 = 1.25"},{"id":10441,"text1":"x = 2","text2":"Y1 = 1.25"}])");
+        R"([{"id":10440,"screen":[0,0,450,100],"text1":"x = 1.25","text2":"Y1 = 1.25"},{"id":10441,"screen":[0,100,450,100],"text1":"x = 2","text2":"Y1 = 1.25"}])");
 }
 
 TEST(ListTest, AHeldItemSlidesItsTooWideTextWhenSlidingIsOn)

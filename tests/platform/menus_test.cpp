@@ -96,6 +96,10 @@ TEST(OptionMenuTest, AMainItemWithSubItemsReportsItselfThenTheChosenSubItem)
             EXPECT_EQ(entry["opened"], 0);
             EXPECT_EQ(entry["items"][0]["subItems"][1]["text"], "Y3");
             EXPECT_EQ(entry["items"][0]["subItems"][1]["action"], 10002);
+            // Only the rows on show have a place on the screen: the heading takes the first row.
+            EXPECT_EQ(entry["items"][0]["subItems"][1]["screen"], nlohmann::json::array({8, 716, 464, 72}));
+            EXPECT_EQ(entry["items"][1]["screen"], nlohmann::json::array({0, 0, 0, 0}));
+            EXPECT_EQ(entry["items"][1]["subItems"].size(), 0u);
             log.events.push_back("sub-items shown");
         });
     host.Tap(240, SUB_ROW_1);
@@ -300,6 +304,8 @@ TEST(ContextMenuTest, AnItemReportsItsActionAndATouchOutsideOnlyCloses)
             EXPECT_EQ(entry["items"][1]["text"], "JPEG");
             EXPECT_EQ(entry["items"][1]["action"], 4);
             EXPECT_EQ(entry["anchor"], nlohmann::json::array({240, 400}));
+            EXPECT_EQ(entry["items"][1]["screen"],
+                      nlohmann::json::array({list.x, list.y + 68, list.width, 68}));
         });
     // The list opens below the anchor: rows of 68 pixels from 404 + 2.
     host.Tap(240, 406 + 68 + 30);

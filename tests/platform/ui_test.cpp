@@ -687,7 +687,7 @@ TEST(PaintTest, AControlAddsWhatItShowsToItsDumpEntry)
         });
     EXPECT_NE(
         dump.find(
-            "{\"type\":\"Display\",\"name\":\"LED\",\"bounds\":[0,44,480,112],\"text\":\"\",\"enabled\":true,"
+            "{\"type\":\"Display\",\"name\":\"LED\",\"bounds\":[0,44,480,112],\"screen\":[0,44,480,112],\"text\":\"\",\"enabled\":true,"
             "\"upper\":\"CHN    D-ON\",\"middle\":[[\"1+2\",40,26],[\"3\",30,27]],"
             "\"view\":{\"zoom\":0.0125,\"center_x\":240,\"tracing\":false},\"children\":[]}"),
         std::string::npos)

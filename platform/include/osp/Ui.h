@@ -198,6 +198,10 @@ public:
     DumpEntry AppendArray();
     DumpEntry AppendObject();
 
+    // Sets "screen" to the part of the area (in the control's own pixels) that shows on the screen,
+    // [0, 0, 0, 0] when none of it does.
+    void SetScreen(const Control& control, const Rectangle& area);
+
     explicit DumpEntry(void* node) : node_(node) {}
 
 private:

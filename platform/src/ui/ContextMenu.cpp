@@ -160,12 +160,14 @@ void ContextMenu::OnDump(DumpEntry& entry) const
     bounds.Append(list.y);
     bounds.Append(list.width);
     bounds.Append(list.height);
+    MenuRows rows{list, (list.height - 4) / std::max(1, GetItemCount()), 0};
     DumpEntry items = entry.SetArray("items");
-    for (const MenuEntry& item : items_)
+    for (int i = 0; i < GetItemCount(); ++i)
     {
         DumpEntry object = items.AppendObject();
-        object.Set("text", item.text);
-        object.Set("action", item.actionId);
+        object.Set("text", items_[static_cast<size_t>(i)].text);
+        object.Set("action", items_[static_cast<size_t>(i)].actionId);
+        object.SetScreen(*this, rows.EntryBounds(i));
     }
 }
 

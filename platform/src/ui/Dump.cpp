@@ -47,13 +47,23 @@ std::string TypeName(const Control& control)
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
+json RectangleArray(const Rectangle& r)
+{
+    return json::array({r.x, r.y, r.width, r.height});
+}
+
+json ScreenArray(const Rectangle& visible)
+{
+    return RectangleArray(visible.IsEmpty() ? Rectangle(0, 0, 0, 0) : visible);
+}
+
 json Entry(const Control& control)
 {
     json entry;
-    Rectangle b = control.GetBounds();
     entry["type"] = TypeName(control);
     entry["name"] = control.GetName().ToUtf8();
-    entry["bounds"] = json::array({b.x, b.y, b.width, b.height});
+    entry["bounds"] = RectangleArray(control.GetBounds());
+    entry["screen"] = ScreenArray(Screen::Get().GetVisibleBounds(control));
     entry["text"] = control.GetTextForDump().ToUtf8();
     entry["enabled"] = control.IsEnabled();
     DumpEntry extra(&entry);
@@ -64,6 +74,22 @@ json Entry(const Control& control)
             if (UiAccess::IsShownFlag(*child))
                 children.push_back(Entry(*child));
     entry["children"] = std::move(children);
+    return entry;
+}
+
+json SoftkeyEntry(const Controls::Form& form, Controls::Softkey softkey)
+{
+    Rectangle bounds = UiAccess::SoftkeyBounds(form, softkey);
+    json entry;
+    entry["type"] = "Softkey";
+    entry["name"] = softkey == Controls::SOFTKEY_0 ? "SOFTKEY_0" : "SOFTKEY_1";
+    entry["bounds"] = RectangleArray(bounds);
+    Rectangle onScreen = Screen::Get().GetScreenBounds(form);
+    Rectangle area(onScreen.x + bounds.x, onScreen.y + bounds.y, bounds.width, bounds.height);
+    entry["screen"] = ScreenArray(area.GetIntersection(Screen::Get().GetVisibleBounds(form)));
+    entry["text"] = form.GetSoftkeyText(softkey).ToUtf8();
+    entry["enabled"] = true;
+    entry["children"] = json::array();
     return entry;
 }
 
@@ -150,6 +176,13 @@ DumpEntry DumpEntry::AppendArray()
     return DumpEntry(&element);
 }
 
+void DumpEntry::SetScreen(const Control& control, const Rectangle& area)
+{
+    Rectangle onScreen = Screen::Get().GetScreenBounds(control);
+    Rectangle shifted(onScreen.x + area.x, onScreen.y + area.y, area.width, area.height);
+    Member(node_, "screen") = ScreenArray(shifted.GetIntersection(Screen::Get().GetVisibleBounds(control)));
+}
+
 DumpEntry DumpEntry::AppendObject()
 {
     json& element = NewElement(node_);
@@ -168,6 +201,10 @@ std::string Screen::Dump() const
         for (const Control* child : UiAccess::Children(*form))
             if (UiAccess::IsShownFlag(*child))
                 controls.push_back(Entry(*child));
+    if (form)
+        for (int k = 0; k < Controls::SOFTKEY_COUNT; ++k)
+            if (form->HasSoftkey(static_cast<Controls::Softkey>(k)))
+                controls.push_back(SoftkeyEntry(*form, static_cast<Controls::Softkey>(k)));
     screen["controls"] = std::move(controls);
     json overlays = json::array();
     for (const Container* overlay : overlays_)

@@ -453,8 +453,10 @@ void List::OnDump(DumpEntry& entry) const
     entry.Set("top", GetTopDrawnItemIndex());
     entry.Set("slide", slideOffset_);
     DumpEntry items = entry.SetArray("items");
-    for (const Item& item : items_)
+    int height = ItemHeight();
+    for (int i = 0; i < GetItemCount(); ++i)
     {
+        const Item& item = items_[static_cast<size_t>(i)];
         DumpEntry one = items.AppendObject();
         one.Set("id", item.itemId);
         one.Set("text1", item.text1);
@@ -462,6 +464,9 @@ void List::OnDump(DumpEntry& entry) const
             one.Set("text2", item.text2);
         if (style_ == LIST_STYLE_MARK)
             one.Set("checked", item.checked);
+        long long top = static_cast<long long>(i) * height - scroll_;
+        bool inView = top > -height && top < GetHeight();
+        one.SetScreen(*this, inView ? Rectangle(0, static_cast<int>(top), GetWidth(), height) : Rectangle());
     }
 }
 

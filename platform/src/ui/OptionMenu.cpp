@@ -226,18 +226,23 @@ void OptionMenu::OnBoundsChanged()
 
 void OptionMenu::OnDump(DumpEntry& entry) const
 {
+    MenuRows rows{GetListBounds(), RowHeight(), opened_ >= 0 ? 1 : 0};
+    auto rowScreen = [&](int row, bool shown) { return shown ? rows.EntryBounds(row) : Rectangle(); };
     DumpEntry items = entry.SetArray("items");
-    for (const MainItem& main : items_)
+    for (size_t i = 0; i < items_.size(); ++i)
     {
+        const MainItem& main = items_[i];
         DumpEntry item = items.AppendObject();
         item.Set("text", main.item.text);
         item.Set("action", main.item.actionId);
+        item.SetScreen(*this, rowScreen(static_cast<int>(i), opened_ < 0));
         DumpEntry subItems = item.SetArray("subItems");
-        for (const MenuEntry& sub : main.subItems)
+        for (size_t k = 0; k < main.subItems.size(); ++k)
         {
             DumpEntry subItem = subItems.AppendObject();
-            subItem.Set("text", sub.text);
-            subItem.Set("action", sub.actionId);
+            subItem.Set("text", main.subItems[k].text);
+            subItem.Set("action", main.subItems[k].actionId);
+            subItem.SetScreen(*this, rowScreen(static_cast<int>(k), opened_ == static_cast<int>(i)));
         }
     }
     entry.Set("opened", opened_);

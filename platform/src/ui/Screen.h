@@ -48,6 +48,10 @@ struct UiAccess
     }
     static Orientation FormOrientation(const Controls::Form& form) { return form.orientation_; }
     static OrientationStatus& ShownStatus(Controls::Form& form) { return form.shownStatus_; }
+    static Rectangle SoftkeyBounds(const Controls::Form& form, Controls::Softkey softkey)
+    {
+        return form.SoftkeyBounds(softkey);
+    }
 };
 
 // The live controls by serial number, so that queued work can tell whether its control still exists.
