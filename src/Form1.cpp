@@ -1,11 +1,8 @@
 #include "Form1.h"
 
-#include "Tallix_GraphEdition.h"
+#include "ExpressionHistory.h"
 
 #include "SpeedUP_Functions.h"
-
-#include <osp/App.h>
-#include <osp/Io.h>
 
 #include <array>
 #include <memory>
@@ -164,18 +161,13 @@ bool IsModifierKey(int id)
     return id == Form1::SPECIAL_OPERATORS_INV || id == Form1::SPECIAL_OPERATORS_HYP;
 }
 
-Tallix_GraphEdition* TheApplication()
-{
-    return dynamic_cast<Tallix_GraphEdition*>(Osp::App::Application::GetInstance());
-}
-
 } // namespace
 
 Form1::Form1()
     : r(E_SUCCESS), pHeader(nullptr), pBA(nullptr), Inverse_Selected(false), hyper_Selected(false),
       SBA_1(nullptr), pCalculator(nullptr), pCalculatorLED(nullptr), pForm_Graph_EquationList(nullptr),
       pClickSound(nullptr), pPopup_ExpressionHistory(nullptr), pByteBuffer_OF_CalcData(nullptr),
-      currentIndex(0), arExpressionFileName(nullptr), pPopup_Closed(nullptr)
+      currentIndex(0), arExpressionFileName(nullptr), pHost(nullptr), pPopup_Closed(nullptr)
 {
 }
 
@@ -188,8 +180,9 @@ Form1::~Form1()
     delete pClickSound;
 }
 
-bool Form1::Initialize(Calc* pCalc)
+bool Form1::Initialize(Calc* pCalc, iCalculatorHost* pApplication)
 {
+    pHost = pApplication;
     r = Construct(String("IDF_FORM1"));
     pCalculator = pCalc;
     return !IsFailed(r);
@@ -249,8 +242,8 @@ void Form1::CreateButtons()
         pBA->Add_Button(bounds, key.id, String(), String(key.name), longPress, longPress ? ID_ALL_CLEAR : -1);
     }
     std::unique_ptr<Bitmap> disabled;
-    if (Tallix_GraphEdition* app = TheApplication(); app && app->pSUF)
-        disabled.reset(app->pSUF->Get_BitmapN(String(DISABLED_KEY_IMAGE)));
+    if (Orvane::SpeedUP_Functions* loader = pHost ? pHost->Get_BitmapLoader() : nullptr)
+        disabled.reset(loader->Get_BitmapN(String(DISABLED_KEY_IMAGE)));
     for (const Key& key : KEYPAD)
         pBA->Set_Bitmap(key.id, KeyImage(key.image, "_normal.png"), KeyImage(key.image, "_pressed.png"),
                         disabled.get());
@@ -356,8 +349,8 @@ void Form1::Set_KeyImage(int ActionID, const char* ImageName)
 
 result Form1::OnTerminating()
 {
-    if (Tallix_GraphEdition* app = TheApplication(); app && pClickSound)
-        app->Volume_Of_ClickSound = pClickSound->Get_Volume();
+    if (pHost && pClickSound)
+        pHost->Keep_ClickSoundVolume(pClickSound->Get_Volume());
     delete pClickSound;
     pClickSound = nullptr;
     if (pBA)
@@ -777,30 +770,9 @@ void Form1::List_ExpressionFiles()
     Delete_FileNames();
     arExpressionFileName = new ArrayListT<String>;
     arExpressionFileName->Construct(10);
-    currentIndex = 0;
-    Osp::Io::Directory folder;
-    if (IsFailed(folder.Construct(String(Tallix_GraphEdition::FolderPath_of_ExpressionHistory))))
-        return;
-    std::unique_ptr<Osp::Io::DirEnumerator> entries(folder.ReadN());
-    if (!entries)
-        return;
-    while (!IsFailed(entries->MoveNext()))
-    {
-        Osp::Io::DirEntry entry = entries->GetCurrentDirEntry();
-        String name = entry.GetName();
-        if (entry.IsDirectory() || !name.EndsWith(String(Tallix_GraphEdition::ExpressionFileType)))
-            continue;
-        int header[2] = {0, -1};
-        Osp::Io::File file;
-        String path = String(Tallix_GraphEdition::FolderPath_of_ExpressionHistory) + String("/") + name;
-        if (IsFailed(file.Construct(path, String("r"))) || file.Read(header, sizeof header) != sizeof header)
-            continue;
-        if (header[1] == pCalculator->current_CalculatorType)
-        {
-            arExpressionFileName->Add(name);
-            ++currentIndex;
-        }
-    }
+    for (const String& name : ExpressionHistory::List_OfCalculatorType(pCalculator->current_CalculatorType))
+        arExpressionFileName->Add(name);
+    currentIndex = arExpressionFileName->GetCount();
 }
 
 bool Form1::Step_ExpressionHistory(int Step)
@@ -815,10 +787,10 @@ bool Form1::Step_ExpressionHistory(int Step)
     currentIndex = next;
     String name;
     arExpressionFileName->GetAt(currentIndex, name);
-    String path = String(Tallix_GraphEdition::FolderPath_of_ExpressionHistory) + String("/") + name;
-    std::unique_ptr<ByteBuffer> snapshot(Tallix_GraphEdition::Read_WholeFileN(path));
+    std::unique_ptr<ByteBuffer> snapshot(ExpressionHistory::ReadN(name));
     if (!snapshot || !pCalculator->Load_FromByteBuffer(*snapshot))
-        AppLog("Error........ %s", path.ToUtf8().c_str());
+        AppLog("Error........ browsing the history: %s cannot be read as an expression snapshot",
+               name.ToUtf8().c_str());
     pCalculatorLED->Draw_All_Regions(true);
     return true;
 }

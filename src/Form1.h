@@ -3,6 +3,7 @@
 #include "Calc.h"
 #include "CalculatorLED.h"
 #include "Miscellaneous.h"
+#include "iCalculatorHost.h"
 #include "iHeader.h"
 
 #include "ButtonArray.h"
@@ -123,7 +124,8 @@ public:
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
 
-    bool Initialize(Calc* pCalculator);
+    // The host, when given, lends its bitmap loader and keeps the click volume when the screen closes.
+    bool Initialize(Calc* pCalculator, iCalculatorHost* pHost = nullptr);
     CalculatorLED* Get_CalculatorLED_Instance();
     void CreateLED();
     void CreateButtons();
@@ -193,6 +195,7 @@ private:
     void Press_OnScreenKey(int ActionID);
     void Release_OnScreenKey();
 
+    iCalculatorHost* pHost;
     // The closed history popup, deleted once the action that closed it has returned.
     Osp::Ui::Controls::Popup* pPopup_Closed;
     // The on-screen key a keyboard character holds down until the timer lifts it.

@@ -2,11 +2,8 @@
 
 #include "Form1.h"
 
-#include <osp/Io.h>
-#include <osp/System.h>
-
-#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace Osp::App;
 using namespace Osp::Base;
@@ -23,36 +20,6 @@ const char* const REGISTRY_KEY_NAMES[Tallix_GraphEdition::REGISTRY_KEY_COUNT] = 
 
 constexpr int MAX_DECIMAL_DIGITS = 12;
 constexpr int MAX_VOLUME = 99;
-
-String HistoryPath(const String& Name)
-{
-    return String(Tallix_GraphEdition::FolderPath_of_ExpressionHistory) + String("/") + Name;
-}
-
-String HistoryName(long long Ticks)
-{
-    String name;
-    name.Append(Ticks);
-    name.Append(String(Tallix_GraphEdition::ExpressionFileType));
-    return name;
-}
-
-// The tick count a history file name stands for; false for a name that is not digits and ".CDH".
-bool TicksOfName(const String& Name, unsigned long long& Ticks)
-{
-    std::string text = Name.ToUtf8();
-    size_t stem = text.size() - (sizeof(Tallix_GraphEdition::ExpressionFileType) - 1);
-    if (stem == 0 || stem > 19)
-        return false;
-    Ticks = 0;
-    for (size_t i = 0; i < stem; ++i)
-    {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        Ticks = Ticks * 10 + static_cast<unsigned>(text[i] - '0');
-    }
-    return true;
-}
 
 // Whether a user-event argument asks for its region: a true Boolean, a non-zero Integer, or any other object.
 bool IsRegionRequested(const IList& Args, int Index)
@@ -90,6 +57,16 @@ Application* Tallix_GraphEdition::CreateInstance()
     return new Tallix_GraphEdition;
 }
 
+Orvane::SpeedUP_Functions* Tallix_GraphEdition::Get_BitmapLoader()
+{
+    return pSUF;
+}
+
+void Tallix_GraphEdition::Keep_ClickSoundVolume(int Volume)
+{
+    Volume_Of_ClickSound = Volume;
+}
+
 // ---- start --------------------------------------------------------------------------------------
 
 bool Tallix_GraphEdition::OnAppInitializing(AppRegistry& appRegistry)
@@ -98,7 +75,7 @@ bool Tallix_GraphEdition::OnAppInitializing(AppRegistry& appRegistry)
     pCalculator = new Calc;
     Frame* frame = GetAppFrame();
     pForm1 = new Form1;
-    if (!frame || !pForm1->Initialize(pCalculator))
+    if (!frame || !pForm1->Initialize(pCalculator, this))
     {
         AppLogException("Error........ the calculator screen cannot be built: %s",
                         GetErrorMessage(pForm1->r));
@@ -214,12 +191,6 @@ bool Tallix_GraphEdition::Save_EquationIn_EqHistory(Calc* pCalc, CalculatorDataH
     String error;
     if (!pCalc || store.GetCount(error) == 0)
         return true;
-    long long ticks = 0;
-    Osp::System::SystemTime::GetTicks(ticks);
-    String name = HistoryName(ticks);
-    // Files are never overwritten: a second save within the same millisecond takes the next one.
-    while (Osp::Io::File::IsFileExist(HistoryPath(name)))
-        name = HistoryName(++ticks);
     std::unique_ptr<ByteBuffer> snapshot(pCalc->To_ByteBufferN(store));
     if (!snapshot)
     {
@@ -227,90 +198,25 @@ bool Tallix_GraphEdition::Save_EquationIn_EqHistory(Calc* pCalc, CalculatorDataH
         return false;
     }
     snapshot->Flip();
-    Osp::Io::File file;
-    result written = file.Construct(HistoryPath(name), String("w"), true);
-    if (!IsFailed(written))
-        written = file.Write(*snapshot);
-    if (IsFailed(written))
-    {
-        AppLogException("Error........ %s", GetErrorMessage(written));
-        return false;
-    }
-    return true;
-}
-
-bool Tallix_GraphEdition::List_HistoryFiles(std::vector<String>& Names)
-{
-    Names.clear();
-    Osp::Io::Directory folder;
-    if (IsFailed(folder.Construct(String(FolderPath_of_ExpressionHistory))))
-        return false;
-    std::unique_ptr<Osp::Io::DirEnumerator> entries(folder.ReadN());
-    if (!entries)
-        return false;
-    while (!IsFailed(entries->MoveNext()))
-    {
-        Osp::Io::DirEntry entry = entries->GetCurrentDirEntry();
-        if (!entry.IsDirectory() && entry.GetName().EndsWith(String(ExpressionFileType)))
-            Names.push_back(entry.GetName());
-    }
-    return true;
-}
-
-int Tallix_GraphEdition::Get_IndexOfNewest(const std::vector<String>& Names)
-{
-    int newest = -1;
-    unsigned long long newestTicks = 0;
-    for (int i = 0; i < static_cast<int>(Names.size()); ++i)
-    {
-        unsigned long long ticks = 0;
-        if (!TicksOfName(Names[i], ticks))
-            continue;
-        if (newest < 0 || ticks >= newestTicks)
-        {
-            newest = i;
-            newestTicks = ticks;
-        }
-    }
-    if (newest < 0 && !Names.empty())
-        newest = static_cast<int>(Names.size()) - 1;
-    return newest;
-}
-
-ByteBuffer* Tallix_GraphEdition::Read_WholeFileN(const String& Path)
-{
-    Osp::Io::FileAttributes attributes;
-    if (IsFailed(Osp::Io::File::GetAttributes(Path, attributes)) || attributes.IsDirectory())
-        return nullptr;
-    long long size = attributes.GetFileSize();
-    if (size <= 0 || size > MAX_HISTORY_FILE_BYTES)
-    {
-        AppLogException("Error........ %s has %lld bytes", Path.ToUtf8().c_str(), size);
-        return nullptr;
-    }
-    auto buffer = std::make_unique<ByteBuffer>();
-    Osp::Io::File file;
-    if (IsFailed(buffer->Construct(static_cast<int>(size))) || IsFailed(file.Construct(Path, String("r"))) ||
-        IsFailed(file.Read(*buffer)))
-        return nullptr;
-    return buffer.release();
+    return ExpressionHistory::Write(*snapshot);
 }
 
 bool Tallix_GraphEdition::Load_Equation_From_EquationHistory(CalculatorLED& display, int EquationIndex,
                                                              bool DrawAndShow_CalculatorLED)
 {
     std::vector<String> names;
-    if (!List_HistoryFiles(names))
+    if (!ExpressionHistory::List(names))
         return false;
-    int index = EquationIndex == -1 ? Get_IndexOfNewest(names) : EquationIndex;
+    int index = EquationIndex == -1 ? ExpressionHistory::Get_IndexOfNewest(names) : EquationIndex;
     if (index < 0 || index >= static_cast<int>(names.size()))
         return false;
-    std::unique_ptr<ByteBuffer> snapshot(Read_WholeFileN(HistoryPath(names[index])));
+    std::unique_ptr<ByteBuffer> snapshot(ExpressionHistory::ReadN(names[index]));
     if (!snapshot)
         return false;
     if (!pCalculator->Load_FromByteBuffer(*snapshot))
     {
-        AppLogException("Error........ %s is not an expression snapshot", names[index].ToUtf8().c_str());
+        AppLogException("Error........ loading the history file %s: it is not an expression snapshot",
+                        names[index].ToUtf8().c_str());
         Clear_Expression();
         return false;
     }

@@ -3,21 +3,23 @@
 #include "Calc.h"
 #include "CalculatorDataHolder.h"
 #include "CalculatorLED.h"
+#include "ExpressionHistory.h"
 #include "Miscellaneous.h"
+#include "iCalculatorHost.h"
 
 #include "SpeedUP_Functions.h"
 
 #include <osp/App.h>
 #include <osp/Base.h>
 
-#include <vector>
-
 class Form1;
 class Form_Settings;
 
 // The application: owns the engine, starts and ends the calculator screen, keeps the settings in the
 // registry and the expression in the history, and handles the screens' requests.
-class Tallix_GraphEdition : public Osp::App::Application, public Osp::System::IScreenEventListener
+class Tallix_GraphEdition : public Osp::App::Application,
+                            public Osp::System::IScreenEventListener,
+                            public iCalculatorHost
 {
 public:
     enum RequestID
@@ -55,10 +57,9 @@ public:
         REGISTRY_KEY_COUNT
     };
 
-    static constexpr char FolderPath_of_ExpressionHistory[] = "/Home/ExpressionHistory";
-    static constexpr char ExpressionFileType[] = ".CDH";
-    // History files larger than this are not snapshots of a typed expression and are not read.
-    static constexpr long long MAX_HISTORY_FILE_BYTES = 16LL * 1024 * 1024;
+    static constexpr auto& FolderPath_of_ExpressionHistory =
+        ExpressionHistory::FolderPath_of_ExpressionHistory;
+    static constexpr auto& ExpressionFileType = ExpressionHistory::ExpressionFileType;
 
     Tallix_GraphEdition();
     ~Tallix_GraphEdition() override;
@@ -81,15 +82,11 @@ public:
     bool Load_Equation_From_EquationHistory(CalculatorLED& display, int EquationIndex,
                                             bool DrawAndShow_CalculatorLED);
 
-    // The whole file at a virtual path in a new buffer positioned at its end; null when it cannot be read
-    // or is larger than MAX_HISTORY_FILE_BYTES.
-    static Osp::Base::ByteBuffer* Read_WholeFileN(const Osp::Base::String& Path);
-    // The names ending in ".CDH" in the history folder, in listing order; false when it cannot be listed.
-    static bool List_HistoryFiles(std::vector<Osp::Base::String>& Names);
-    // The index of the newest name (the largest tick count); -1 for none.
-    static int Get_IndexOfNewest(const std::vector<Osp::Base::String>& Names);
     // Whether the stored value of the key is one the calculator can work with.
     static bool Is_ValidRegistryValue(int Key, int Value);
+
+    Orvane::SpeedUP_Functions* Get_BitmapLoader() override;
+    void Keep_ClickSoundVolume(int Volume) override;
 
     int Volume_Of_ClickSound;
     Orvane::SpeedUP_Functions* pSUF;
