@@ -8,7 +8,11 @@
 #   status     the exit code the run must end with (0 when absent)
 #   stderr     a text the run's standard error must contain
 #   shots      names of pictures the script writes; each must be a 480x800 PNG (800x480 when the
-#              name contains "landscape"); --update copies them into the folder for review
+#              name contains "landscape") that matches the folder's picture of that name pixel by
+#              pixel, up to antialiasing; on a mismatch <name>_diff.png beside the reference marks
+#              the differing pixels in red; --update copies the pictures into the folder for review
+#
+# The picture comparer is $SHOTDIFF, else the first shotdiff in PROGRAM's folder or one above it.
 set -uo pipefail
 
 if [ $# -lt 2 ]; then
@@ -28,6 +32,19 @@ status=0
 (cd "$work" && "$program" --headless --script "$dir/script.txt" --data-dir "$work/data") \
   >"$work/stdout.txt" 2>"$work/stderr.txt" || status=$?
 
+find_shotdiff() {
+  if [ -n "${SHOTDIFF:-}" ]; then
+    echo "$SHOTDIFF"
+    return
+  fi
+  local folder
+  folder=$(dirname "$program")
+  while [ "$folder" != "/" ]; do
+    [ -x "$folder/shotdiff" ] && { echo "$folder/shotdiff"; return; }
+    folder=$(dirname "$folder")
+  done
+}
+
 png_size() {
   # Width and height from the IHDR chunk of a PNG file.
   local header
@@ -41,7 +58,9 @@ if [ "$update" = "--update" ]; then
   if [ "$status" -ne 0 ]; then echo "$status" >"$dir/status"; else rm -f "$dir/status"; fi
   if [ -f "$dir/shots" ]; then
     while read -r shot; do
-      [ -n "$shot" ] && cp "$work/$shot" "$dir/$shot"
+      [ -n "$shot" ] || continue
+      cp "$work/$shot" "$dir/$shot"
+      rm -f "$dir/${shot%.png}_diff.png"
     done <"$dir/shots"
   fi
   echo "updated $name (exit $status)"
@@ -65,7 +84,26 @@ if [ -f "$dir/stderr" ] && ! grep -qF "$(cat "$dir/stderr")" "$work/stderr.txt";
   cat "$work/stderr.txt" >&2
   failed=1
 fi
+compare_shot() {
+  local shot=$1 diff="$dir/${1%.png}_diff.png" rc=0
+  rm -f "$diff"
+  if [ ! -f "$dir/$shot" ]; then
+    echo "$name: $shot has no reference picture (run with --update to accept it)" >&2
+    return 1
+  fi
+  "$shotdiff" "$dir/$shot" "$work/$shot" "$diff" || rc=$?
+  if [ "$rc" -ne 0 ]; then
+    echo "$name: $shot differs from its reference (run with --update to accept it)" >&2
+    return 1
+  fi
+}
+
 if [ -f "$dir/shots" ]; then
+  shotdiff=$(find_shotdiff)
+  if [ -z "$shotdiff" ]; then
+    echo "$name: no shotdiff beside $program (build it, or set SHOTDIFF)" >&2
+    exit 2
+  fi
   while read -r shot; do
     [ -n "$shot" ] || continue
     want=480x800
@@ -75,6 +113,8 @@ if [ -f "$dir/shots" ]; then
       failed=1
     elif [ "$(png_size "$work/$shot")" != "$want" ]; then
       echo "$name: $shot is $(png_size "$work/$shot"), expected $want" >&2
+      failed=1
+    elif ! compare_shot "$shot"; then
       failed=1
     fi
   done <"$dir/shots"
