@@ -1,6 +1,7 @@
 #include "Tallix_GraphEdition.h"
 
 #include "Form1.h"
+#include "Form_Settings.h"
 
 #include <memory>
 #include <vector>
@@ -240,6 +241,12 @@ bool Tallix_GraphEdition::OnAppTerminating(AppRegistry& appRegistry, bool)
     if (!pCalculator)
         return true;
     Save_EquationIn_EqHistory(pCalculator, pCalculator->CDH);
+    Save_Settings(appRegistry);
+    return true;
+}
+
+void Tallix_GraphEdition::Save_Settings(AppRegistry& appRegistry)
+{
     Copy_DisplaySettingsIntoEngine();
     int type = 0;
     if (!IsFailed(appRegistry.Get(RegistryKeys[KEY_CalculatorType], type)))
@@ -249,7 +256,6 @@ bool Tallix_GraphEdition::OnAppTerminating(AppRegistry& appRegistry, bool)
     r = appRegistry.Save();
     if (IsFailed(r))
         AppLogException("Error........ %s", GetErrorMessage(r));
-    return true;
 }
 
 void Tallix_GraphEdition::Copy_DisplaySettingsIntoEngine()
@@ -305,6 +311,8 @@ void Tallix_GraphEdition::OnUserEventReceivedN(RequestId requestId, IList* pArgs
 {
     if (pForm1 && pCalculator)
     {
+        if (requestId >= RD_BackTo_ScientificCalculator && requestId <= RD_BackTo_StatisticsCalculator)
+            Settings_Returned();
         switch (requestId)
         {
         case RD_Show_FormMain:
@@ -359,8 +367,39 @@ void Tallix_GraphEdition::Show_FormMain()
 
 void Tallix_GraphEdition::Show_FormSettings()
 {
-    // The settings screen is its own form; until it is part of the build the request is only logged.
-    AppLog("Error........ the settings screen is not available");
+    Frame* frame = GetAppFrame();
+    if (pFormSettings)
+    {
+        frame->SetCurrentForm(*pFormSettings);
+        return;
+    }
+    M.Show_Popup_Only(String(), String("Please Wait..."));
+    auto form = std::make_unique<Form_Settings>();
+    r = form->Initialize(pForm1);
+    if (IsFailed(r))
+    {
+        AppLogException("Error........ the settings screen cannot be built: %s", GetErrorMessage(r));
+        M.HideAndDelete_Popup();
+        return;
+    }
+    form->SetShowState(true);
+    pFormSettings = form.release();
+    frame->AddControl(*pFormSettings);
+    frame->SetCurrentForm(*pFormSettings);
+    pFormSettings->Draw();
+    pFormSettings->Show();
+    M.HideAndDelete_Popup();
+}
+
+// The settings screen sends the return event as it closes; what it applied is kept at once, so that
+// it survives an end of the program that skips the exit work.
+void Tallix_GraphEdition::Settings_Returned()
+{
+    if (!pFormSettings)
+        return;
+    pFormSettings = nullptr;
+    if (AppRegistry* registry = GetAppRegistry())
+        Save_Settings(*registry);
 }
 
 void Tallix_GraphEdition::Delete_Forms(IList* pArgs)
@@ -380,7 +419,11 @@ void Tallix_GraphEdition::Delete_Forms(IList* pArgs)
             doomed.push_back(form);
     }
     for (Control* form : doomed)
+    {
+        if (form == pFormSettings)
+            pFormSettings = nullptr;
         frame->RemoveControl(*form);
+    }
 }
 
 void Tallix_GraphEdition::Refresh_CalculatorLED(IList* pArgs)

@@ -103,11 +103,14 @@ private:
     void Restore_Settings(Osp::App::AppRegistry& appRegistry);
     int Read_RegistryValue(Osp::App::AppRegistry& appRegistry, int Key, int Default);
     void Write_Registry(Osp::App::AppRegistry& appRegistry);
+    // Writes the ten keys, replacing any stored before, and saves the registry.
+    void Save_Settings(Osp::App::AppRegistry& appRegistry);
     void Copy_DisplaySettingsIntoEngine();
     void Clear_Expression();
 
     void Show_FormMain();
     void Show_FormSettings();
+    void Settings_Returned();
     void Delete_Forms(Osp::Base::Collection::IList* pArgs);
     void Refresh_CalculatorLED(Osp::Base::Collection::IList* pArgs);
     void BackTo_ScientificCalculator();

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -337,6 +338,32 @@ protected:
     {
         std::ifstream in(Registry());
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // The integer values of the saved registry, by key; a key written twice fails the test.
+    std::map<std::string, int> SavedKeys() const
+    {
+        std::map<std::string, int> values;
+        std::istringstream in(RegistryText());
+        for (std::string line; std::getline(in, line);)
+        {
+            std::vector<std::string> fields;
+            std::istringstream parts(line);
+            for (std::string field; std::getline(parts, field, '\t');)
+                fields.push_back(field);
+            if (fields.size() == 3 && fields[0] == "i")
+            {
+                EXPECT_TRUE(values.emplace(fields[1], std::stoi(fields[2])).second) << "twice: " << fields[1];
+            }
+        }
+        return values;
+    }
+    void WriteRegistry(const std::map<std::string, int>& values) const
+    {
+        std::ofstream out(Registry());
+        out << "tallix-registry 1\n";
+        for (const auto& [key, value] : values)
+            out << "i\t" << key << '\t' << value << '\n';
     }
 
     std::filesystem::path res_;

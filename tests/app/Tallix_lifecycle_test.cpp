@@ -1,8 +1,6 @@
 // Start, restart and exit of the application: the registry's ten keys and the user events.
 #include "Tallix_fixture.h"
 
-#include <map>
-
 using namespace tallix_test;
 
 namespace
@@ -14,32 +12,6 @@ const char* const TEN_KEYS[] = {
 
 class LifecycleTest : public TallixTest
 {
-protected:
-    // The integer values of the saved registry, by key; a key written twice fails the test.
-    std::map<std::string, int> SavedKeys()
-    {
-        std::map<std::string, int> values;
-        std::istringstream in(RegistryText());
-        for (std::string line; std::getline(in, line);)
-        {
-            std::vector<std::string> fields;
-            std::istringstream parts(line);
-            for (std::string field; std::getline(parts, field, '\t');)
-                fields.push_back(field);
-            if (fields.size() == 3 && fields[0] == "i")
-            {
-                EXPECT_TRUE(values.emplace(fields[1], std::stoi(fields[2])).second) << "twice: " << fields[1];
-            }
-        }
-        return values;
-    }
-    void WriteRegistry(const std::map<std::string, int>& values)
-    {
-        std::ofstream out(Registry());
-        out << "tallix-registry 1\n";
-        for (const auto& [key, value] : values)
-            out << "i\t" << key << '\t' << value << '\n';
-    }
 };
 
 // first start
