@@ -204,7 +204,11 @@ TEST_F(SettingsTest, TheScientificScreenShowsEightRowsAndABottomMargin)
             run.Look(screen);
         });
     EXPECT_EQ(screen.dump["form"], "IDF_FORM_SETTINGS");
-    EXPECT_EQ(screen.dump["softkeys"], nlohmann::json({"Save", "Back"}));
+    std::vector<std::string> softkeys;
+    for (const auto& control : screen.dump["controls"])
+        if (control["type"] == "Softkey")
+            softkeys.push_back(control["text"]);
+    EXPECT_EQ(softkeys, (std::vector<std::string>{"Save", "Back"}));
     EXPECT_EQ(screen.Title(), "Settings");
     EXPECT_EQ(screen.OverlayTypes(), std::vector<std::string>{}) << "the wait popup is gone";
     const std::vector<RowLook> expected = {
@@ -657,7 +661,7 @@ TEST_F(SettingsTest, LiveValuesOutsideTheRowsTablesShowAndSaveTheRowsDefaults)
                 {
                     Driver::App().pCalculator->current_AngleUnit = Calc::AngleUnit_NONE;
                     Driver::Screen1().pCalculatorLED->current_OutputMode =
-                        static_cast<CalculatorLED::Output_Mode>(7);
+                        static_cast<CalculatorLED::Output_Mode>(3);
                     Driver::Screen1().pCalculatorLED->MAX_No_Of_DecimalDigits = 40;
                 });
             OpenSettings(run);
