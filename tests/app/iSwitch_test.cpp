@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -384,4 +385,60 @@ TEST_F(SwitchTest, CaptionsAreWhiteWhenOnBlackWhenOffAndGreyWhenDisabled)
             EXPECT_GT(dark, 100) << "grey caption on a disabled switch";
         });
     Run({"ON", "OFF"}, {0, 1}, 0);
+}
+
+// ---- legibility ---------------------------------------------------------------------------------
+
+namespace
+{
+
+double Luminance(const Color& c)
+{
+    auto channel = [](int v)
+    {
+        double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.GetRed()) + 0.7152 * channel(c.GetGreen()) + 0.0722 * channel(c.GetBlue());
+}
+
+double Contrast(double a, double b)
+{
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+} // namespace
+
+TEST_F(SwitchTest, EverySegmentPictureGivesItsCaptionColourContrast)
+{
+    // Large text (30 pixels) needs a contrast of 3 or more with every row of its picture's middle.
+    Last(
+        [&]
+        {
+            const struct
+            {
+                const char* what;
+                Bitmap* picture;
+                Color caption;
+            } cases[] = {
+                {"left off", sw->pBitmap_Left_Normal, Color(0, 0, 0)},
+                {"middle off", sw->pBitmap_Middle_Normal, Color(0, 0, 0)},
+                {"right off", sw->pBitmap_Right_Normal, Color(0, 0, 0)},
+                {"left on", sw->pBitmap_Left_Pressed, Color(255, 255, 255)},
+                {"middle on", sw->pBitmap_Middle_Pressed, Color(255, 255, 255)},
+                {"right on", sw->pBitmap_Right_Pressed, Color(255, 255, 255)},
+            };
+            for (const auto& c : cases)
+            {
+                ASSERT_NE(c.picture, nullptr) << c.what;
+                for (int y = 20; y < 60; ++y)
+                {
+                    Color pixel;
+                    c.picture->GetPixel(Point(58, y), pixel);
+                    EXPECT_GE(Contrast(Luminance(pixel), Luminance(c.caption)), 3.0)
+                        << c.what << " at row " << y;
+                }
+            }
+        });
+    Run({"A", "B", "C"}, {0, 1, 2}, 0);
 }
