@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "ExpressionHistory.h"
+#include "Form_Graph_EquationList.h"
 
 #include "SpeedUP_Functions.h"
 
@@ -332,9 +333,8 @@ void Form1::Change_FrontFace_AccordingToCalculatorType()
         Set_KeyImage(ID_MS, "varX");
         Set_KeyImage(ID_MEMORY, "SaveEquation");
         Set_KeyImage(ID_EQUAL, "ShowEquList");
-        // The equation list, and with it the equation being edited, arrives with the graph screens.
         if (Button* equal = pBA->Get_Button(ID_EQUAL))
-            equal->SetEnabled(true);
+            equal->SetEnabled(!pForm_Graph_EquationList || !pForm_Graph_EquationList->EditEquation);
     }
     for (int id : {ID_MS, ID_MEMORY, ID_EQUAL})
         if (Button* button = pBA->Get_Button(id))
@@ -575,7 +575,7 @@ void Form1::Do_Equal()
         return;
     if (IsCalculatorType(Calc::CalculatorType_GraphCalculator))
     {
-        // The equation list form comes with the graph screens; until it exists there is nothing to show.
+        Show_EquationList();
         return;
     }
     if (pCalculator->Get_EditExpression_Status() && !pCalculator->Set_EditExpression(false, true))
@@ -626,10 +626,25 @@ void Form1::Do_Memory_Key()
     }
     else if (IsCalculatorType(Calc::CalculatorType_GraphCalculator))
     {
-        // A complete equation goes to the equation list, which comes with the graph screens.
         if (!pCalculator->IsExpressionReadyForExecution())
+        {
             Message(String("Incomplete Equation!"), 3000);
+            return;
+        }
+        Show_EquationList();
+        if (pForm_Graph_EquationList && pForm_Graph_EquationList->Add_Equation(pCalculator))
+            pCalculator->ClearCalculator(true, Error);
     }
+}
+
+void Form1::Show_EquationList()
+{
+    Frame* frame = dynamic_cast<Frame*>(GetParent());
+    if (!pForm_Graph_EquationList || !frame)
+        return;
+    frame->SetCurrentForm(*pForm_Graph_EquationList);
+    pForm_Graph_EquationList->Draw();
+    pForm_Graph_EquationList->Show();
 }
 
 void Form1::Show_Menu(Point P, String* Texts, int* IDs, int Count)

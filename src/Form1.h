@@ -179,6 +179,8 @@ private:
     void Do_Equal();
     void Do_MS_Key();
     void Do_Memory_Key();
+    // Makes the equation list the current form, in graph mode.
+    void Show_EquationList();
     void Do_Trigonometric(int actionId);
     void Toggle_Modifier(int actionId);
     void Do_AngleConversion();

@@ -10,6 +10,8 @@
 #include <osp/Ui.h>
 #include <osp/UiControls.h>
 
+#include <memory>
+
 class CalculatorLED;
 class Form_Graph_Paper;
 
@@ -57,6 +59,8 @@ public:
     void OnActionPerformed(const Osp::Ui::Control& source, int actionId) override;
     void OnItemStateChanged(const Osp::Ui::Control& source, int index, int itemId,
                             Osp::Ui::ItemStatus status) override;
+    // Adds the equation count, the edit flag and each slot's colour and draw flag.
+    void OnDump(Osp::Ui::DumpEntry& entry) const override;
 
     // Adds the calculator's equation as a new row, or replaces the row being modified; true when the
     // equation was taken (the caller then clears its calculator).
@@ -83,4 +87,24 @@ public:
     int IndexOfSelectedEquationIn_EquationList;
     Osp::Graphics::Color ColorOfGraphLine[MAX_EQUATIONS];
     bool GraphsToBeDrawn[MAX_EQUATIONS];
+
+private:
+    result Create_Popup();
+    void Create_Background();
+    void Create_BottomButtons();
+    void Create_GraphPaper();
+    // Where row index goes: under the row before it, or under the header.
+    int NextRowY(int index) const;
+    bool Add_Row(int index);
+    void Select_Row(const Osp::Ui::Control& source);
+    void Hide_Popup();
+    void Open_GraphPaper(bool Polar);
+    // Rows that exist and have their draw flag set.
+    int Count_DrawnEquations() const;
+    void Save_Colour();
+    void Modify_Equation();
+    void Delete_Equation();
+
+    // False once the form is deleted, for code that waited in a modal box meanwhile.
+    std::shared_ptr<bool> Alive;
 };

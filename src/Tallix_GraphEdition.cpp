@@ -1,6 +1,7 @@
 #include "Tallix_GraphEdition.h"
 
 #include "Form1.h"
+#include "Form_Graph_EquationList.h"
 #include "Form_Settings.h"
 
 #include <memory>
@@ -422,6 +423,11 @@ void Tallix_GraphEdition::Delete_Forms(IList* pArgs)
     {
         if (form == pFormSettings)
             pFormSettings = nullptr;
+        if (form == pForm1->pForm_Graph_EquationList)
+        {
+            pForm1->pForm_Graph_EquationList = nullptr;
+            pForm1->Change_FrontFace_AccordingToCalculatorType();
+        }
         frame->RemoveControl(*form);
     }
 }
@@ -472,6 +478,7 @@ void Tallix_GraphEdition::BackTo_GraphCalculator()
     if (!FormLoading)
         M.Show_Popup_Only(String(), String("Please Wait!"));
     pCalculator->Change_CalculatorType(Calc::CalculatorType_GraphCalculator, Error__);
+    Create_EquationList();
     GetAppFrame()->SetCurrentForm(*pForm1);
     pForm1->CreateSpecialOperators();
     pForm1->Change_FrontFace_AccordingToCalculatorType();
@@ -481,6 +488,19 @@ void Tallix_GraphEdition::BackTo_GraphCalculator()
     pForm1->Show();
     if (!FormLoading)
         M.HideAndDelete_Popup();
+}
+
+void Tallix_GraphEdition::Create_EquationList()
+{
+    auto list = std::make_unique<Form_Graph_EquationList>();
+    if (!list->Initialize())
+    {
+        AppLogException("Error........ %s", GetErrorMessage(list->r));
+        return;
+    }
+    if (IsFailed(GetAppFrame()->AddControl(*list)))
+        return;
+    pForm1->pForm_Graph_EquationList = list.release();
 }
 
 void Tallix_GraphEdition::Print_Array()

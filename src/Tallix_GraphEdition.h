@@ -115,5 +115,7 @@ private:
     void Refresh_CalculatorLED(Osp::Base::Collection::IList* pArgs);
     void BackTo_ScientificCalculator();
     void BackTo_GraphCalculator();
+    // Creates the equation list (and with it the graph paper) and adds it to the frame.
+    void Create_EquationList();
     void Print_Array();
 };
