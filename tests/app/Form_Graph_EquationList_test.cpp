@@ -127,6 +127,13 @@ public:
         run.Key(Form1::ID_MEMORY);
         Back(run);
     }
+    // Saves x + 1 to x + count and shows the list.
+    void ShowListWith(Driver& run, int count)
+    {
+        for (int i = 1; i <= count; ++i)
+            SaveEquation(run, "MS + " + std::to_string(i));
+        run.Key(Form1::ID_EQUAL);
+    }
     void Look(Driver& run, json& into)
     {
         run.Do([this, &into] { into = json::parse(host_->DumpNow()); });
@@ -178,8 +185,8 @@ TEST_F(EquationListTest, RowsStackUnderTheHeaderAndTheSeventhEquationIsRefused)
     RunGraph(
         [&](Driver& run)
         {
-            for (const char* digit : {"1", "2", "3", "4", "5", "6"})
-                SaveEquation(run, std::string("MS + ") + digit);
+            ShowListWith(run, 6);
+            Back(run);
             run.Keys("MS - 7");
             run.Key(Form1::ID_MEMORY);
             Look(run, refused);
@@ -245,9 +252,7 @@ TEST_F(EquationListTest, DeletingY2OfThreeMovesY3UpWithItsColourAndFlag)
     RunGraph(
         [&](Driver& run)
         {
-            for (const char* digit : {"1", "2", "3"})
-                SaveEquation(run, std::string("MS + ") + digit);
-            run.Key(Form1::ID_EQUAL);
+            ShowListWith(run, 3);
             // Y3 gets its own colour and loses its draw flag.
             run.Check([&] { List().ColorOfGraphLine[2] = violet; });
             TapText(run, "Y3 =");
@@ -300,8 +305,7 @@ TEST_F(EquationListTest, AnsweringNoOrLettingTheQuestionTimeOutDeletesNothing)
     RunGraph(
         [&](Driver& run)
         {
-            SaveEquation(run, "MS + 1");
-            run.Key(Form1::ID_EQUAL);
+            ShowListWith(run, 1);
             TapText(run, "Y1 =");
             TapOption(run, "Delete Equation");
             TapText(run, "No");
@@ -328,8 +332,7 @@ TEST_F(EquationListTest, TheColourPickerSavesThePickedColourAndCancelKeepsTheOld
     RunGraph(
         [&](Driver& run)
         {
-            SaveEquation(run, "MS + 1");
-            run.Key(Form1::ID_EQUAL);
+            ShowListWith(run, 1);
             TapText(run, "Y1 =");
             TapOption(run, "Set Colour");
             TapNode(run, Named("CP1"), "the colour picker");
@@ -362,8 +365,7 @@ TEST_F(EquationListTest, CloseLeavesTheDrawFlagAndOkStoresIt)
     RunGraph(
         [&](Driver& run)
         {
-            SaveEquation(run, "MS + 1");
-            run.Key(Form1::ID_EQUAL);
+            ShowListWith(run, 1);
             TapText(run, "Y1 =");
             TapNode(run, Named("ckb_draw"), "the Draw check button");
             TapText(run, "Close");
@@ -384,8 +386,7 @@ TEST_F(EquationListTest, ARowWhoseNameDoesNotEndInItsIndexOpensNothing)
     RunGraph(
         [&](Driver& run)
         {
-            SaveEquation(run, "MS + 1");
-            run.Key(Form1::ID_EQUAL);
+            ShowListWith(run, 1);
             for (const char* name : {"PanelIndex-x", "PanelIndex-7", "", "Other-0"})
                 run.Check(
                     [&, name]
@@ -414,9 +415,7 @@ TEST_F(EquationListTest, ModifyEditsTheEquationOnTheCalculatorAndTheNextSaveRepl
     RunGraph(
         [&](Driver& run)
         {
-            SaveEquation(run, "MS + 1");
-            SaveEquation(run, "MS + 2");
-            run.Key(Form1::ID_EQUAL);
+            ShowListWith(run, 2);
             TapText(run, "Y1 =");
             TapOption(run, "Modify Equation");
             Look(run, editing);
@@ -451,9 +450,7 @@ TEST_F(EquationListTest, PolarRefusesMoreThanThreeDrawnEquationsAndCartesianTake
     RunGraph(
         [&](Driver& run)
         {
-            for (const char* digit : {"1", "2", "3", "4", "5", "6"})
-                SaveEquation(run, std::string("MS + ") + digit);
-            run.Key(Form1::ID_EQUAL);
+            ShowListWith(run, 6);
             for (int off : {4, 5})
                 run.Check([off] { List().GraphsToBeDrawn[off] = false; });
             Polar(run);
@@ -519,9 +516,7 @@ TEST_F(EquationListTest, LeavingGraphModeWithAnyPopupOpenRemovesTheGraphFormsAnd
         RunGraph(
             [&](Driver& run)
             {
-                SaveEquation(run, "MS + 1");
-                SaveEquation(run, "MS + 2");
-                run.Key(Form1::ID_EQUAL);
+                ShowListWith(run, 2);
                 openers[i](*this, run);
                 run.Event(RD_BACK_TO_SCIENTIFIC);
                 run.Wait(100);
@@ -564,4 +559,19 @@ TEST_F(EquationListTest, ComingBackToGraphModeStartsAnEmptyList)
     EXPECT_EQ(again["form"], "IDF_FORM_Graph_EquationList");
     EXPECT_EQ(Rows(again).size(), 0u);
     EXPECT_EQ(again["equations"], 0);
+}
+
+TEST_F(EquationListTest, AStartInGraphModeHasTheListReadyForEquations)
+{
+    RunGraph([&](Driver& run) { ShowListWith(run, 2); });
+    json restarted;
+    RunGraph(
+        [&](Driver& run)
+        {
+            ShowListWith(run, 1);
+            Look(run, restarted);
+        });
+    EXPECT_EQ(restarted["form"], "IDF_FORM_Graph_EquationList");
+    ASSERT_EQ(Rows(restarted).size(), 1u);
+    EXPECT_EQ(Middle(RowChild(Rows(restarted)[0], "LED")), "x + 1");
 }
