@@ -269,7 +269,7 @@ public:
 
 int main(int argc, char** argv)
 {
-    Osp::Base::Log::SetEchoToStderr(false);
+    Osp::Base::Log::SetTerminal(Osp::Base::Log::TERMINAL_SILENT);
     static const std::vector<Equation> equations = Equations();
     for (const Equation& e : equations)
     {

@@ -9,7 +9,7 @@ PACKAGES=(
   libstb-dev libsdl2-dev libmpg123-dev libmp3lame-dev libsqlite3-dev
   nlohmann-json3-dev libgumbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev clang libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth xdotool xclip x11-apps desktop-file-utils appstream
 )
 
 missing=()

@@ -1092,6 +1092,13 @@ String CalculatorLED::Get_ResultText()
     return text.IsEmpty() ? text : "= " + text;
 }
 
+String CalculatorLED::Get_ExpressionText()
+{
+    String text;
+    ForEachPiece([&](int, const Piece& piece, int) { text += piece.text; });
+    return text;
+}
+
 // ---- touch --------------------------------------------------------------------------------------
 
 void CalculatorLED::OnTouchPressed(const Control&, const Point& currentPosition, const TouchEventInfo&)

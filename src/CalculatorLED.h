@@ -84,6 +84,8 @@ public:
     // The texts the upper and lower regions show; "" where a region shows nothing.
     Osp::Base::String Get_StatusText();
     Osp::Base::String Get_ResultText();
+    // The expression as the middle region shows it, as one line of text.
+    Osp::Base::String Get_ExpressionText();
 
     Calc* pCalculator;
     bool SaveSettingsOnExit;

@@ -5,7 +5,11 @@
 
 #include "SpeedUP_Functions.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 #include <memory>
 
 using namespace Osp::Base;
@@ -138,7 +142,7 @@ constexpr int KEYBOARD_PRESS_MILLISECONDS = 90;
 constexpr KeyboardKey KEYBOARD_KEYS[] = {
     {'0', 100},  {'1', 101},  {'2', 102},  {'3', 103},  {'4', 104},  {'5', 105},  {'6', 106},
     {'7', 107},  {'8', 108},  {'9', 109},  {'.', 120},  {'+', 110},  {'-', 111},  {'*', 112},
-    {'/', 113},  {'=', 114},  {'\r', 114}, {'\n', 114}, {'\b', 117}, {'(', 1016}, {')', 1017},
+    {'/', 113},  {',', 120},  {'=', 114},  {'\r', 114}, {'\n', 114}, {'\b', 117}, {'(', 1016}, {')', 1017},
     {'^', 1002}, {'!', 1013}, {'%', 1014}, {'p', 1015},
 };
 
@@ -197,6 +201,7 @@ CalculatorLED* Form1::Get_CalculatorLED_Instance()
 result Form1::OnInitializing()
 {
     AddCharacterEventListener(*this);
+    AddEditCommandListener(*this);
     KeyReleaseTimer.Construct(*this);
     pClickSound = new ClickSound;
     pClickSound->CreateSound();
@@ -840,6 +845,100 @@ void Form1::Delete_FileNames()
 
 // ---- desktop keyboard ---------------------------------------------------------------------------
 
+namespace
+{
+
+constexpr size_t PASTE_LIMIT = 200;
+
+// The pasted text in plain characters: the typographic operators as their keyboard letters, blanks
+// dropped; empty when a character has no key.
+std::string PlainPastedText(const String& text)
+{
+    std::string plain;
+    for (int i = 0; i < text.GetLength(); ++i)
+    {
+        mchar c = text[i];
+        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\u00a0')
+            continue;
+        if (c == u'\u2212')
+            c = u'-';
+        else if (c == u'\u00d7' || c == u'\u22c5')
+            c = u'*';
+        else if (c == u'\u00f7')
+            c = u'/';
+        if (c >= 0x80 || std::string_view("0123456789.,+-*/()^!%eE").find(static_cast<char>(c)) == std::string_view::npos)
+            return std::string();
+        plain += static_cast<char>(c);
+    }
+    return plain;
+}
+
+// A number with a sign or an exponent ("-2", "1.5E-3", "2,5e4") written out as the digits and
+// point the keys type, the minus as a leading "-"; empty when the text is no such number.
+std::string WrittenOutNumber(std::string text)
+{
+    if (text.find('.') == std::string::npos)
+        std::replace(text.begin(), text.end(), ',', '.');
+    else
+        std::erase(text, ',');
+    bool negative = !text.empty() && (text[0] == '-' || text[0] == '+');
+    std::string body = negative ? text.substr(1) : text;
+    negative = negative && text[0] == '-';
+    size_t e = body.find_first_of("eE");
+    std::string mantissa = body.substr(0, e);
+    long exponent = 0;
+    if (e != std::string::npos)
+    {
+        std::string power = body.substr(e + 1);
+        char* end = nullptr;
+        exponent = power.empty() ? 0 : std::strtol(power.c_str(), &end, 10);
+        if (power.empty() || *end != '\0' || power.size() > 4)
+            return std::string();
+    }
+    size_t point = mantissa.find('.');
+    std::string digits = mantissa;
+    if (point != std::string::npos)
+        digits.erase(point, 1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ||
+        mantissa.find('.', point == std::string::npos ? 0 : point + 1) != std::string::npos)
+        return std::string();
+    long pointAt = static_cast<long>(point == std::string::npos ? digits.size() : point) + exponent;
+    if (pointAt < -static_cast<long>(PASTE_LIMIT) || pointAt > static_cast<long>(PASTE_LIMIT))
+        return std::string();
+    if (pointAt <= 0)
+        digits = "0." + std::string(static_cast<size_t>(-pointAt), '0') + digits;
+    else if (static_cast<size_t>(pointAt) >= digits.size())
+        digits += std::string(static_cast<size_t>(pointAt) - digits.size(), '0');
+    else
+        digits.insert(static_cast<size_t>(pointAt), ".");
+    return (negative ? "-" : "") + digits;
+}
+
+} // namespace
+
+bool Form1::Get_ActionIDs_ForPastedText(const String& Text, std::vector<int>& ActionIDs)
+{
+    ActionIDs.clear();
+    std::string plain = PlainPastedText(Text);
+    if (plain.empty() || plain.size() > PASTE_LIMIT)
+        return false;
+    std::string number = WrittenOutNumber(plain);
+    if (!number.empty())
+    {
+        for (char c : number)
+            if (c != '-')
+                ActionIDs.push_back(Get_ActionID_ForKeyboardCharacter(c));
+        if (number[0] == '-')
+            ActionIDs.push_back(ID_SIGN);
+        return true;
+    }
+    if (plain.find_first_of("eE") != std::string::npos)
+        return false;
+    for (char c : plain)
+        ActionIDs.push_back(Get_ActionID_ForKeyboardCharacter(c));
+    return true;
+}
+
 int Form1::Get_ActionID_ForKeyboardCharacter(char Character)
 {
     for (const KeyboardKey& key : KEYBOARD_KEYS)
@@ -861,6 +960,45 @@ void Form1::OnCharacterTyped(const Control&, mchar character)
     }
     if (character < 0x80)
         Press_OnScreenKey(Get_ActionID_ForKeyboardCharacter(static_cast<char>(character)));
+}
+
+void Form1::OnEditCommand(const Control&, EditCommand command)
+{
+    if (!pCalculatorLED)
+        return;
+    if (command == EDIT_COMMAND_PASTE)
+    {
+        Paste_Text(Clipboard::GetText());
+        return;
+    }
+    String text = command == EDIT_COMMAND_COPY ? pCalculatorLED->Get_ResultText()
+                                               : pCalculatorLED->Get_ExpressionText();
+    if (command == EDIT_COMMAND_COPY)
+    {
+        if (!text.StartsWith(String("= "), 0))
+            return;
+        text.Remove(0, 2);
+    }
+    if (!text.IsEmpty())
+        Clipboard::SetText(text);
+}
+
+void Form1::Paste_Text(const String& Text)
+{
+    std::vector<int> ids;
+    if (!Get_ActionIDs_ForPastedText(Text, ids))
+    {
+        Message(String("Cannot Paste That!"), 2000);
+        return;
+    }
+    for (int id : ids)
+        if (pCalculator && pCalculatorLED)
+            Dispatch(id);
+    if (pCalculatorLED)
+    {
+        pCalculatorLED->Draw_Middle_Region(false);
+        pCalculatorLED->Draw_Lower_Region(true);
+    }
 }
 
 void Form1::Press_OnScreenKey(int ActionID)

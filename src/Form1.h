@@ -16,6 +16,8 @@
 #include <osp/Ui.h>
 #include <osp/UiControls.h>
 
+#include <vector>
+
 class Form_Graph_EquationList;
 
 // The calculator screen: lays out header, display, operator strip and keypad and turns their actions
@@ -23,6 +25,7 @@ class Form_Graph_EquationList;
 class Form1 : public Osp::Ui::Controls::Form,
               public Osp::Ui::IActionEventListener,
               public Osp::Ui::ICharacterEventListener,
+              public Osp::Ui::IEditCommandListener,
               public Osp::Base::Runtime::ITimerEventListener
 {
 public:
@@ -142,6 +145,12 @@ public:
     // A keyboard character presses its on-screen key for a moment (Escape is the all-clear).
     void OnCharacterTyped(const Osp::Ui::Control& source, mchar character) override;
     void OnTimerExpired(Osp::Base::Runtime::Timer& timer) override;
+    // Ctrl+C copies the shown result as a number, Ctrl+Shift+C the expression as text; a pasted
+    // number or simple expression is typed key by key, anything else is refused with a message.
+    void OnEditCommand(const Osp::Ui::Control& source, Osp::Ui::EditCommand command) override;
+    // The keys a pasted text stands for (digits, point or comma, + - * / and their signs, brackets,
+    // ^ ! %), a number's sign and exponent written out; false when it is not such a text.
+    static bool Get_ActionIDs_ForPastedText(const Osp::Base::String& Text, std::vector<int>& ActionIDs);
     // The keypad or strip button with the action id, or null.
     Osp::Ui::Controls::Button* Find_Button(int ActionID) const;
 
@@ -195,6 +204,7 @@ private:
 
     void Set_KeyImage(int ActionID, const char* ImageName);
     void Press_OnScreenKey(int ActionID);
+    void Paste_Text(const Osp::Base::String& Text);
     void Release_OnScreenKey();
 
     iCalculatorHost* pHost;

@@ -36,7 +36,7 @@ void TypeTwoPlusThreePoint(Calc& calc)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    Osp::Base::Log::SetEchoToStderr(false);
+    Osp::Base::Log::SetTerminal(Osp::Base::Log::TERMINAL_SILENT);
     return 0;
 }
 

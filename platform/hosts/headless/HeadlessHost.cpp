@@ -10,6 +10,8 @@
 #include "media/AudioOutput.h"
 #include "ui/Screen.h"
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <deque>
 #include <iostream>
@@ -225,6 +227,15 @@ bool HeadlessHost::LoadScript(const std::vector<std::string>& lines, std::string
         case CommandKind::Quit:
             Quit();
             break;
+        case CommandKind::Wheel:
+            Wheel(c.x, c.y, c.steps);
+            break;
+        case CommandKind::Edit:
+            Edit(c.edit);
+            break;
+        case CommandKind::Clipboard:
+            Clipboard(c.argument);
+            break;
         }
     }
     impl_->scriptLine = 0;
@@ -354,6 +365,29 @@ void HeadlessHost::Quit()
         {
             impl_->steps.clear();
             App::EventLoop::Get().Quit();
+        });
+}
+
+void HeadlessHost::Wheel(int x, int y, int steps)
+{
+    impl_->Add([x, y, steps] { Ui::Screen::Get().Wheel(Graphics::Point(x, y), steps); });
+}
+
+void HeadlessHost::Edit(Ui::EditCommand command)
+{
+    impl_->Add([command] { Ui::Screen::Get().RunEditCommand(command); });
+}
+
+void HeadlessHost::Clipboard(const std::string& text)
+{
+    impl_->Add(
+        [this, text]
+        {
+            impl_->Settle();
+            if (!text.empty())
+                Ui::Clipboard::SetText(Base::String(text.c_str()));
+            else
+                *impl_->out << nlohmann::json{{"clipboard", Ui::Clipboard::GetText().ToUtf8()}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
         });
 }
 

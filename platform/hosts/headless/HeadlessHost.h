@@ -63,6 +63,12 @@ public:
     void Shot(const std::string& path);
     void Dump();
     void Quit();
+    // The mouse wheel over a screen point (positive steps: down the page).
+    void Wheel(int x, int y, int steps);
+    // The desktop's edit keys: Ctrl+C, Ctrl+Shift+C, Ctrl+V.
+    void Edit(Ui::EditCommand command);
+    // Puts UTF-8 text on the clipboard; with an empty text, prints {"clipboard": TEXT} instead.
+    void Clipboard(const std::string& text);
     // Runs any code as a step (for tests).
     void Step(std::function<void()> step);
 

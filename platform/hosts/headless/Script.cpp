@@ -16,6 +16,7 @@ namespace
 
 constexpr long long COORDINATE_LIMIT = 100000;
 constexpr long long WAIT_LIMIT = 24LL * 60 * 60 * 1000;
+constexpr long long WHEEL_LIMIT = 100;
 
 // A malformed line: what is wrong with it.
 struct SyntaxError
@@ -64,6 +65,17 @@ Ui::KeyCode KeyName(const std::string& word)
     throw SyntaxError{"unknown key \"" + word + "\" (side-up or side-down)"};
 }
 
+Ui::EditCommand EditName(const std::string& word)
+{
+    if (word == "copy")
+        return Ui::EDIT_COMMAND_COPY;
+    if (word == "copy-text")
+        return Ui::EDIT_COMMAND_COPY_TEXT;
+    if (word == "paste")
+        return Ui::EDIT_COMMAND_PASTE;
+    throw SyntaxError{"unknown edit key \"" + word + "\" (copy, copy-text or paste)"};
+}
+
 int AnswerName(const std::string& word)
 {
     using namespace Ui::Controls;
@@ -110,6 +122,13 @@ std::string Unescape(const std::string& text)
         }
     }
     return typed;
+}
+
+// The rest of the line after the command's name, with the text escapes.
+std::string TextArgument(const std::string& line, const std::string& name)
+{
+    size_t start = line.find(name) + name.size();
+    return Unescape(start < line.size() ? Trim(line.substr(start)) : std::string());
 }
 
 void ExpectWords(const std::vector<std::string>& words, size_t count)
@@ -168,10 +187,28 @@ ScriptCommand Parse(const std::string& line)
     else if (name == "text")
     {
         command.kind = CommandKind::Text;
-        size_t start = line.find("text") + 4;
-        command.argument = Unescape(start < line.size() ? Trim(line.substr(start)) : std::string());
+        command.argument = TextArgument(line, name);
         if (command.argument.empty())
             throw SyntaxError{"missing text"};
+    }
+    else if (name == "clipboard")
+    {
+        command.kind = CommandKind::Clipboard;
+        command.argument = TextArgument(line, name);
+    }
+    else if (name == "wheel")
+    {
+        ExpectWords(words, 4);
+        command.kind = CommandKind::Wheel;
+        command.x = static_cast<int>(Number(words[1], -COORDINATE_LIMIT, COORDINATE_LIMIT, "x"));
+        command.y = static_cast<int>(Number(words[2], -COORDINATE_LIMIT, COORDINATE_LIMIT, "y"));
+        command.steps = static_cast<int>(Number(words[3], -WHEEL_LIMIT, WHEEL_LIMIT, "steps"));
+    }
+    else if (name == "edit")
+    {
+        ExpectWords(words, 2);
+        command.kind = CommandKind::Edit;
+        command.edit = EditName(words[1]);
     }
     else if (name == "rotate")
     {

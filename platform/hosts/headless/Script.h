@@ -28,7 +28,10 @@ enum class CommandKind
     Rotate,
     Shot,
     Dump,
-    Quit
+    Quit,
+    Wheel,
+    Edit,
+    Clipboard
 };
 
 // One parsed script line.
@@ -42,6 +45,9 @@ struct ScriptCommand
     long long milliseconds = 0;
     Ui::KeyCode key = Ui::KEY_INVALID;
     int answer = 0;
+    // Wheel notches (positive: down the page).
+    int steps = 0;
+    Ui::EditCommand edit = Ui::EDIT_COMMAND_COPY;
     Ui::OrientationStatus orientation = Ui::ORIENTATION_STATUS_PORTRAIT;
     std::string argument;
 };

@@ -7,6 +7,7 @@
 #include "HeadlessHost.h"
 #include "SdlHost.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +19,10 @@
 namespace
 {
 
-// The options every host understands; the rest of the command line goes to the application.
+// The window's title.
+constexpr char APPLICATION_TITLE[] = "Tallix";
+
+// The options every host understands. The application gets the program name only.
 struct Options
 {
     bool headless = false;
@@ -26,12 +30,34 @@ struct Options
     std::string dataDir;
     std::string resDir;
     bool silent = false;
-    int scale = 1;
-    std::vector<char*> rest;
+    bool verbose = false;
+    bool help = false;
+    bool version = false;
+    // 0: fit the screen.
+    double scale = 0;
 };
 
-const char USAGE[] = "usage: %s [--headless] [--script FILE|-] [--data-dir DIR] [--res-dir DIR] [--silent] "
-                     "[--scale N]\n";
+constexpr double SCALE_MIN = 0.5;
+constexpr double SCALE_MAX = 8;
+
+const char USAGE[] = "usage: %s [--headless --script FILE|-] [--data-dir DIR] [--res-dir DIR] [--scale N] "
+                     "[--silent] [--verbose]\n"
+                     "       %s --help | --version\n";
+
+const char HELP[] = "A scientific and graphing calculator.\n"
+                    "\n"
+                    "  --headless        run without a window, driven by a script\n"
+                    "  --script FILE     the script to run with --headless (- reads standard input)\n"
+                    "  --data-dir DIR    keep settings, history and the log in DIR\n"
+                    "                    (default $XDG_DATA_HOME/tallix or ~/.local/share/tallix)\n"
+                    "  --res-dir DIR     read the resources from DIR\n"
+                    "  --scale N         window scale from 0.5 to 8, such as 1.5 (default: fit the screen)\n"
+                    "  --silent          no key clicks\n"
+                    "  --verbose         echo the whole log on standard error\n"
+                    "  -h, --help        show this help and exit\n"
+                    "  -v, --version     show the version and exit\n"
+                    "\n"
+                    "The script commands and the dump are described in the manual page tallix(1).\n";
 
 bool TakeValue(int argc, char** argv, int& i, std::string& value)
 {
@@ -44,52 +70,56 @@ bool TakeValue(int argc, char** argv, int& i, std::string& value)
     return true;
 }
 
+bool ParseScale(const char* program, const std::string& text, double& scale)
+{
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(value >= SCALE_MIN && value <= SCALE_MAX))
+    {
+        std::cerr << program << ": --scale takes a number from 0.5 to 8\n";
+        return false;
+    }
+    scale = value;
+    return true;
+}
+
 bool ParseOptions(int argc, char** argv, Options& options)
 {
-    options.rest.push_back(argv[0]);
+    const std::pair<const char*, bool Options::*> flags[] = {
+        {"--headless", &Options::headless}, {"--silent", &Options::silent}, {"--verbose", &Options::verbose},
+        {"--help", &Options::help},         {"-h", &Options::help},         {"--version", &Options::version},
+        {"-v", &Options::version}};
+    const std::pair<const char*, std::string Options::*> valued[] = {
+        {"--script", &Options::script}, {"--data-dir", &Options::dataDir}, {"--res-dir", &Options::resDir}};
     for (int i = 1; i < argc; ++i)
     {
         std::string arg = argv[i];
+        auto flag = std::find_if(std::begin(flags), std::end(flags), [&](const auto& f) { return arg == f.first; });
+        auto value =
+            std::find_if(std::begin(valued), std::end(valued), [&](const auto& v) { return arg == v.first; });
         std::string scale;
-        if (arg == "--headless")
-            options.headless = true;
-        else if (arg == "--silent")
-            options.silent = true;
-        else if (arg == "--script")
+        if (flag != std::end(flags))
+            options.*(flag->second) = true;
+        else if (value != std::end(valued))
         {
-            if (!TakeValue(argc, argv, i, options.script))
-                return false;
-        }
-        else if (arg == "--data-dir")
-        {
-            if (!TakeValue(argc, argv, i, options.dataDir))
-                return false;
-        }
-        else if (arg == "--res-dir")
-        {
-            if (!TakeValue(argc, argv, i, options.resDir))
+            if (!TakeValue(argc, argv, i, options.*(value->second)))
                 return false;
         }
         else if (arg == "--scale")
         {
-            if (!TakeValue(argc, argv, i, scale))
+            if (!TakeValue(argc, argv, i, scale) || !ParseScale(argv[0], scale, options.scale))
                 return false;
-            char* end = nullptr;
-            long value = std::strtol(scale.c_str(), &end, 10);
-            if (*end != '\0' || value < 1 || value > 8)
-            {
-                std::cerr << argv[0] << ": --scale takes a whole number from 1 to 8\n";
-                return false;
-            }
-            options.scale = static_cast<int>(value);
         }
-        else if (arg.rfind("--", 0) == 0)
+        else if (arg.size() > 1 && arg[0] == '-')
         {
             std::cerr << argv[0] << ": unknown option " << arg << '\n';
             return false;
         }
         else
-            options.rest.push_back(argv[i]);
+        {
+            std::cerr << argv[0] << ": unexpected argument " << arg << '\n';
+            return false;
+        }
     }
     return true;
 }
@@ -103,13 +133,19 @@ std::string DefaultDataDir()
     return std::string(home && *home ? home : ".") + "/.local/share/tallix";
 }
 
+// Beside the program in a build tree, else the installed share/tallix next to its bin/.
 std::string DefaultResDir()
 {
+    namespace fs = std::filesystem;
     std::error_code error;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    fs::path exe = fs::read_symlink("/proc/self/exe", error);
     if (error)
         return "Res";
-    return (exe.parent_path() / "Res").string();
+    fs::path beside = exe.parent_path() / "Res";
+    fs::path installed = exe.parent_path().parent_path() / "share" / "tallix";
+    if (!fs::is_directory(beside, error) && fs::is_directory(installed, error))
+        return installed.string();
+    return beside.string();
 }
 
 bool ReadScript(const std::string& name, std::vector<std::string>& lines)
@@ -128,14 +164,13 @@ bool ReadScript(const std::string& name, std::vector<std::string>& lines)
     return true;
 }
 
-int RunApplication(const Options& options)
+int RunApplication(char* program)
 {
-    std::vector<char*> args = options.rest;
-    args.push_back(nullptr);
-    return OspMain(static_cast<int>(options.rest.size()), args.data());
+    char* args[] = {program, nullptr};
+    return OspMain(1, args);
 }
 
-int RunHeadless(const Options& options)
+int RunHeadless(const Options& options, char* program)
 {
     Osp::Hosts::HeadlessHost host;
     if (!options.script.empty())
@@ -153,7 +188,7 @@ int RunHeadless(const Options& options)
             return 2;
         }
     }
-    int status = RunApplication(options);
+    int status = RunApplication(program);
     return host.Failed() ? 2 : status;
 }
 
@@ -162,16 +197,16 @@ std::string ProgramName(const char* argv0)
     return std::filesystem::path(argv0).filename().string();
 }
 
-int RunDesktop(const Options& options, const std::string& dataDir)
+int RunDesktop(const Options& options, const std::string& dataDir, char* program)
 {
     Osp::Hosts::SdlHost host;
     std::string error;
-    if (!host.Open(ProgramName(options.rest[0]), options.scale, dataDir, error))
+    if (!host.Open(APPLICATION_TITLE, options.scale, dataDir, error))
     {
-        std::cerr << options.rest[0] << ": no display is available (" << error << "); use --headless\n";
+        std::cerr << program << ": no display is available (" << error << "); use --headless\n";
         return 1;
     }
-    return RunApplication(options);
+    return RunApplication(program);
 }
 
 } // namespace
@@ -179,10 +214,22 @@ int RunDesktop(const Options& options, const std::string& dataDir)
 int main(int argc, char** argv)
 {
     Options options;
+    std::string program = ProgramName(argv[0]);
     if (!ParseOptions(argc, argv, options))
     {
-        std::fprintf(stderr, USAGE, argv[0]);
+        std::fprintf(stderr, USAGE, argv[0], argv[0]);
         return 2;
+    }
+    if (options.help)
+    {
+        std::printf(USAGE, argv[0], argv[0]);
+        std::printf("\n%s", HELP);
+        return 0;
+    }
+    if (options.version)
+    {
+        std::printf("%s %s\n", program.c_str(), TALLIX_VERSION);
+        return 0;
     }
     if (!options.headless && !options.script.empty())
     {
@@ -200,6 +247,9 @@ int main(int argc, char** argv)
     }
     Osp::Io::SetRoots({res, data});
     Osp::Base::Log::SetFile(data + "/Log.txt");
+    Osp::Base::Log::SetTerminal(options.verbose ? Osp::Base::Log::TERMINAL_EVERYTHING
+                                                : Osp::Base::Log::TERMINAL_PROBLEMS,
+                                program);
     Osp::System::SettingInfo::SetSilentMode(options.silent);
-    return options.headless ? RunHeadless(options) : RunDesktop(options, data);
+    return options.headless ? RunHeadless(options, argv[0]) : RunDesktop(options, data, argv[0]);
 }

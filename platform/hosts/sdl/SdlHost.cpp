@@ -6,11 +6,14 @@
 #include <osp/System.h>
 
 #include "app/EventLoop.h"
+#include "ui/ClipboardStore.h"
 #include "ui/Screen.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -34,11 +37,12 @@ long long WallClock()
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+// Page Up / Page Down, and Right / Left for stepping (the tracing pointer moves right on side-up).
 Ui::KeyCode SideKey(SDL_Keycode key)
 {
-    if (key == SDLK_PAGEUP)
+    if (key == SDLK_PAGEUP || key == SDLK_RIGHT)
         return Ui::KEY_SIDE_UP;
-    if (key == SDLK_PAGEDOWN)
+    if (key == SDLK_PAGEDOWN || key == SDLK_LEFT)
         return Ui::KEY_SIDE_DOWN;
     return Ui::KEY_INVALID;
 }
@@ -81,6 +85,9 @@ bool StartVideo(std::string& error)
     }
     if (!Set("SDL_VIDEODRIVER") && !Set("WAYLAND_DISPLAY"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // The screen is drawn by cairo already: present it straight through the window surface, never
+    // through a GL renderer (which would map a software GL stack into the process).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         error = SDL_GetError();
@@ -106,17 +113,50 @@ std::string ShotName()
     return name;
 }
 
+// Where the screen lies in the window: its offset and its display pixels per screen pixel.
+struct Placement
+{
+    int x = 0;
+    int y = 0;
+    double scale = 1;
+};
+
+// The largest scale (in quarter steps, at most 2) at which the screen fits the desktop's usable area.
+double FittingScale()
+{
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return 1;
+    double fit = std::min(usable.w / double(SCREEN_WIDTH), usable.h * 0.95 / SCREEN_HEIGHT);
+    return std::clamp(std::floor(fit * 4) / 4, 0.5, 2.0);
+}
+
+// The system clipboard, through SDL.
+class SdlClipboard : public Ui::ClipboardStore
+{
+public:
+    void Set(const std::string& utf8) override { SDL_SetClipboardText(utf8.c_str()); }
+    std::string Get() const override
+    {
+        char* text = SDL_GetClipboardText();
+        std::string copy = text ? text : "";
+        SDL_free(text);
+        return copy;
+    }
+};
+
+// The neutral grey of the bars beside the screen when the window's shape differs from it.
+constexpr Uint8 BAR_GREY = 0x30;
+// How far one notch of a wheel scrolls, in the wheel's own steps.
+constexpr int WHEEL_NOTCH = 1;
+
 } // namespace
 
-// The window, its renderer and the texture holding the last screen presented.
+// The window, the screen's place in it and the services it provides.
 struct SdlHost::Impl : App::HostDriver
 {
     ~Impl() override
     {
-        if (texture)
-            SDL_DestroyTexture(texture);
-        if (renderer)
-            SDL_DestroyRenderer(renderer);
         if (window)
             SDL_DestroyWindow(window);
         if (videoStarted)
@@ -142,39 +182,70 @@ struct SdlHost::Impl : App::HostDriver
 
     void Present(const Graphics::Canvas& screen) override
     {
-        Graphics::BufferInfo pixels;
+        FollowScreenShape();
+        UpdateTitle();
         auto& canvas = const_cast<Graphics::Canvas&>(screen);
+        Graphics::BufferInfo pixels;
         if (IsFailed(canvas.Lock(pixels)))
             return;
-        if (!texture || pixels.width != textureWidth || pixels.height != textureHeight)
-            Resize(pixels.width, pixels.height);
-        if (texture)
-            SDL_UpdateTexture(texture, nullptr, pixels.pPixels, pixels.pitch);
+        Blit(pixels);
         canvas.Unlock();
-        UpdateTitle();
-        Render();
-        SDL_RenderPresent(renderer);
     }
 
     void Sleep(long milliseconds) override { SDL_Delay(static_cast<Uint32>(milliseconds)); }
 
-    void Resize(int width, int height)
+    // Copies the screen's pixels into the window surface at its place, the bars around it grey.
+    void Blit(const Graphics::BufferInfo& pixels)
     {
-        if (texture)
-            SDL_DestroyTexture(texture);
-        texture =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-        textureWidth = width;
-        textureHeight = height;
-        SDL_SetWindowSize(window, width * scale, height * scale);
+        SDL_Surface* target = SDL_GetWindowSurface(window);
+        if (!target)
+            return;
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(pixels.pPixels, pixels.width, pixels.height, 32,
+                                                                 pixels.pitch, SDL_PIXELFORMAT_ARGB8888);
+        if (!source)
+            return;
+        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, BAR_GREY, BAR_GREY, BAR_GREY));
+        Graphics::Dimension size = Ui::Screen::Get().GetSize();
+        SDL_Rect place{placement.x, placement.y, static_cast<int>(std::lround(size.width * placement.scale)),
+                       static_cast<int>(std::lround(size.height * placement.scale))};
+        if (place.w == pixels.width && place.h == pixels.height)
+            SDL_BlitSurface(source, nullptr, target, &place);
+        else
+            SDL_BlitScaled(source, nullptr, target, &place);
+        SDL_FreeSurface(source);
+        SDL_UpdateWindowSurface(window);
     }
 
-    void Render() const
+    // After a turn the window takes the screen's new shape at the same scale.
+    void FollowScreenShape()
     {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        if (texture)
-            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        Graphics::Dimension size = Ui::Screen::Get().GetSize();
+        bool landscape = size.width > size.height;
+        if (landscape == shownLandscape)
+            return;
+        shownLandscape = landscape;
+        double scale = placement.scale;
+        SDL_SetWindowSize(window, static_cast<int>(std::lround(size.width * scale)),
+                          static_cast<int>(std::lround(size.height * scale)));
+        Place();
+    }
+
+    // Fits the screen into the window, keeping its shape, centred between bars.
+    void Place()
+    {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window, &width, &height);
+        Graphics::Dimension size = Ui::Screen::Get().GetSize();
+        double scale = std::min(width / double(size.width), height / double(size.height));
+        if (!(scale > 0))
+            return;
+        placement.scale = scale;
+        placement.x = (width - static_cast<int>(std::lround(size.width * scale))) / 2;
+        placement.y = (height - static_cast<int>(std::lround(size.height * scale))) / 2;
+        Ui::Screen::Get().SetPixelScale(scale);
+        App::EventLoop::Get().RequestRepaint();
     }
 
     void UpdateTitle()
@@ -198,14 +269,10 @@ struct SdlHost::Impl : App::HostDriver
             App::EventLoop::Get().Quit();
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
-            {
-                Render();
-                SDL_RenderPresent(renderer);
-            }
+            WindowEvent(event.window);
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT)
+            if (event.button.button == SDL_BUTTON_LEFT && IsOnScreen(event.button.x, event.button.y))
                 screen.Press(ToScreen(event.button.x, event.button.y));
             break;
         case SDL_MOUSEMOTION:
@@ -215,6 +282,9 @@ struct SdlHost::Impl : App::HostDriver
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT)
                 screen.Release(ToScreen(event.button.x, event.button.y));
+            break;
+        case SDL_MOUSEWHEEL:
+            Wheel(event.wheel);
             break;
         case SDL_KEYDOWN:
             KeyDown(event.key);
@@ -231,21 +301,61 @@ struct SdlHost::Impl : App::HostDriver
         }
     }
 
+    void WindowEvent(const SDL_WindowEvent& event)
+    {
+        if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            Place();
+        else if (event.event == SDL_WINDOWEVENT_EXPOSED)
+            App::EventLoop::Get().RequestRepaint();
+    }
+
+    void Wheel(const SDL_MouseWheelEvent& wheel)
+    {
+        int steps = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? wheel.y : -wheel.y;
+        int x = 0;
+        int y = 0;
+        SDL_GetMouseState(&x, &y);
+        if (steps != 0 && IsOnScreen(x, y))
+            Ui::Screen::Get().Wheel(ToScreen(x, y), steps * WHEEL_NOTCH);
+    }
+
+    bool IsOnScreen(int x, int y) const
+    {
+        Graphics::Dimension size = Ui::Screen::Get().GetSize();
+        Graphics::Point p = ToScreen(x, y);
+        return p.x >= 0 && p.y >= 0 && p.x < size.width && p.y < size.height && x >= placement.x &&
+               y >= placement.y;
+    }
+
     // Window pixels to screen pixels.
-    Graphics::Point ToScreen(int x, int y) const { return Graphics::Point(x / scale, y / scale); }
+    Graphics::Point ToScreen(int x, int y) const
+    {
+        return Graphics::Point(static_cast<int>(std::floor((x - placement.x) / placement.scale)),
+                               static_cast<int>(std::floor((y - placement.y) / placement.scale)));
+    }
 
     void KeyDown(const SDL_KeyboardEvent& key)
     {
-        if (key.repeat)
+        SDL_Keycode sym = key.keysym.sym;
+        bool ctrl = key.keysym.mod & KMOD_CTRL;
+        bool shift = key.keysym.mod & KMOD_SHIFT;
+        Ui::Screen& screen = Ui::Screen::Get();
+        if (ctrl && sym == SDLK_q)
+            App::EventLoop::Get().Quit();
+        else if ((ctrl && sym == SDLK_v) || (shift && sym == SDLK_INSERT))
+            screen.RunEditCommand(Ui::EDIT_COMMAND_PASTE);
+        else if ((ctrl && sym == SDLK_c) || (ctrl && sym == SDLK_INSERT))
+            screen.RunEditCommand(shift ? Ui::EDIT_COMMAND_COPY_TEXT : Ui::EDIT_COMMAND_COPY);
+        else if (const char* control = EditingKey(sym))
+            screen.TypeText(Base::String(control));
+        else if (key.repeat)
             return;
-        if (SideKey(key.keysym.sym) != Ui::KEY_INVALID)
-            Ui::Screen::Get().KeyDown(SideKey(key.keysym.sym));
-        else if (key.keysym.sym == SDLK_r && (key.keysym.mod & KMOD_CTRL))
+        else if (SideKey(sym) != Ui::KEY_INVALID)
+            screen.KeyDown(SideKey(sym));
+        else if (ctrl && sym == SDLK_r)
             Rotate();
-        else if (key.keysym.sym == SDLK_F12 && !shotFolder.empty())
+        else if (sym == SDLK_F12 && !shotFolder.empty())
             Shoot();
-        else if (const char* control = EditingKey(key.keysym.sym))
-            Ui::Screen::Get().TypeText(Base::String(control));
     }
 
     void Rotate()
@@ -267,33 +377,33 @@ struct SdlHost::Impl : App::HostDriver
 
     result WritePng(const std::string& path) const
     {
-        int width = 0;
-        int height = 0;
-        if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0)
+        SDL_Surface* shown = SDL_GetWindowSurface(window);
+        if (!shown)
             return E_SYSTEM;
-        std::vector<Uint8> rgba(static_cast<size_t>(width) * height * 4);
-        Render();
-        int read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), width * 4);
-        SDL_RenderPresent(renderer);
-        if (read != 0)
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_ABGR8888, 0);
+        if (!rgba)
             return E_SYSTEM;
         Graphics::Bitmap bitmap;
-        result r = bitmap.Construct(rgba.data(), Graphics::Dimension(width, height),
-                                    Graphics::BITMAP_PIXEL_FORMAT_ARGB8888);
+        std::vector<Uint8> pixels(static_cast<size_t>(rgba->w) * rgba->h * 4);
+        for (int row = 0; row < rgba->h; ++row)
+            std::memcpy(pixels.data() + static_cast<size_t>(row) * rgba->w * 4,
+                        static_cast<const Uint8*>(rgba->pixels) + static_cast<size_t>(row) * rgba->pitch,
+                        static_cast<size_t>(rgba->w) * 4);
+        Graphics::Dimension size(rgba->w, rgba->h);
+        SDL_FreeSurface(rgba);
+        result r = bitmap.Construct(pixels.data(), size, Graphics::BITMAP_PIXEL_FORMAT_ARGB8888);
         return IsFailed(r) ? r : Media::WritePng(bitmap, path);
     }
 
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int textureWidth = 0;
-    int textureHeight = 0;
-    int scale = 1;
+    Placement placement;
+    bool shownLandscape = false;
     bool videoStarted = false;
     std::string applicationName;
     std::string shownTitle;
     std::string shotFolder;
     Ui::OrientationStatus phone = Ui::ORIENTATION_STATUS_PORTRAIT;
+    SdlClipboard clipboard;
     SdlMixer mixer;
     bool hasSound = false;
     DesktopViewer viewer;
@@ -309,27 +419,31 @@ SdlHost::~SdlHost()
     if (Media::GetAudioOutput() == &impl_->mixer)
         Media::SetAudioOutput(nullptr);
     App::SetImageViewer(nullptr);
+    Ui::SetClipboardStore(nullptr);
+    Ui::Screen::Get().SetPixelScale(1);
 }
 
-bool SdlHost::Open(const std::string& applicationName, int scale, const std::string& shotFolder,
+bool SdlHost::Open(const std::string& applicationName, double scale, const std::string& shotFolder,
                    std::string& error)
 {
     if (!StartVideo(error))
         return false;
     impl_->videoStarted = true;
-    impl_->scale = scale;
+    if (!(scale > 0))
+        scale = FittingScale();
     impl_->applicationName = applicationName;
     impl_->shotFolder = shotFolder;
     impl_->window = SDL_CreateWindow(applicationName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, 0);
-    if (impl_->window)
-        impl_->renderer = SDL_CreateRenderer(impl_->window, -1, 0);
-    if (!impl_->renderer)
+                                     static_cast<int>(std::lround(SCREEN_WIDTH * scale)),
+                                     static_cast<int>(std::lround(SCREEN_HEIGHT * scale)), SDL_WINDOW_RESIZABLE);
+    if (!impl_->window)
     {
         error = SDL_GetError();
         return false;
     }
+    SDL_SetWindowMinimumSize(impl_->window, SCREEN_WIDTH / 4, SCREEN_WIDTH / 4);
     impl_->shownTitle = applicationName;
+    impl_->Place();
     std::string soundError;
     impl_->hasSound = impl_->mixer.Open(soundError);
     if (impl_->hasSound)
@@ -337,14 +451,42 @@ bool SdlHost::Open(const std::string& applicationName, int scale, const std::str
     else
         AppLog("no sound: %s", soundError.c_str());
     App::SetImageViewer(&impl_->viewer);
+    Ui::SetClipboardStore(&impl_->clipboard);
     App::EventLoop::Get().SetHost(impl_.get());
     System::SetTickSource(nullptr);
     return true;
 }
 
+void SdlHost::SetIcon(const std::string& virtualPath)
+{
+    Media::Image decoder;
+    decoder.Construct();
+    std::unique_ptr<Graphics::Bitmap> icon(
+        decoder.DecodeN(Base::String(virtualPath.c_str()), Graphics::BITMAP_PIXEL_FORMAT_ARGB8888));
+    if (!icon || !impl_->window)
+        return;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, icon->GetWidth(), icon->GetHeight(), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface)
+        return;
+    for (int y = 0; y < surface->h; ++y)
+        for (int x = 0; x < surface->w; ++x)
+        {
+            Graphics::Color c;
+            icon->GetPixel(Graphics::Point(x, y), c);
+            Uint8* pixel = static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
+            pixel[0] = c.GetRed();
+            pixel[1] = c.GetGreen();
+            pixel[2] = c.GetBlue();
+            pixel[3] = c.GetAlpha();
+        }
+    SDL_SetWindowIcon(impl_->window, surface);
+    SDL_FreeSurface(surface);
+}
+
 result SdlHost::WriteWindowPng(const std::string& realPath) const
 {
-    return impl_->renderer ? impl_->WritePng(realPath) : E_INVALID_STATE;
+    return impl_->window ? impl_->WritePng(realPath) : E_INVALID_STATE;
 }
 
 SDL_Window* SdlHost::GetWindow() const

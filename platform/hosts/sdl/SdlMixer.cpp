@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace Osp
 {
 namespace Hosts
@@ -16,6 +19,32 @@ namespace
 constexpr int MIX_RATE = 44100;
 constexpr int MIX_CHANNELS = 2;
 constexpr int MIX_BUFFER_FRAMES = 512;
+
+// Sends stderr to /dev/null while it exists: the sound libraries report a missing device there.
+class QuietStderr
+{
+public:
+    QuietStderr() : saved_(dup(STDERR_FILENO))
+    {
+        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0)
+            dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            close(null);
+    }
+    ~QuietStderr()
+    {
+        if (saved_ < 0)
+            return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_;
+};
 
 // Holds the audio device's lock while it exists.
 class AudioLock
@@ -44,6 +73,7 @@ SdlMixer::~SdlMixer()
 
 bool SdlMixer::Open(std::string& error)
 {
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
         error = SDL_GetError();

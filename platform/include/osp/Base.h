@@ -447,8 +447,8 @@ private:
 
 } // namespace Collection
 
-// The platform log: one line per call, with the caller's signature and source line, to stderr
-// (unless turned off) and to the log file once a host has named one.
+// The platform log: one line per call, with the caller's signature and source line, to the log file
+// once a host has named one, and to stderr as the terminal setting says.
 namespace Log
 {
 enum Level
@@ -459,7 +459,15 @@ enum Level
 // The format is that of String::Format (%S takes a const mchar*).
 void Write(Level level, const char* function, int line, const char* format, ...);
 void SetFile(const std::string& path);
-void SetEchoToStderr(bool echo);
+// What reaches stderr: every line as written to the file (the default), only the exception-level
+// messages in plain words ("program: message", each distinct one once), or nothing.
+enum Terminal
+{
+    TERMINAL_EVERYTHING,
+    TERMINAL_PROBLEMS,
+    TERMINAL_SILENT
+};
+void SetTerminal(Terminal terminal, const std::string& programName = std::string());
 } // namespace Log
 
 } // namespace Base

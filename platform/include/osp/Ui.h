@@ -208,6 +208,30 @@ private:
     void* node_;
 };
 
+// The desktop's edit keys: copy what is shown, copy it as text, paste.
+enum EditCommand
+{
+    EDIT_COMMAND_COPY,
+    EDIT_COMMAND_COPY_TEXT,
+    EDIT_COMMAND_PASTE
+};
+
+class IEditCommandListener
+{
+public:
+    virtual ~IEditCommandListener() = default;
+    virtual void OnEditCommand(const Control& source, EditCommand command) = 0;
+};
+
+// The desktop's clipboard, holding one text: the host's own where it has one, else one in memory.
+class Clipboard
+{
+public:
+    static void SetText(const Base::String& text);
+    // Empty when the clipboard holds no text.
+    static Base::String GetText();
+};
+
 // ---- controls -----------------------------------------------------------------------------------
 
 // A rectangle of the screen that draws itself, takes touches and keys, and belongs to a container.
@@ -293,6 +317,9 @@ protected:
     virtual void OnTouchEvent(const TouchEventInfo& info);
     // The control's area changed size or place.
     virtual void OnBoundsChanged();
+    // The mouse wheel turned over the control by steps notches (positive: towards the user, down
+    // the page); position in the control's pixels. False leaves the wheel to the parent.
+    virtual bool OnWheel(const Point& position, int steps);
 
 private:
     friend class Container;

@@ -273,6 +273,10 @@ public:
     void RemoveCharacterEventListener(const ICharacterEventListener& listener);
     // Gives typed characters to the character listeners, one by one; false when there are none.
     bool TypeCharacters(const Base::String& text);
+    void AddEditCommandListener(const IEditCommandListener& listener);
+    void RemoveEditCommandListener(const IEditCommandListener& listener);
+    // Gives an edit key to the edit command listeners; false when there are none.
+    bool RunEditCommand(EditCommand command);
 
     Rectangle GetClientAreaBounds() const override;
     Base::String GetTextForDump() const override { return title_; }
@@ -304,6 +308,7 @@ private:
     OrientationStatus shownStatus_ = ORIENTATION_STATUS_PORTRAIT;
     std::vector<IOrientationEventListener*> orientationListeners_;
     std::vector<ICharacterEventListener*> characterListeners_;
+    std::vector<IEditCommandListener*> editCommandListeners_;
 };
 
 // The application's window: holds the forms and shows the current one.
@@ -374,6 +379,9 @@ public:
     MessageBoxStyle GetStyle() const { return style_; }
     // Answers the waiting box as its button for the result would; false when it has no such button.
     bool Answer(MessageBoxModalResult answer);
+    // Closes the waiting box as Escape does: as its Cancel, else No, else OK button, and a box
+    // without buttons as its time-out would. False when it is not waiting.
+    bool Dismiss();
 
     Base::String GetTextForDump() const override { return text_; }
     void OnDump(DumpEntry& entry) const override;

@@ -41,6 +41,7 @@ public:
 
 protected:
     void OnTouchEvent(const TouchEventInfo& info) override;
+    bool OnWheel(const Point& position, int steps) override;
 
 private:
     friend struct Ui::UiAccess;
@@ -238,6 +239,7 @@ public:
 protected:
     void DrawLook(Canvas& canvas) override;
     void OnTouchEvent(const TouchEventInfo& info) override;
+    bool OnWheel(const Point& position, int steps) override;
 
 private:
     friend struct Ui::UiAccess;

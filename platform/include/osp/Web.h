@@ -49,6 +49,7 @@ protected:
     void DrawLook(Graphics::Canvas& canvas) override;
     void OnTouchEvent(const Ui::TouchEventInfo& info) override;
     void OnBoundsChanged() override;
+    bool OnWheel(const Graphics::Point& position, int steps) override;
 
 private:
     void Relayout();

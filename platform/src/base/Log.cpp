@@ -8,6 +8,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <set>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +22,10 @@ struct Sink
 {
     std::mutex mutex;
     FILE* file = nullptr;
-    bool echo = true;
+    Terminal terminal = TERMINAL_EVERYTHING;
+    std::string programName;
+    // The problems already shown on the terminal in TERMINAL_PROBLEMS.
+    std::set<std::string> shownProblems;
 
     ~Sink()
     {
@@ -58,6 +63,17 @@ FILE* OpenLogFile(const std::string& path, std::string& refusal)
     return file;
 }
 
+// A problem once per run, as "program: message".
+void ShowProblem(Sink& sink, const std::string& message)
+{
+    if (!sink.shownProblems.insert(message).second)
+        return;
+    if (sink.programName.empty())
+        std::fprintf(stderr, "%s\n", message.c_str());
+    else
+        std::fprintf(stderr, "%s: %s\n", sink.programName.c_str(), message.c_str());
+}
+
 } // namespace
 
 void Write(Level level, const char* function, int line, const char* format, ...)
@@ -69,8 +85,10 @@ void Write(Level level, const char* function, int line, const char* format, ...)
     const char* tag = level == LEVEL_EXCEPTION ? "EXCEPTION" : "INFO";
     Sink& sink = TheSink();
     std::lock_guard<std::mutex> lock(sink.mutex);
-    if (sink.echo)
+    if (sink.terminal == TERMINAL_EVERYTHING)
         std::fprintf(stderr, "[%s] %s (%d) > %s\n", tag, function, line, message.c_str());
+    else if (sink.terminal == TERMINAL_PROBLEMS && level == LEVEL_EXCEPTION)
+        ShowProblem(sink, message);
     if (sink.file)
     {
         std::fprintf(sink.file, "[%s] %s (%d) > %s\n", tag, function, line, message.c_str());
@@ -92,11 +110,13 @@ void SetFile(const std::string& path)
         AppLogException("Refusing the log file %s: %s", path.c_str(), refusal.c_str());
 }
 
-void SetEchoToStderr(bool echo)
+void SetTerminal(Terminal terminal, const std::string& programName)
 {
     Sink& sink = TheSink();
     std::lock_guard<std::mutex> lock(sink.mutex);
-    sink.echo = echo;
+    sink.terminal = terminal;
+    sink.programName = programName;
+    sink.shownProblems.clear();
 }
 
 } // namespace Osp::Base::Log

@@ -158,6 +158,15 @@ void AddEllipsePath(cairo_t* cr, double centreX, double centreY, double radiusX,
     cairo_restore(cr);
 }
 
+// Fine pixels per canvas pixel of a surface (1 but for the screen of a scaled window).
+double DeviceScale(cairo_surface_t* surface)
+{
+    double x = 1;
+    double y = 1;
+    cairo_surface_get_device_scale(surface, &x, &y);
+    return x;
+}
+
 const Font& DefaultFont()
 {
     static Font font;
@@ -223,6 +232,25 @@ result Canvas::Construct(const Rectangle& rect)
     return impl_->Status();
 }
 
+result SurfaceAccess::ConstructScaled(Canvas& canvas, const Dimension& size, double scale)
+{
+    if (canvas.impl_ != nullptr)
+        return E_INVALID_STATE;
+    if (!(scale > 0) || size.width <= 0 || size.height <= 0)
+        return E_INVALID_ARG;
+    cairo_surface_t* surface = CreateImageSurface(static_cast<int>(std::ceil(size.width * scale)),
+                                                  static_cast<int>(std::ceil(size.height * scale)));
+    if (surface == nullptr)
+        return GetLastResult();
+    cairo_surface_set_device_scale(surface, scale, scale);
+    Rectangle bounds(0, 0, size.width, size.height);
+    canvas.impl_ = std::make_unique<Canvas::Impl>(surface, 0, 0, size.width, size.height, bounds);
+    cairo_surface_destroy(surface);
+    canvas.impl_->limit = canvas.impl_->clip = bounds;
+    canvas.impl_->ApplyClip();
+    return canvas.impl_->Status();
+}
+
 result Canvas::Construct(const Canvas& target, const Rectangle& area)
 {
     if (impl_ != nullptr)
@@ -276,9 +304,12 @@ result Canvas::Copy(const Rectangle& destRect, const Canvas& srcCanvas, const Re
     int pictureY = source.originY + srcRect.y;
     if (source.surface == impl_->surface)
     {
-        picture = CreateImageSurface(srcRect.width, srcRect.height);
+        double scale = DeviceScale(source.surface);
+        picture = CreateImageSurface(static_cast<int>(std::ceil(srcRect.width * scale)),
+                                     static_cast<int>(std::ceil(srcRect.height * scale)));
         if (picture == nullptr)
             return GetLastResult();
+        cairo_surface_set_device_scale(picture, scale, scale);
         cairo_t* snapshot = cairo_create(picture);
         cairo_set_source_surface(snapshot, source.surface, -pictureX, -pictureY);
         cairo_set_operator(snapshot, CAIRO_OPERATOR_SOURCE);
@@ -586,8 +617,9 @@ result Canvas::GetPixel(const Point& point, Color& color) const
         return E_INVALID_STATE;
     if (!Rectangle(0, 0, impl_->width, impl_->height).Contains(point))
         return E_OUT_OF_RANGE;
-    int x = impl_->originX + point.x;
-    int y = impl_->originY + point.y;
+    double scale = DeviceScale(impl_->surface);
+    int x = static_cast<int>((impl_->originX + point.x) * scale);
+    int y = static_cast<int>((impl_->originY + point.y) * scale);
     if (x < 0 || y < 0 || x >= cairo_image_surface_get_width(impl_->surface) ||
         y >= cairo_image_surface_get_height(impl_->surface))
         return E_OUT_OF_RANGE;
@@ -653,18 +685,20 @@ result Canvas::Lock(BufferInfo& info)
         return E_INVALID_STATE;
     Rectangle surfaceArea(0, 0, cairo_image_surface_get_width(impl_->surface),
                           cairo_image_surface_get_height(impl_->surface));
-    Rectangle area(impl_->originX, impl_->originY, impl_->width, impl_->height);
+    double scale = DeviceScale(impl_->surface);
+    Rectangle area(static_cast<int>(impl_->originX * scale), static_cast<int>(impl_->originY * scale),
+                   std::min(static_cast<int>(std::ceil(impl_->width * scale)), surfaceArea.width),
+                   std::min(static_cast<int>(std::ceil(impl_->height * scale)), surfaceArea.height));
     if (!surfaceArea.GetIntersection(area).Equals(area))
         return E_INVALID_OPERATION;
     cairo_surface_flush(impl_->surface);
     int stride = cairo_image_surface_get_stride(impl_->surface);
-    info.width = impl_->width;
-    info.height = impl_->height;
+    info.width = area.width;
+    info.height = area.height;
     info.pitch = stride;
     info.bitsPerPixel = 32;
-    info.pPixels = cairo_image_surface_get_data(impl_->surface) +
-                   static_cast<long long>(impl_->originY) * stride +
-                   static_cast<long long>(impl_->originX) * 4;
+    info.pPixels = cairo_image_surface_get_data(impl_->surface) + static_cast<long long>(area.y) * stride +
+                   static_cast<long long>(area.x) * 4;
     return E_SUCCESS;
 }
 

@@ -29,6 +29,9 @@ public:
     // Gives the bitmap a new picture; takes over the reference.
     static void Adopt(Bitmap& bitmap, cairo_surface_t* surface);
     static cairo_scaled_font_t* ScaledFontOf(const Font& font);
+    // A canvas of size pixels drawn at scale times the resolution (cairo's device scale), so that
+    // text and lines stay sharp on a larger display; pixel reads and locks see the fine pixels.
+    static result ConstructScaled(Canvas& canvas, const Dimension& size, double scale);
 };
 
 // A new ARGB32 image surface, or null (last result set) for a bad or too large size.

@@ -258,17 +258,6 @@ void EditField::OnDump(DumpEntry& entry) const
 
 } // namespace Controls
 
-bool Screen::TypeText(const Base::String& text)
-{
-    auto* field = dynamic_cast<Controls::EditField*>(UiAccess::FocusedControl());
-    if (field && field->IsVisible() && field->IsEnabled())
-    {
-        field->Type(text);
-        return true;
-    }
-    Controls::Form* form = GetCurrentForm();
-    return form && GetTopWindow() == form && form->TypeCharacters(text);
-}
 
 } // namespace Ui
 } // namespace Osp

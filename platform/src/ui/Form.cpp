@@ -189,6 +189,31 @@ bool Form::TypeCharacters(const Base::String& text)
     return true;
 }
 
+void Form::AddEditCommandListener(const IEditCommandListener& listener)
+{
+    auto* pointer = const_cast<IEditCommandListener*>(&listener);
+    if (std::find(editCommandListeners_.begin(), editCommandListeners_.end(), pointer) ==
+        editCommandListeners_.end())
+        editCommandListeners_.push_back(pointer);
+}
+
+void Form::RemoveEditCommandListener(const IEditCommandListener& listener)
+{
+    editCommandListeners_.erase(
+        std::remove(editCommandListeners_.begin(), editCommandListeners_.end(), &listener),
+        editCommandListeners_.end());
+}
+
+bool Form::RunEditCommand(EditCommand command)
+{
+    if (editCommandListeners_.empty())
+        return false;
+    std::vector<IEditCommandListener*> listeners = editCommandListeners_;
+    for (IEditCommandListener* listener : listeners)
+        listener->OnEditCommand(*this, command);
+    return true;
+}
+
 Rectangle Form::GetClientAreaBounds() const
 {
     int top = (style_ & FORM_STYLE_TITLE) ? FORM_TITLE_HEIGHT : 0;

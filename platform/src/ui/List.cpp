@@ -189,6 +189,14 @@ int List::ScrollRange() const
     return static_cast<int>(std::clamp(content - GetHeight(), 0LL, static_cast<long long>(INT32_MAX)));
 }
 
+bool List::OnWheel(const Point&, int steps)
+{
+    if (ScrollRange() <= 0)
+        return false;
+    SetScroll(scroll_ + steps * ItemHeight());
+    return true;
+}
+
 void List::SetScroll(int scroll)
 {
     int clamped = std::clamp(scroll, 0, ScrollRange());

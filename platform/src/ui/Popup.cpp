@@ -223,6 +223,19 @@ bool MessageBox::Answer(MessageBoxModalResult answer)
     return false;
 }
 
+bool MessageBox::Dismiss()
+{
+    if (!waiting_ || answered_)
+        return false;
+    if (style_ == MSGBOX_STYLE_NONE)
+    {
+        answered_ = true;
+        result_ = MSGBOX_RESULT_CLOSE;
+        return true;
+    }
+    return Answer(MSGBOX_RESULT_CANCEL) || Answer(MSGBOX_RESULT_NO) || Answer(MSGBOX_RESULT_OK);
+}
+
 void MessageBox::OnActionPerformed(const Control&, int actionId)
 {
     if (waiting_ && !answered_)

@@ -1,6 +1,7 @@
 #include "Screen.h"
 
 #include "../app/EventLoop.h"
+#include "../graphics/SurfaceAccess.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -67,10 +68,22 @@ Dimension Screen::GetSize() const
     return Dimension(PORTRAIT_WIDTH, PORTRAIT_HEIGHT);
 }
 
+void Screen::SetPixelScale(double scale)
+{
+    if (!(scale > 0) || scale == pixelScale_)
+        return;
+    pixelScale_ = scale;
+    ResizeCanvas(GetSize());
+    App::EventLoop::Get().RequestRepaint();
+}
+
 void Screen::ResizeCanvas(const Dimension& size)
 {
     canvas_ = std::make_unique<Graphics::Canvas>();
-    canvas_->Construct(Rectangle(0, 0, size.width, size.height));
+    if (pixelScale_ == 1)
+        canvas_->Construct(Rectangle(0, 0, size.width, size.height));
+    else
+        Graphics::SurfaceAccess::ConstructScaled(*canvas_, size, pixelScale_);
     canvas_->SetBackgroundColor(Color(0, 0, 0));
     canvas_->Clear();
 }
@@ -138,6 +151,9 @@ void Screen::CentreWindow(Container& window)
 
 void Screen::ShowOverlay(Container& window)
 {
+    if (Control* held = ControlRegistry::Find(capture_))
+        if (dynamic_cast<MessageBox*>(&window) && &RootOf(*held) != &window)
+            CancelTouch();
     HideOverlay(window);
     overlays_.push_back(&window);
     CentreWindow(window);
@@ -481,6 +497,17 @@ void Screen::HandOverDrag(Control& target, const Point& point)
     }
 }
 
+void Screen::CancelTouch()
+{
+    App::EventLoop::Get().Unschedule(longPressTimer_);
+    longPressTimer_ = 0;
+    Control* target = ControlRegistry::Find(capture_);
+    if (target && captureInside_)
+        DeliverTouch(*target, TOUCH_FOCUS_OUT, lastLocal_);
+    capture_ = 0;
+    hasLastPress_ = false;
+}
+
 void Screen::Release(const Point& point)
 {
     if (!capture_)
@@ -497,6 +524,8 @@ void Screen::Release(const Point& point)
 
 void Screen::KeyDown(KeyCode key)
 {
+    if (CloseTimedMessage([this, key] { KeyDown(key); }))
+        return;
     if (heldKey_ != KEY_INVALID)
         KeyUp(heldKey_);
     heldKey_ = key;
@@ -592,6 +621,7 @@ void Screen::Reset()
     frame_ = nullptr;
     overlays_.clear();
     canvas_.reset();
+    pixelScale_ = 1;
     phone_ = ORIENTATION_STATUS_PORTRAIT;
     shown_ = ORIENTATION_STATUS_PORTRAIT;
     capture_ = 0;

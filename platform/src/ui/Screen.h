@@ -6,6 +6,7 @@
 #include <osp/Ui.h>
 #include <osp/UiControls.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,10 @@ struct UiAccess
     {
         panel.DrawIndicator(canvas);
     }
+    static bool OnWheel(Control& control, const Point& position, int steps)
+    {
+        return control.OnWheel(position, steps);
+    }
     static Orientation FormOrientation(const Controls::Form& form) { return form.orientation_; }
     static OrientationStatus& ShownStatus(Controls::Form& form) { return form.shownStatus_; }
     static Rectangle SoftkeyBounds(const Controls::Form& form, Controls::Softkey softkey)
@@ -75,6 +80,10 @@ public:
 
     Graphics::Canvas& GetCanvas();
     Dimension GetSize() const;
+    // Display pixels per screen pixel: the canvas keeps the screen's size but draws at this
+    // resolution (the desktop host follows its window's size).
+    void SetPixelScale(double scale);
+    double GetPixelScale() const { return pixelScale_; }
     OrientationStatus GetOrientation() const { return shown_; }
     // The way the phone is held; the current form follows it when its orientation allows.
     void SetPhoneOrientation(OrientationStatus status);
@@ -110,7 +119,17 @@ public:
     // the one before it, a line break (U+000A or U+000D) commits and U+001B cancels the editing.
     // Without a focused field the current form's character listeners get the characters, while no
     // overlay is on top. False when nobody takes them.
+    // Escape (U+001B) without a focused field first closes the top window: a message box as its
+    // Cancel, No or OK, a menu as a touch outside it, a popup or form by its button named "Cancel",
+    // "Close" or "No"; only a form without such a button hears it as a character.
+    // A key while a message box without buttons is up closes the box and then counts as usual.
     bool TypeText(const Base::String& text);
+    // An edit key: a focused edit field copies its text or takes the clipboard's text as typed;
+    // else the current form's edit command listeners hear it, while no overlay is on top.
+    bool RunEditCommand(EditCommand command);
+    // The mouse wheel over a screen point: the control under it, else its nearest ancestor that
+    // takes the wheel, scrolls or zooms. Ignored while a touch is held.
+    void Wheel(const Point& point, int steps);
 
     // One JSON line describing what the screen shows.
     std::string Dump() const;
@@ -138,10 +157,16 @@ private:
     void OnKeyLongPress(KeyCode key);
     void DeliverKey(KeyCode key, int phase);
     void ResizeCanvas(const Dimension& size);
+    // Closes a message box without buttons on top; then runs again (later) what the key was to do.
+    bool CloseTimedMessage(std::function<void()> again);
+    bool CloseTopWindow();
+    // Ends the held touch without a release, so that the control under it does not act.
+    void CancelTouch();
 
     Controls::Frame* frame_ = nullptr;
     std::unique_ptr<Graphics::Canvas> canvas_;
     std::vector<Container*> overlays_;
+    double pixelScale_ = 1;
     OrientationStatus phone_ = ORIENTATION_STATUS_PORTRAIT;
     OrientationStatus shown_ = ORIENTATION_STATUS_PORTRAIT;
 

@@ -36,6 +36,17 @@ int ScrollPanel::GetScrollPosition() const
     return std::clamp(scroll_, 0, ScrollRange());
 }
 
+// One notch of the wheel.
+constexpr int WHEEL_STEP_PX = 40;
+
+bool ScrollPanel::OnWheel(const Point&, int steps)
+{
+    if (ScrollRange() <= 0)
+        return false;
+    SetScrollPosition(scroll_ + steps * WHEEL_STEP_PX);
+    return true;
+}
+
 void ScrollPanel::SetScrollPosition(int position)
 {
     int clamped = std::clamp(position, 0, ScrollRange());

@@ -147,6 +147,17 @@ int Web::GetContentHeight() const
     return page_ ? page_->height : 0;
 }
 
+// One notch of the wheel: three lines of text.
+constexpr int WHEEL_STEP_PX = 60;
+
+bool Web::OnWheel(const Graphics::Point&, int steps)
+{
+    if (GetContentHeight() <= GetHeight())
+        return false;
+    ScrollTo(scroll_ + steps * WHEEL_STEP_PX);
+    return true;
+}
+
 void Web::ScrollTo(int position)
 {
     int most = std::max(0, GetContentHeight() - GetHeight());
