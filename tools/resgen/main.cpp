@@ -1,6 +1,7 @@
 // resgen: draws the application's pictures and makes its click sound into a resource folder.
 
 #include "ClickSound.h"
+#include "Icon.h"
 #include "Keys.h"
 #include "Output.h"
 #include "Screens.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     resgen::GenerateKeypad(out);
     resgen::GenerateOperatorStrip(out);
     resgen::GenerateScreens(out);
+    resgen::GenerateIcon(out);
     resgen::GenerateClickSound(out);
     // Font caches live until exit; release them so leak checkers see a clean run.
     cairo_debug_reset_static_data();

@@ -19,8 +19,9 @@
 namespace
 {
 
-// The window's title.
+// The window's title and icon.
 constexpr char APPLICATION_TITLE[] = "Tallix";
+constexpr char APPLICATION_ICON[] = "/Res/icons/hicolor/64x64/apps/org.tallix.Tallix.png";
 
 // The options every host understands. The application gets the program name only.
 struct Options
@@ -206,6 +207,7 @@ int RunDesktop(const Options& options, const std::string& dataDir, char* program
         std::cerr << program << ": no display is available (" << error << "); use --headless\n";
         return 1;
     }
+    host.SetIcon(APPLICATION_ICON);
     return RunApplication(program);
 }
 

@@ -2,6 +2,7 @@
 #include "DesktopViewer.h"
 #include "SdlMixer.h"
 
+#include <osp/Io.h>
 #include <osp/Media.h>
 #include <osp/System.h>
 
@@ -459,6 +460,8 @@ bool SdlHost::Open(const std::string& applicationName, double scale, const std::
 
 void SdlHost::SetIcon(const std::string& virtualPath)
 {
+    if (!Io::File::IsFileExist(Base::String(virtualPath.c_str())))
+        return;
     Media::Image decoder;
     decoder.Construct();
     std::unique_ptr<Graphics::Bitmap> icon(
