@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <memory>
 
 using namespace Osp::Base;
 using namespace Osp::Base::Collection;

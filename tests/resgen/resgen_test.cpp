@@ -128,6 +128,11 @@ std::vector<ExpectedPicture> ExpectedPictures()
             pictures.push_back({std::string("480x800/iSwitch/Switch_") + part + state, 117, 80});
         }
     }
+    for (int size : {16, 24, 32, 48, 64, 128, 256, 512})
+    {
+        const std::string side = std::to_string(size);
+        pictures.push_back({"icons/hicolor/" + side + "x" + side + "/apps/org.tallix.Tallix.png", size, size});
+    }
     for (const char* button : {"Back", "Polar", "Cartesian"})
     {
         for (const char* state : {"_Normal.png", "_Pressed.png"})
@@ -185,6 +190,14 @@ TEST(Resources, EveryPictureExistsAtItsSize)
         EXPECT_EQ(height, expected.height) << expected.path;
         EXPECT_GE(channels, 3) << expected.path;
     }
+}
+
+TEST(Resources, TheScalableIconIsAnSvgDocument)
+{
+    const std::vector<unsigned char> bytes = ReadFile(kBuildRes / "icons/hicolor/scalable/apps/org.tallix.Tallix.svg");
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find("<svg"), std::string::npos);
+    EXPECT_NE(text.find("</svg>"), std::string::npos);
 }
 
 TEST(Resources, AboutPictureIsAFullScreenJpeg)
@@ -308,8 +321,8 @@ TEST(Resgen, TwoRunsWriteIdenticalFiles)
         EXPECT_EQ(ReadFile(entry.path()), ReadFile(second / relative)) << relative;
         ++compared;
     }
-    EXPECT_EQ(compared, static_cast<int>(ExpectedPictures().size()) + 2)
-        << "pictures, the about JPEG and the click";
+    EXPECT_EQ(compared, static_cast<int>(ExpectedPictures().size()) + 3)
+        << "pictures, the about JPEG, the SVG icon and the click";
 }
 
 // bad input: wrong arguments and unwritable places are refused with a message

@@ -248,10 +248,10 @@ int main(int argc, char** argv)
         return 1;
     }
     Osp::Io::SetRoots({res, data});
-    Osp::Base::Log::SetFile(data + "/Log.txt");
     Osp::Base::Log::SetTerminal(options.verbose ? Osp::Base::Log::TERMINAL_EVERYTHING
                                                 : Osp::Base::Log::TERMINAL_PROBLEMS,
                                 program);
+    Osp::Base::Log::SetFile(data + "/Log.txt");
     Osp::System::SettingInfo::SetSilentMode(options.silent);
     return options.headless ? RunHeadless(options, argv[0]) : RunDesktop(options, data, argv[0]);
 }
