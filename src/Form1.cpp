@@ -142,8 +142,8 @@ constexpr int KEYBOARD_PRESS_MILLISECONDS = 90;
 constexpr KeyboardKey KEYBOARD_KEYS[] = {
     {'0', 100},  {'1', 101},  {'2', 102},  {'3', 103},  {'4', 104},  {'5', 105},  {'6', 106},
     {'7', 107},  {'8', 108},  {'9', 109},  {'.', 120},  {'+', 110},  {'-', 111},  {'*', 112},
-    {'/', 113},  {',', 120},  {'=', 114},  {'\r', 114}, {'\n', 114}, {'\b', 117}, {'(', 1016}, {')', 1017},
-    {'^', 1002}, {'!', 1013}, {'%', 1014}, {'p', 1015},
+    {'/', 113},  {',', 120},  {'=', 114},  {'\r', 114}, {'\n', 114}, {'\b', 117}, {'(', 1016},
+    {')', 1017}, {'^', 1002}, {'!', 1013}, {'%', 1014}, {'p', 1015},
 };
 
 String KeyImage(const char* name, const char* state)
@@ -866,7 +866,8 @@ std::string PlainPastedText(const String& text)
             c = u'*';
         else if (c == u'\u00f7')
             c = u'/';
-        if (c >= 0x80 || std::string_view("0123456789.,+-*/()^!%eE").find(static_cast<char>(c)) == std::string_view::npos)
+        if (c >= 0x80 ||
+            std::string_view("0123456789.,+-*/()^!%eE").find(static_cast<char>(c)) == std::string_view::npos)
             return std::string();
         plain += static_cast<char>(c);
     }

@@ -131,7 +131,8 @@ std::vector<ExpectedPicture> ExpectedPictures()
     for (int size : {16, 24, 32, 48, 64, 128, 256, 512})
     {
         const std::string side = std::to_string(size);
-        pictures.push_back({"icons/hicolor/" + side + "x" + side + "/apps/org.tallix.Tallix.png", size, size});
+        pictures.push_back(
+            {"icons/hicolor/" + side + "x" + side + "/apps/org.tallix.Tallix.png", size, size});
     }
     for (const char* button : {"Back", "Polar", "Cartesian"})
     {
@@ -194,7 +195,8 @@ TEST(Resources, EveryPictureExistsAtItsSize)
 
 TEST(Resources, TheScalableIconIsAnSvgDocument)
 {
-    const std::vector<unsigned char> bytes = ReadFile(kBuildRes / "icons/hicolor/scalable/apps/org.tallix.Tallix.svg");
+    const std::vector<unsigned char> bytes =
+        ReadFile(kBuildRes / "icons/hicolor/scalable/apps/org.tallix.Tallix.svg");
     const std::string text(bytes.begin(), bytes.end());
     EXPECT_NE(text.find("<svg"), std::string::npos);
     EXPECT_NE(text.find("</svg>"), std::string::npos);

@@ -387,7 +387,9 @@ void HeadlessHost::Clipboard(const std::string& text)
             if (!text.empty())
                 Ui::Clipboard::SetText(Base::String(text.c_str()));
             else
-                *impl_->out << nlohmann::json{{"clipboard", Ui::Clipboard::GetText().ToUtf8()}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+                *impl_->out << nlohmann::json{{"clipboard", Ui::Clipboard::GetText().ToUtf8()}}.dump(
+                                   -1, ' ', false, nlohmann::json::error_handler_t::replace)
+                            << std::endl;
         });
 }
 

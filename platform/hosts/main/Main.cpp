@@ -95,7 +95,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
     for (int i = 1; i < argc; ++i)
     {
         std::string arg = argv[i];
-        auto flag = std::find_if(std::begin(flags), std::end(flags), [&](const auto& f) { return arg == f.first; });
+        auto flag =
+            std::find_if(std::begin(flags), std::end(flags), [&](const auto& f) { return arg == f.first; });
         auto value =
             std::find_if(std::begin(valued), std::end(valued), [&](const auto& v) { return arg == v.first; });
         std::string scale;
@@ -248,9 +249,8 @@ int main(int argc, char** argv)
         return 1;
     }
     Osp::Io::SetRoots({res, data});
-    Osp::Base::Log::SetTerminal(options.verbose ? Osp::Base::Log::TERMINAL_EVERYTHING
-                                                : Osp::Base::Log::TERMINAL_PROBLEMS,
-                                program);
+    Osp::Base::Log::SetTerminal(
+        options.verbose ? Osp::Base::Log::TERMINAL_EVERYTHING : Osp::Base::Log::TERMINAL_PROBLEMS, program);
     Osp::Base::Log::SetFile(data + "/Log.txt");
     Osp::System::SettingInfo::SetSilentMode(options.silent);
     return options.headless ? RunHeadless(options, argv[0]) : RunDesktop(options, data, argv[0]);

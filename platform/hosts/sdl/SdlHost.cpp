@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -201,8 +201,8 @@ struct SdlHost::Impl : App::HostDriver
         SDL_Surface* target = SDL_GetWindowSurface(window);
         if (!target)
             return;
-        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(pixels.pPixels, pixels.width, pixels.height, 32,
-                                                                 pixels.pitch, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(pixels.pPixels, pixels.width, pixels.height,
+                                                                 32, pixels.pitch, SDL_PIXELFORMAT_ARGB8888);
         if (!source)
             return;
         SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
@@ -434,9 +434,10 @@ bool SdlHost::Open(const std::string& applicationName, double scale, const std::
         scale = FittingScale();
     impl_->applicationName = applicationName;
     impl_->shotFolder = shotFolder;
-    impl_->window = SDL_CreateWindow(applicationName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     static_cast<int>(std::lround(SCREEN_WIDTH * scale)),
-                                     static_cast<int>(std::lround(SCREEN_HEIGHT * scale)), SDL_WINDOW_RESIZABLE);
+    impl_->window =
+        SDL_CreateWindow(applicationName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         static_cast<int>(std::lround(SCREEN_WIDTH * scale)),
+                         static_cast<int>(std::lround(SCREEN_HEIGHT * scale)), SDL_WINDOW_RESIZABLE);
     if (!impl_->window)
     {
         error = SDL_GetError();

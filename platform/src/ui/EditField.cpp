@@ -258,6 +258,5 @@ void EditField::OnDump(DumpEntry& entry) const
 
 } // namespace Controls
 
-
 } // namespace Ui
 } // namespace Osp
