@@ -4,6 +4,8 @@
 #   command-line-test.sh PROGRAM
 set -uo pipefail
 program=$1
+# In a sanitizer build the leak checker would list its suppressions on stderr at every exit.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
