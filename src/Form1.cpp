@@ -338,9 +338,12 @@ void Form1::Change_FrontFace_AccordingToCalculatorType()
         Set_KeyImage(ID_MS, "varX");
         Set_KeyImage(ID_MEMORY, "SaveEquation");
         Set_KeyImage(ID_EQUAL, "ShowEquList");
-        if (Button* equal = pBA->Get_Button(ID_EQUAL))
-            equal->SetEnabled(!pForm_Graph_EquationList || !pForm_Graph_EquationList->EditEquation);
     }
+    // Key 114 waits while the equation list has an equation out for editing.
+    bool editing = type == Calc::CalculatorType_GraphCalculator && pForm_Graph_EquationList &&
+                   pForm_Graph_EquationList->EditEquation;
+    if (Button* equal = pBA->Get_Button(ID_EQUAL))
+        equal->SetEnabled(!editing);
     for (int id : {ID_MS, ID_MEMORY, ID_EQUAL})
         if (Button* button = pBA->Get_Button(id))
             button->RequestRedraw();

@@ -424,10 +424,7 @@ void Tallix_GraphEdition::Delete_Forms(IList* pArgs)
         if (form == pFormSettings)
             pFormSettings = nullptr;
         if (form == pForm1->pForm_Graph_EquationList)
-        {
             pForm1->pForm_Graph_EquationList = nullptr;
-            pForm1->Change_FrontFace_AccordingToCalculatorType();
-        }
         frame->RemoveControl(*form);
     }
 }

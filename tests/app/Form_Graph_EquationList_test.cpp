@@ -575,3 +575,21 @@ TEST_F(EquationListTest, AStartInGraphModeHasTheListReadyForEquations)
     ASSERT_EQ(Rows(restarted).size(), 1u);
     EXPECT_EQ(Middle(RowChild(Rows(restarted)[0], "LED")), "x + 1");
 }
+
+TEST_F(EquationListTest, LeavingGraphModeWhileAnEquationIsOutForEditingFreesTheEqualKey)
+{
+    json scientific;
+    RunGraph(
+        [&](Driver& run)
+        {
+            ShowListWith(run, 1);
+            TapText(run, "Y1 =");
+            TapOption(run, "Modify Equation");
+            run.Event(RD_BACK_TO_SCIENTIFIC);
+            run.Keys("C 2 + 3 =");
+            Look(run, scientific);
+        });
+    EXPECT_EQ(Screen{scientific}.Title(), "Tallix - Scientific");
+    EXPECT_EQ(FindOnScreen(scientific, ButtonWithAction(Form1::ID_EQUAL))->value("enabled", false), true);
+    EXPECT_EQ(Screen{scientific}.Led().lower, "= 5");
+}
