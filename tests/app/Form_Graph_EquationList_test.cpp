@@ -593,3 +593,65 @@ TEST_F(EquationListTest, LeavingGraphModeWhileAnEquationIsOutForEditingFreesTheE
     EXPECT_EQ(FindOnScreen(scientific, ButtonWithAction(Form1::ID_EQUAL))->value("enabled", false), true);
     EXPECT_EQ(Screen{scientific}.Led().lower, "= 5");
 }
+
+TEST_F(EquationListTest, AddingDeletingAndModifyingInAnyOrderKeepsTheRowsInStep)
+{
+    // Each step: "+" saves the next equation, "-N" deletes YN, "mN" modifies YN by appending " * 2".
+    const std::vector<std::string> steps = {"+",  "+",  "+",  "-1", "+",  "m2", "-3", "+",  "+", "+",
+                                            "-5", "-1", "m1", "+",  "-4", "-3", "-2", "-1", "+"};
+    std::vector<std::vector<std::string>> expected;
+    std::vector<json> seen;
+    seen.reserve(steps.size());
+    RunGraph(
+        [&](Driver& run)
+        {
+            std::vector<std::string> equations;
+            int next = 1;
+            run.Key(Form1::ID_EQUAL);
+            for (const std::string& step : steps)
+            {
+                if (step == "+")
+                {
+                    Back(run);
+                    equations.push_back("x + " + std::to_string(next));
+                    run.Keys("MS + " + std::to_string(next++));
+                    run.Key(Form1::ID_MEMORY);
+                }
+                else
+                {
+                    int row = std::stoi(step.substr(1)) - 1;
+                    TapText(run, "Y" + std::to_string(row + 1) + " =");
+                    if (step[0] == '-')
+                    {
+                        TapOption(run, "Delete Equation");
+                        TapText(run, "Yes");
+                        equations.erase(equations.begin() + row);
+                    }
+                    else
+                    {
+                        TapOption(run, "Modify Equation");
+                        run.Keys("* 2");
+                        run.Key(Form1::ID_MEMORY);
+                        equations[row] += " * 2";
+                    }
+                }
+                expected.push_back(equations);
+                Look(run, seen.emplace_back());
+            }
+        });
+    ASSERT_EQ(seen.size(), steps.size());
+    for (size_t s = 0; s < seen.size(); ++s)
+    {
+        SCOPED_TRACE("after step " + std::to_string(s) + " \"" + steps[s] + "\"");
+        std::vector<json> rows = Rows(seen[s]);
+        ASSERT_EQ(rows.size(), expected[s].size());
+        EXPECT_EQ(seen[s]["equations"], expected[s].size());
+        for (size_t i = 0; i < rows.size(); ++i)
+        {
+            EXPECT_EQ(rows[i]["name"], "PanelIndex-" + std::to_string(i));
+            EXPECT_EQ(rows[i]["bounds"][1], 48 + 105 * static_cast<int>(i));
+            EXPECT_EQ(RowChild(rows[i], "Button")["text"], "Y" + std::to_string(i + 1) + " =");
+            EXPECT_EQ(Middle(RowChild(rows[i], "LED")), expected[s][i]);
+        }
+    }
+}
