@@ -1,7 +1,7 @@
 #include "Form_Settings.h"
 
+#include "ApplicationRequests.h"
 #include "Form1.h"
-#include "Tallix_GraphEdition.h"
 #include "iHeader.h"
 
 #include <osp/App.h>
@@ -384,22 +384,22 @@ void Form_Settings::Go_Back()
     switch (pCalculator->current_CalculatorType)
     {
     case Calc::CalculatorType_ScientificCalculator:
-        returnEvent = Tallix_GraphEdition::RD_BackTo_ScientificCalculator;
+        returnEvent = ApplicationRequests::RD_BackTo_ScientificCalculator;
         break;
     case Calc::CalculatorType_GraphCalculator:
-        returnEvent = Tallix_GraphEdition::RD_BackTo_GraphCalculator;
+        returnEvent = ApplicationRequests::RD_BackTo_GraphCalculator;
         break;
     case Calc::CalculatorType_BooleanCalculator:
-        returnEvent = Tallix_GraphEdition::RD_BackTo_BooleanCalculator;
+        returnEvent = ApplicationRequests::RD_BackTo_BooleanCalculator;
         break;
     case Calc::CalculatorType_ComplexNumberCalculator:
-        returnEvent = Tallix_GraphEdition::RD_BackTo_ComplexCalculator;
+        returnEvent = ApplicationRequests::RD_BackTo_ComplexCalculator;
         break;
     case Calc::CalculatorType_MatrixCalculator:
-        returnEvent = Tallix_GraphEdition::RD_BackTo_MatrixCalculator;
+        returnEvent = ApplicationRequests::RD_BackTo_MatrixCalculator;
         break;
     case Calc::CalculatorType_StatisticsCalculator:
-        returnEvent = Tallix_GraphEdition::RD_BackTo_StatisticsCalculator;
+        returnEvent = ApplicationRequests::RD_BackTo_StatisticsCalculator;
         break;
     default:
         break;

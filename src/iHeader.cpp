@@ -1,5 +1,6 @@
 #include "iHeader.h"
 
+#include "ApplicationRequests.h"
 #include "ButtonArray.h"
 #include "Form_About.h"
 #include "Form_Help.h"
@@ -18,11 +19,6 @@ using namespace Osp::Ui::Controls;
 
 namespace
 {
-
-// The application's requests this bar sends (the application object's RequestID values).
-constexpr RequestId RD_Show_FormSettings = 1;
-constexpr RequestId RD_BackTo_ScientificCalculator = 8;
-constexpr RequestId RD_BackTo_GraphCalculator = 12;
 
 const char* const HEADER_NORMAL_IMAGE = "/Res/480x800/HeaderImage/Header_Normal.png";
 const char* const HEADER_PRESSED_IMAGE = "/Res/480x800/HeaderImage/Header_Focussed.png";
@@ -67,9 +63,10 @@ struct MenuItem
 };
 
 constexpr MenuItem MENU_ITEMS[] = {
-    {"Settings", iHeader::ID_ITEM_SETTINGS, RD_Show_FormSettings},
-    {"Scientific Calculator", iHeader::ID_ITEM_SCIENTIFIC_CALCULATOR, RD_BackTo_ScientificCalculator},
-    {"Graph Calculator", iHeader::ID_ITEM_GRAPH_CALCULATOR, RD_BackTo_GraphCalculator},
+    {"Settings", iHeader::ID_ITEM_SETTINGS, ApplicationRequests::RD_Show_FormSettings},
+    {"Scientific Calculator", iHeader::ID_ITEM_SCIENTIFIC_CALCULATOR,
+     ApplicationRequests::RD_BackTo_ScientificCalculator},
+    {"Graph Calculator", iHeader::ID_ITEM_GRAPH_CALCULATOR, ApplicationRequests::RD_BackTo_GraphCalculator},
 };
 
 // Set on a press in the menu area of any header; cleared by any move or release.
