@@ -1,8 +1,9 @@
 #include "Form_Graph_EquationList.h"
 
+#include "ApplicationRequests.h"
 #include "CalculatorLED.h"
 #include "SpeedUP_Functions.h"
-#include "Tallix_GraphEdition.h"
+#include "iCalculatorHost.h"
 #include "iHeader.h"
 
 #if __has_include("Form_Graph_Paper.h")
@@ -98,9 +99,9 @@ void PaintRowButton(Button& button, const Color& color)
 
 Bitmap* LoadPictureN(const String& path)
 {
-    auto* app = dynamic_cast<Tallix_GraphEdition*>(Osp::App::Application::GetInstance());
-    if (app && app->pSUF)
-        return app->pSUF->Get_BitmapN(path);
+    auto* host = dynamic_cast<iCalculatorHost*>(Osp::App::Application::GetInstance());
+    if (Orvane::SpeedUP_Functions* loader = host ? host->Get_BitmapLoader() : nullptr)
+        return loader->Get_BitmapN(path);
     Orvane::SpeedUP_Functions loader;
     return loader.Get_BitmapN(path);
 }
@@ -113,7 +114,7 @@ int Ask(const String& title, const String& text, MessageBoxStyle style, unsigned
     return box.ShowMessageBox(title, text, style, true, timeout);
 }
 
-void SendToApplication(Tallix_GraphEdition::RequestID request)
+void SendToApplication(ApplicationRequests::RequestID request)
 {
     if (Osp::App::Application* app = Osp::App::Application::GetInstance())
         app->SendUserEvent(request, nullptr);
@@ -420,7 +421,7 @@ void Form_Graph_EquationList::OnActionPerformed(const Control& source, int actio
     switch (actionId)
     {
     case ID_BUTTON_BACK:
-        SendToApplication(Tallix_GraphEdition::RD_Show_FormMain);
+        SendToApplication(ApplicationRequests::RD_Show_FormMain);
         break;
     case ID_BUTTON_CARTESIAN:
         Open_GraphPaper(false);
@@ -551,8 +552,8 @@ void Form_Graph_EquationList::Modify_Equation()
         return;
     EditEquation = true;
     pCalculator->Set_DataForGraphCalculator(engine->Get_DataForGraphCalculator());
-    SendToApplication(Tallix_GraphEdition::RD_Show_FormMain);
-    SendToApplication(Tallix_GraphEdition::RD_Refresh_CalculatorLED);
+    SendToApplication(ApplicationRequests::RD_Show_FormMain);
+    SendToApplication(ApplicationRequests::RD_Refresh_CalculatorLED);
 }
 
 void Form_Graph_EquationList::Delete_Equation()
