@@ -4,7 +4,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-ENGINE_FILES=(src/Calc src/CalculatorDataHolder src/iMath src/iString src/iArray MyLibraries/BaseConverter)
+ENGINE_FILES=(src/Calc src/CalculatorDataHolder src/ElementCodes src/iMath src/iString src/iArray MyLibraries/BaseConverter)
 FORBIDDEN_IN_ENGINE='#[[:space:]]*include[[:space:]]*[<"]((osp/(App|Graphics|Ui|UiControls|Io|Media|System|Web|Uix)\.h)|cairo|SDL|mpg123|sqlite3|gumbo|nlohmann|stb_|fstream|filesystem|cstdio|stdio\.h|unistd\.h|fcntl\.h)'
 
 status=0
@@ -37,6 +37,24 @@ if [ -d platform ]; then
       status=1
     fi
   done
+fi
+
+# No two application classes include each other, directly or through others (a class is its .h and .cpp).
+include_pairs() {
+  local f stem h
+  for f in src/*.h src/*.cpp MyLibraries/*.h MyLibraries/*.cpp; do
+    [ -f "$f" ] || continue
+    stem=$(basename "${f%.*}")
+    echo "$stem $stem"
+    for h in $(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"\/]+)\.h".*/\1/p' "$f"); do
+      if [ "$h" != "$stem" ]; then echo "$stem $h"; fi
+    done
+  done
+}
+if ! loop=$(include_pairs | tsort 2>&1 >/dev/null); then
+  echo "$loop" | sed 's/^tsort: //' >&2
+  echo "check-layers: application classes include each other in a cycle" >&2
+  status=1
 fi
 
 [ $status -eq 0 ] && echo "check-layers: ok"

@@ -127,26 +127,8 @@ bool IsValidRecord(int Kind, int Detail, int Constant)
 // The UnaryOperators code of the function an element of the given kind computes, or kNoFunction.
 int FunctionOf(int Kind, int Code)
 {
-    static const int kPrefixFunctions[] = {
-        Calc::UO_SQUERE_ROOT, Calc::UO_CUBE_ROOT, Calc::UO_RECIPROCAL, Calc::UO_LOG_10, Calc::UO_10POW,
-        Calc::UO_LOG_E,       Calc::UO_ePOW,      Calc::UO_SIN,        Calc::UO_COS,    Calc::UO_TAN,
-        Calc::UO_ASIN,        Calc::UO_ACOS,      Calc::UO_ATAN,       Calc::UO_SINH,   Calc::UO_COSH,
-        Calc::UO_TANH,        Calc::UO_ASINH,     Calc::UO_ACOSH,      Calc::UO_ATANH};
-    static const int kPostfixFunctions[] = {Calc::UO_SQUERE, Calc::UO_CUBE, Calc::UO_FACTORIAL,
-                                            Calc::UO_PERCENTAGE};
-    switch (Kind)
-    {
-    case Calc::Element_Type_UNARY_OPERATOR:
-        return Code >= Calc::UO_SQUERE && Code <= Calc::UO_ATANH ? Code : kNoFunction;
-    case Calc::Element_Type_UONO:
-        return Code >= 0 && Code < static_cast<int>(std::size(kPrefixFunctions)) ? kPrefixFunctions[Code]
-                                                                                 : kNoFunction;
-    case Calc::Element_Type_NOUO:
-        return Code >= 0 && Code < static_cast<int>(std::size(kPostfixFunctions)) ? kPostfixFunctions[Code]
-                                                                                  : kNoFunction;
-    default:
-        return kNoFunction;
-    }
+    int function = Calc::Get_UnaryTwin(Kind, Code);
+    return function >= Calc::UO_SQUERE && function <= Calc::UO_ATANH ? function : kNoFunction;
 }
 
 bool IsUnaryElement(int Kind, int)

@@ -1,6 +1,6 @@
 #include "CalculatorDataHolder.h"
 
-#include "Calc.h"
+#include "ElementCodes.h"
 
 #include <algorithm>
 
@@ -14,8 +14,9 @@ const char* const kShortNames[] = {"Ond", "UO", "BO", "UONO", "NOUO", "(", ")", 
 
 bool IsDoubleOperand(int ElementType, int ElementTypeDetails)
 {
-    return ElementType == Calc::Element_Type_Operand && (ElementTypeDetails == Calc::OperandType_NUMBER ||
-                                                         ElementTypeDetails == Calc::OperandType_VariableX);
+    return ElementType == ElementCodes::Element_Type_Operand &&
+           (ElementTypeDetails == ElementCodes::OperandType_NUMBER ||
+            ElementTypeDetails == ElementCodes::OperandType_VariableX);
 }
 
 // Frees an operand handed over with an element that never made it into the store.
@@ -208,22 +209,22 @@ void CalculatorDataHolder::ClearAll(String& Error)
 int CalculatorDataHolder::Get_ElementType(int Index, String& Error) const
 {
     if (Blocked(Error, __PRETTY_FUNCTION__, __LINE__))
-        return Calc::Element_Type_NO_Element;
+        return ElementCodes::Element_Type_NO_Element;
     if (Index < 0)
-        return Calc::Element_Type_NO_Element;
+        return ElementCodes::Element_Type_NO_Element;
     if (Index >= Count() && ReportOutOfRange(Error, __PRETTY_FUNCTION__, __LINE__))
-        return Calc::Element_Type_NO_Element;
+        return ElementCodes::Element_Type_NO_Element;
     return ar_ElementType.Items()[Index];
 }
 
 int CalculatorDataHolder::Get_ElementTypeDetails(int Index, String& Error) const
 {
     if (Blocked(Error, __PRETTY_FUNCTION__, __LINE__))
-        return Calc::Element_Type_NO_Element;
+        return ElementCodes::Element_Type_NO_Element;
     if (Index < 0)
         return -1;
     if (Index >= Count() && ReportOutOfRange(Error, __PRETTY_FUNCTION__, __LINE__))
-        return Calc::Element_Type_NO_Element;
+        return ElementCodes::Element_Type_NO_Element;
     return ar_ElementTypeDetails.Items()[Index];
 }
 
@@ -247,7 +248,7 @@ int CalculatorDataHolder::Get_Constant(int Index, String& Error) const
 {
     if (Blocked(Error, __PRETTY_FUNCTION__, __LINE__) ||
         (!IsIndexValid(Index) && ReportOutOfRange(Error, __PRETTY_FUNCTION__, __LINE__)))
-        return Calc::Constant_NO_CONSTANT;
+        return ElementCodes::Constant_NO_CONSTANT;
     return ar_Constant.Items()[Index];
 }
 
@@ -267,7 +268,7 @@ void CalculatorDataHolder::AppendCopyOf(const CalculatorDataHolder& Source, int 
     if (IsDoubleOperand(kind, detail))
         Add(kind, detail, new double(*static_cast<const double*>(Source.ar_Operand.Items()[Index])), constant,
             error);
-    else if (kind != Calc::Element_Type_Operand)
+    else if (kind != ElementCodes::Element_Type_Operand)
         Add(kind, detail, nullptr, constant, error);
 }
 
@@ -298,15 +299,15 @@ String CalculatorDataHolder::ValueText(int Index) const
     int kind = ar_ElementType.Items()[Index];
     int detail = ar_ElementTypeDetails.Items()[Index];
     const void* operand = ar_Operand.Items()[Index];
-    if (kind != Calc::Element_Type_Operand)
+    if (kind != ElementCodes::Element_Type_Operand)
         return String(operand != nullptr ? "NNNNNNNNNNNNNN" : "NULLOP");
     switch (detail)
     {
-    case Calc::OperandType_NUMBER:
+    case ElementCodes::OperandType_NUMBER:
         return Double::ToString(*static_cast<const double*>(operand));
-    case Calc::OperandType_VariableX:
+    case ElementCodes::OperandType_VariableX:
         return Double::ToString(*static_cast<const double*>(operand)) + "x";
-    case Calc::OperandType_MATRIX:
+    case ElementCodes::OperandType_MATRIX:
         return String("Matrix");
     default:
         return String("00000000000000000");
@@ -324,7 +325,7 @@ void CalculatorDataHolder::Print(const String& X) const
     for (int i = 0; i < Count(); ++i)
     {
         int kind = ar_ElementType.Items()[i];
-        String line(kind >= 0 && kind <= Calc::Element_Type_NO_Element ? kShortNames[kind] : "");
+        String line(kind >= 0 && kind <= ElementCodes::Element_Type_NO_Element ? kShortNames[kind] : "");
         line += " ";
         line.Append(ar_ElementTypeDetails.Items()[i]);
         line += " ";

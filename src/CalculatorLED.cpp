@@ -54,41 +54,6 @@ const char* const kUnaryOperators[] = {"square",
                                        "Rank",
                                        "Inverse"};
 
-// The unary operation each prefix operator (by its code) stands for.
-const int kPrefixAsUnary[] = {Calc::UO_SQUERE_ROOT,
-                              Calc::UO_CUBE_ROOT,
-                              Calc::UO_RECIPROCAL,
-                              Calc::UO_LOG_10,
-                              Calc::UO_10POW,
-                              Calc::UO_LOG_E,
-                              Calc::UO_ePOW,
-                              Calc::UO_SIN,
-                              Calc::UO_COS,
-                              Calc::UO_TAN,
-                              Calc::UO_ASIN,
-                              Calc::UO_ACOS,
-                              Calc::UO_ATAN,
-                              Calc::UO_SINH,
-                              Calc::UO_COSH,
-                              Calc::UO_TANH,
-                              Calc::UO_ASINH,
-                              Calc::UO_ACOSH,
-                              Calc::UO_ATANH,
-                              Calc::UO_Complex_ABS,
-                              Calc::UO_Complex_ARG,
-                              Calc::UO_Complex_NORM,
-                              Calc::UO_Complex_CONJ,
-                              Calc::UO_Matrix_Adjoint,
-                              Calc::UO_Matrix_Transpose,
-                              Calc::UO_Matrix_Determinant,
-                              Calc::UO_Matrix_Trace,
-                              Calc::UO_Matrix_Rank,
-                              Calc::UO_Matrix_Inverse};
-
-// The unary operation each postfix operator (by its code) stands for.
-const int kPostfixAsUnary[] = {Calc::UO_SQUERE, Calc::UO_CUBE, Calc::UO_FACTORIAL, Calc::UO_PERCENTAGE,
-                               Calc::UO_Boolean_NOT};
-
 const char* const kMatrixDecompositions[] = {"LU-Decomposition", "Cholesky-Decomposition", "QR-Decomposition",
                                              "SVD-Decomposition", "EIG-Decomposition"};
 
@@ -231,10 +196,10 @@ CalculatorLED::CalculatorLED(Calc* pCalculator, bool ShouldDeleteCalculatorInsta
     FillTable(ConstantSymbols, kConstantSymbols);
     FillTable(Binary_Operators, kBinaryOperators);
     FillTable(Unary_Operators, kUnaryOperators);
-    for (size_t i = 0; i < std::size(kPrefixAsUnary); ++i)
-        UONO_Operators[i] = Unary_Operators[kPrefixAsUnary[i]];
-    for (size_t i = 0; i < std::size(kPostfixAsUnary); ++i)
-        NOUO_Operators[i] = Unary_Operators[kPostfixAsUnary[i]];
+    for (size_t i = 0; i < std::size(Calc::PrefixTwins); ++i)
+        UONO_Operators[i] = Unary_Operators[Calc::PrefixTwins[i]];
+    for (size_t i = 0; i < std::size(Calc::PostfixTwins); ++i)
+        NOUO_Operators[i] = Unary_Operators[Calc::PostfixTwins[i]];
     FillTable(MatrixDecomposition, kMatrixDecompositions);
     pBitmap_Background.reset(Orvane::SpeedUP_Functions().Get_BitmapN(kBackgroundPath));
     Set_RenderingRegion(true, true, true);
