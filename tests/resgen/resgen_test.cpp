@@ -142,6 +142,12 @@ std::vector<ExpectedPicture> ExpectedPictures()
                 {std::string("480x800/Form_GraphEquationList/btn_") + button + state, 160, 100});
         }
     }
+    for (const char* state : {"_Normal.png", "_Pressed.png"})
+    {
+        pictures.push_back({std::string("480x800/Form_GraphPaper/ZoomIn") + state, 90, 90});
+        pictures.push_back({std::string("480x800/Form_GraphPaper/ZoomOut") + state, 90, 90});
+        pictures.push_back({std::string("480x800/Form_GraphPaper/OptionKey") + state, 110, 48});
+    }
     return pictures;
 }
 

@@ -1,6 +1,7 @@
 // resgen: draws the application's pictures and makes its click sound into a resource folder.
 
 #include "ClickSound.h"
+#include "GraphPaper.h"
 #include "Icon.h"
 #include "Keys.h"
 #include "Output.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     resgen::GenerateOperatorStrip(out);
     resgen::GenerateScreens(out);
     resgen::GenerateIcon(out);
+    resgen::GenerateGraphPaper(out);
     resgen::GenerateClickSound(out);
     // Font caches live until exit; release them so leak checkers see a clean run.
     cairo_debug_reset_static_data();

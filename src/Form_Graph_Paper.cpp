@@ -1,0 +1,1635 @@
+#include "Form_Graph_Paper.h"
+
+#include "Calc.h"
+#include "Form_Graph_EquationList.h"
+#include "GraphTracingControl.h"
+#include "SpeedUP_Functions.h"
+#include "iPanel.h"
+
+#include <osp/App.h>
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Osp::Base;
+using namespace Osp::Base::Collection;
+using namespace Osp::Base::Runtime;
+using namespace Osp::Graphics;
+using namespace Osp::Locales;
+using namespace Osp::Ui;
+using namespace Osp::Ui::Controls;
+
+namespace
+{
+
+const char* const PAPER_RESOURCE = "IDF_FORM_GraphPaper";
+const char* const EQUATION_LIST_NAME = "IDF_FORM_Graph_EquationList";
+const char* const PICTURE_FOLDER = "/Res/480x800/Form_GraphPaper/";
+const int CARTESIAN_GAP = 48;
+const int POLAR_GAP = 50;
+const int POLAR_LABEL_GAP = 100;
+const int LABELLED_LINE = 4;
+const int LABEL_FONT_SIZE = 20;
+const int PANEL_FONT_SIZE = 25;
+const int BUTTON_SIDE = 90;
+const int OPTION_KEY_WIDTH = 110;
+const int OPTION_KEY_HEIGHT = 48;
+const int MARK_DIAMETER = 20;
+const double CLAMP_LIMIT = 30000;
+// Origins stay far inside the range of the integer types they are kept in.
+const double ORIGIN_LIMIT = 1e15;
+const Color GRID_COLOR(25, 25, 25, 255);
+const Color LABEL_COLOR(75, 75, 75, 255);
+const Color AXIS_COLOR(200, 200, 200, 255);
+const Color MARK_COLOR(0, 255, 0, 80);
+const Color PANEL_COLOR(0, 255, 0, 255);
+const int RADIAL_ANGLES[] = {15, 30, 45, 60, 75, 105, 120, 135, 150, 165};
+
+Form_Graph_EquationList* pForm_Graph_EquationList = nullptr;
+double temp_CenterX = 0;
+double temp_CenterY = 0;
+Point TouchPressed;
+
+// A pixel coordinate that may be drawn: beyond ±30000 pixels nothing differs on the screen.
+double Clamped(double v)
+{
+    if (std::isnan(v))
+        return v;
+    return std::clamp(v, -CLAMP_LIMIT, CLAMP_LIMIT);
+}
+
+// The decimal text of a value as labels show it: 15 significant digits, the precision a double
+// carries through decimal arithmetic, so 192 x 0.0125 reads 2.4.
+String NumberText(const iString& iStr, double value)
+{
+    if (!std::isfinite(value))
+        return iStr.Val(Double::ToString(value));
+    char text[32];
+    auto written = std::to_chars(text, text + sizeof(text), value, std::chars_format::general, 15);
+    return iStr.Val(String(std::string(text, written.ptr).c_str()));
+}
+
+Font LabelFont(int size)
+{
+    Font font;
+    font.Construct(FONT_STYLE_ITALIC, size);
+    return font;
+}
+
+// A value pair in form pixels of the paper.
+struct PixelPoint
+{
+    double x;
+    double y;
+};
+
+bool IsInside(const PixelPoint& p, int width, int height)
+{
+    if (!Is_PixelCoordinate(p.x) || !Is_PixelCoordinate(p.y))
+        return false;
+    int x = To_Pixel(p.x);
+    int y = To_Pixel(p.y);
+    return x >= 0 && x < width && y >= 0 && y < height;
+}
+
+bool IsFinitePoint(const PixelPoint& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// The row a trace list records for a row of a curve: the marker for infinite rows, else the row
+// clamped into ±30000 pixels.
+int RecordedRow(double row)
+{
+    if (std::isinf(row))
+        return Form_Graph_Paper::TRACE_INFINITE;
+    return To_Pixel(Clamped(row));
+}
+
+int FirstEntry(const TraceColumn* trace, int column)
+{
+    int value = Form_Graph_Paper::TRACE_NO_POINT;
+    if (trace)
+        trace[column].GetAt(0, value);
+    return value;
+}
+
+} // namespace
+
+// ---- free helpers ------------------------------------------------------------------------------
+
+double Get_MaxNumber(double a, double b)
+{
+    return a > b ? a : b;
+}
+
+double Get_MinNumber(double a, double b)
+{
+    return a < b ? a : b;
+}
+
+bool IsBetween(double N1, double N2, double NumToBeChecked)
+{
+    return NumToBeChecked >= Get_MinNumber(N1, N2) && NumToBeChecked <= Get_MaxNumber(N1, N2);
+}
+
+double Get_DistanceBetweenPoints(const Point& P1, const Point& P2)
+{
+    double dx = static_cast<double>(P2.x) - P1.x;
+    double dy = static_cast<double>(P2.y) - P1.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+double Get_MaxDistanceFromPointToRectangle(const Point& P, const Rectangle& R)
+{
+    const Point corners[] = {Point(R.x, R.y), Point(R.x + R.width, R.y), Point(R.x, R.y + R.height),
+                             Point(R.x + R.width, R.y + R.height)};
+    double most = 0;
+    for (const Point& corner : corners)
+        most = Get_MaxNumber(most, Get_DistanceBetweenPoints(P, corner));
+    return most;
+}
+
+double Get_DegreeToRadian(double deg)
+{
+    return Utility::Math::GetPi() / 180 * deg;
+}
+
+ArrayList* Get_IntersectionPointsN(double AngleWithPositiveXaxis, const Rectangle& R)
+{
+    auto* points = new ArrayList;
+    points->Construct(2);
+    const double left = R.x;
+    const double right = static_cast<double>(R.x) + R.width;
+    const double top = R.y;
+    const double bottom = static_cast<double>(R.y) - R.height;
+    const double t = std::tan(Get_DegreeToRadian(AngleWithPositiveXaxis));
+    auto strictlyBetween = [](double v, double low, double high) { return v > low && v < high; };
+    if (strictlyBetween(left * t, bottom, top))
+        points->Add(*new Point(To_Pixel(left), To_Pixel(left * t)));
+    if (strictlyBetween(right * t, bottom, top))
+        points->Add(*new Point(To_Pixel(right), To_Pixel(right * t)));
+    if (strictlyBetween(top / t, left, right))
+        points->Add(*new Point(To_Pixel(top / t), To_Pixel(top)));
+    if (strictlyBetween(bottom / t, left, right))
+        points->Add(*new Point(To_Pixel(bottom / t), To_Pixel(bottom)));
+    return points;
+}
+
+bool Is_PixelCoordinate(double v)
+{
+    return std::isfinite(v) && v > static_cast<double>(INT_MIN) - 1 && v < static_cast<double>(INT_MAX) + 1;
+}
+
+int To_Pixel(double v)
+{
+    return Is_PixelCoordinate(v) ? static_cast<int>(v) : (v > 0 ? INT_MAX : INT_MIN);
+}
+
+// ---- creation ----------------------------------------------------------------------------------
+
+Form_Graph_Paper::Form_Graph_Paper()
+    : current_CoordinateSystem(CoordinateSystem_Nothing), center_x__InCartesian(0), center_y__InCartesian(0),
+      center_x__InPolar(0), center_y__InPolar(0), zoom__InCartesian(INITIAL_ZOOM),
+      zoom__InPolar(INITIAL_ZOOM), r(E_SUCCESS), pN(nullptr), pCanvas(nullptr), ValueOfX(0),
+      AD(ActionToDo_DoNothing), pPopup(nullptr), IndexOfEquationToBeTraced(-1), Trace_Y1(nullptr),
+      Trace_Y2(nullptr), Trace_Y3(nullptr), Trace_Y4(nullptr), Trace_Y5(nullptr), Trace_Y6(nullptr),
+      PointToMarkOnGraph(-1, -1), PointOnWhichZoomInOrOut(0, 0), pPopup_ForSolve(nullptr), pOM(nullptr),
+      pbtn_ZoomIn(nullptr), pbtn_ZoomOut(nullptr), pbtn_EnableOptionKey(nullptr), pGTC(nullptr),
+      pIPanel(nullptr), pTimer(nullptr), TimerStarted(false), AutoMove_WithTimer(0),
+      currentAngleInTracingMode(0), center_x(0), center_y(0), zoom(INITIAL_ZOOM)
+{
+}
+
+Form_Graph_Paper::~Form_Graph_Paper()
+{
+    OnTerminating();
+}
+
+bool Form_Graph_Paper::Initialize()
+{
+    r = Construct(String(PAPER_RESOURCE));
+    return !IsFailed(r);
+}
+
+result Form_Graph_Paper::OnInitializing()
+{
+    pN = NumberFormatter::CreateNumberFormatterN();
+    zoom__InPolar = zoom__InCartesian = zoom = INITIAL_ZOOM;
+    center_x__InCartesian = center_x__InPolar = center_x = GetWidth() / 2;
+    center_y__InCartesian = center_y__InPolar = center_y = GetHeight() / 2;
+    PointOnWhichZoomInOrOut = Point(static_cast<int>(center_x), static_cast<int>(center_y));
+
+    if (Frame* frame = dynamic_cast<Frame*>(GetParent()))
+        pForm_Graph_EquationList =
+            dynamic_cast<Form_Graph_EquationList*>(frame->GetControl(String(EQUATION_LIST_NAME)));
+
+    r = Create_OptionKeyMenu();
+    if (IsFailed(r))
+    {
+        AppLogException("%s", GetErrorMessage(r));
+        return r;
+    }
+
+    pbtn_ZoomIn = dynamic_cast<Button*>(GetControl(String("IDC_BUTTON_ZoomIn")));
+    pbtn_ZoomOut = dynamic_cast<Button*>(GetControl(String("IDC_BUTTON_ZoomOut")));
+    pbtn_EnableOptionKey = dynamic_cast<Button*>(GetControl(String("IDC_BUTTON_OptionKey")));
+    const std::pair<Button*, int> buttons[] = {
+        {pbtn_ZoomIn, ID_ZoomIn}, {pbtn_ZoomOut, ID_ZoomOut}, {pbtn_EnableOptionKey, ID_OptionKey}};
+    for (const auto& [button, id] : buttons)
+    {
+        if (!button)
+        {
+            AppLogException("the form resource lacks a button");
+            return r = E_INVALID_FORMAT;
+        }
+        button->SetActionId(id);
+        button->AddActionEventListener(*this);
+    }
+    Load_ButtonPictures();
+
+    pCanvas = GetCanvasN();
+    if (!pCanvas)
+    {
+        r = GetLastResult();
+        AppLogException("%s", GetErrorMessage(r));
+        return r;
+    }
+    pCanvas->SetBackgroundColor(Color::COLOR_BLACK);
+    pCanvas->SetForegroundColor(Color::COLOR_WHITE);
+
+    pGTC = new GraphTracingControl;
+    r = pGTC->Construct(Rectangle(0, 0, BUTTON_SIDE, BUTTON_SIDE));
+    if (!IsFailed(r))
+    {
+        pGTC->SetName(String("pGTC"));
+        r = AddControl(*pGTC);
+    }
+    if (IsFailed(r))
+    {
+        AppLogException("%s", GetErrorMessage(r));
+        delete pGTC;
+        pGTC = nullptr;
+        return r;
+    }
+    pGTC->AddTouchEventListener(*this);
+    pGTC->SetShowState(false);
+
+    pIPanel = new iPanel;
+    r = pIPanel->Construct(Rectangle(65, 100, 300, 130));
+    if (!IsFailed(r))
+    {
+        pIPanel->SetName(String("pIPanel"));
+        r = AddControl(*pIPanel);
+    }
+    if (IsFailed(r))
+    {
+        AppLogException("%s", GetErrorMessage(r));
+        delete pIPanel;
+        pIPanel = nullptr;
+        return r;
+    }
+    if (Canvas* panelCanvas = pIPanel->Get_Canvas())
+        panelCanvas->SetForegroundColor(PANEL_COLOR);
+    pIPanel->AddTouchEventListener(*this);
+
+    AddTouchEventListener(*this);
+    AddKeyEventListener(*this);
+    AddOrientationEventListener(*this);
+    pTimer = new Timer;
+    r = pTimer->Construct(*this);
+    return r;
+}
+
+void Form_Graph_Paper::Load_ButtonPictures()
+{
+    Orvane::SpeedUP_Functions loader;
+    const std::pair<Button*, const char*> pictures[] = {
+        {pbtn_ZoomIn, "ZoomIn"}, {pbtn_ZoomOut, "ZoomOut"}, {pbtn_EnableOptionKey, "OptionKey"}};
+    for (const auto& [button, name] : pictures)
+    {
+        String folder = String(PICTURE_FOLDER) + String(name);
+        std::unique_ptr<Bitmap> normal(loader.Get_BitmapN(folder + String("_Normal.png")));
+        std::unique_ptr<Bitmap> pressed(loader.Get_BitmapN(folder + String("_Pressed.png")));
+        if (normal)
+            button->SetNormalBackgroundBitmap(*normal);
+        if (pressed)
+            button->SetPressedBackgroundBitmap(*pressed);
+    }
+}
+
+result Form_Graph_Paper::OnTerminating()
+{
+    if (pTimer)
+        pTimer->Cancel();
+    TimerStarted = false;
+    delete pTimer;
+    pTimer = nullptr;
+    delete pOM;
+    pOM = nullptr;
+    delete pPopup;
+    pPopup = nullptr;
+    delete pPopup_ForSolve;
+    pPopup_ForSolve = nullptr;
+    delete pN;
+    pN = nullptr;
+    delete pCanvas;
+    pCanvas = nullptr;
+    Delete_TraceArrays();
+    return E_SUCCESS;
+}
+
+// ---- view --------------------------------------------------------------------------------------
+
+void Form_Graph_Paper::OnFormForeground(CoordinateSystem CS)
+{
+    const char* calculateText = nullptr;
+    if (CS == CoordinateSystem_Cartesian)
+    {
+        center_x = center_x__InCartesian;
+        center_y = center_y__InCartesian;
+        zoom = zoom__InCartesian;
+        calculateText = "Calculate Y";
+    }
+    else if (CS == CoordinateSystem_Polar)
+    {
+        center_x = center_x__InPolar;
+        center_y = center_y__InPolar;
+        zoom = zoom__InPolar;
+        calculateText = "Calculate r";
+    }
+    else
+        return;
+    current_CoordinateSystem = CS;
+    if (pOM)
+    {
+        int index = pOM->GetItemIndexFromActionId(ID_Calculate);
+        if (index >= 0)
+            pOM->SetItemAt(index, String(calculateText), ID_Calculate);
+        pOM->RequestRedraw();
+    }
+}
+
+void Form_Graph_Paper::Reset_View()
+{
+    center_x = GetWidth() / 2;
+    center_y = GetHeight() / 2;
+    zoom = INITIAL_ZOOM;
+    PointOnWhichZoomInOrOut = Point(static_cast<int>(center_x), static_cast<int>(center_y));
+    if (IsTracing())
+        DisableTraceMode();
+    RequestRedraw();
+}
+
+void Form_Graph_Paper::Set_Origin(double x, double y)
+{
+    center_x = static_cast<long long>(std::clamp(x, -ORIGIN_LIMIT, ORIGIN_LIMIT));
+    center_y = static_cast<long long>(std::clamp(y, -ORIGIN_LIMIT, ORIGIN_LIMIT));
+}
+
+void Form_Graph_Paper::Clamp_PolarOrigin()
+{
+    auto clamp = [](long long& v)
+    {
+        if (v > POLAR_ORIGIN_LIMIT - 1)
+            v = POLAR_ORIGIN_LIMIT;
+        else if (v < -(POLAR_ORIGIN_LIMIT - 1))
+            v = -POLAR_ORIGIN_LIMIT;
+    };
+    clamp(center_x);
+    clamp(center_y);
+}
+
+void Form_Graph_Paper::Show_OutOfRange(unsigned long TimeOut)
+{
+    M.ShowMessageBox(String(), String("Out of Range!"), MSGBOX_STYLE_NONE, true, TimeOut);
+}
+
+namespace
+{
+
+// The origin a zoom about P gives: zooming in moves the origin away from P, zooming out towards it.
+void ZoomedOrigin(bool ZoomIn, long long cx, long long cy, const Point& P, double& x, double& y)
+{
+    double dx = static_cast<double>(P.x) - static_cast<double>(cx);
+    double dy = static_cast<double>(P.y) - static_cast<double>(cy);
+    if (ZoomIn)
+    {
+        x = static_cast<double>(cx) - dx;
+        y = static_cast<double>(cy) - dy;
+    }
+    else
+    {
+        x = static_cast<double>(cx) + dx * 0.5;
+        y = static_cast<double>(cy) + dy * 0.5;
+    }
+}
+
+} // namespace
+
+bool Form_Graph_Paper::IsZoomAcceptedInPolarCoordinate(bool ZoomIn)
+{
+    if (current_CoordinateSystem != CoordinateSystem_Polar)
+        return true;
+    if (!Rectangle(0, 0, GetWidth(), GetHeight()).Contains(PointOnWhichZoomInOrOut))
+        PointOnWhichZoomInOrOut = Point(GetWidth() / 2, GetHeight() / 2);
+    double x = 0;
+    double y = 0;
+    ZoomedOrigin(ZoomIn, center_x, center_y, PointOnWhichZoomInOrOut, x, y);
+    bool refused = false;
+    auto check = [&refused](double v, long long& active)
+    {
+        if (v > POLAR_ORIGIN_LIMIT - 1)
+        {
+            active = POLAR_ORIGIN_LIMIT;
+            refused = true;
+        }
+        else if (v < -(POLAR_ORIGIN_LIMIT - 1))
+        {
+            active = -POLAR_ORIGIN_LIMIT;
+            refused = true;
+        }
+    };
+    check(x, center_x);
+    check(y, center_y);
+    if (refused)
+    {
+        RequestRedraw();
+        Show_OutOfRange(3000);
+    }
+    return !refused;
+}
+
+bool Form_Graph_Paper::GraphZoomIn()
+{
+    if (!IsZoomAcceptedInPolarCoordinate(true))
+        return false;
+    double newZoom = zoom / 2;
+    if (!std::isfinite(newZoom) || newZoom < MIN_ZOOM)
+    {
+        Show_OutOfRange(2000);
+        return false;
+    }
+    zoom = newZoom;
+    if (!Rectangle(0, 0, GetWidth(), GetHeight()).Contains(PointOnWhichZoomInOrOut))
+        PointOnWhichZoomInOrOut = Point(GetWidth() / 2, GetHeight() / 2);
+    double x = 0;
+    double y = 0;
+    ZoomedOrigin(true, center_x, center_y, PointOnWhichZoomInOrOut, x, y);
+    Set_Origin(x, y);
+    if (IsTracing())
+        DisableTraceMode();
+    RequestRedraw();
+    return true;
+}
+
+bool Form_Graph_Paper::GraphZoomOut()
+{
+    if (!IsZoomAcceptedInPolarCoordinate(false))
+        return false;
+    double newZoom = zoom * 2;
+    if (!std::isfinite(newZoom) || newZoom > MAX_ZOOM)
+    {
+        Show_OutOfRange(2000);
+        return false;
+    }
+    zoom = newZoom;
+    if (!Rectangle(0, 0, GetWidth(), GetHeight()).Contains(PointOnWhichZoomInOrOut))
+        PointOnWhichZoomInOrOut = Point(GetWidth() / 2, GetHeight() / 2);
+    double x = 0;
+    double y = 0;
+    ZoomedOrigin(false, center_x, center_y, PointOnWhichZoomInOrOut, x, y);
+    Set_Origin(x, y);
+    if (IsTracing())
+        DisableTraceMode();
+    RequestRedraw();
+    return true;
+}
+
+// ---- drawing -----------------------------------------------------------------------------------
+
+result Form_Graph_Paper::OnDraw()
+{
+    if (!pCanvas || pCanvas->GetBounds().width != GetWidth())
+    {
+        if (pCanvas)
+            pCanvas->Clear();
+        if (IsTracing())
+            DisableTraceMode();
+        for (Button* button : {pbtn_ZoomIn, pbtn_ZoomOut})
+            if (button)
+            {
+                button->SetShowState(false);
+                button->RequestRedraw();
+            }
+        return E_SUCCESS;
+    }
+    // The screen's pixels may have been replaced since the last paint; draw into the current ones.
+    if (Canvas* fresh = GetCanvasN())
+    {
+        fresh->SetBackgroundColor(pCanvas->GetBackgroundColor());
+        fresh->SetForegroundColor(pCanvas->GetForegroundColor());
+        delete pCanvas;
+        pCanvas = fresh;
+    }
+    Painting = true;
+    Draw_PaperBackGround(false, true, true, true);
+    DrawTheAXIS(false, false);
+    DrawTheGraphs(false, false);
+    Painting = false;
+    if (Rectangle(0, 0, GetWidth(), GetHeight()).Contains(PointToMarkOnGraph))
+        pCanvas->FillEllipse(MARK_COLOR, Rectangle(PointToMarkOnGraph.x - MARK_DIAMETER / 2,
+                                                   PointToMarkOnGraph.y - MARK_DIAMETER / 2, MARK_DIAMETER,
+                                                   MARK_DIAMETER));
+    return E_SUCCESS;
+}
+
+result Form_Graph_Paper::Draw_PaperBackGround(bool ShouldShow, bool DrawLines, bool DrawCoordinates,
+                                              bool ClearBackGroundBeforeDrawing)
+{
+    if (!pCanvas)
+        return E_SUCCESS;
+    if (ClearBackGroundBeforeDrawing)
+        pCanvas->Clear();
+    Rectangle R = pCanvas->GetClipBounds();
+    pCanvas->SetLineWidth(1);
+    pCanvas->SetFont(LabelFont(LABEL_FONT_SIZE));
+    if (current_CoordinateSystem == CoordinateSystem_Cartesian)
+        Draw_CartesianGrid(R, DrawLines, DrawCoordinates);
+    else if (current_CoordinateSystem == CoordinateSystem_Polar)
+        Draw_PolarGrid(R, DrawLines, DrawCoordinates);
+    if (IsTracing())
+        Print_TracingStatus();
+    else
+        DrawBackAndForegroundOf_IPanel(NAN, NAN, String());
+    if (ShouldShow)
+        Show();
+    return E_SUCCESS;
+}
+
+void Form_Graph_Paper::Draw_CartesianGrid(const Rectangle& R, bool DrawLines, bool DrawCoordinates)
+{
+    const long long width = GetWidth();
+    const long long height = GetHeight();
+    Font font = LabelFont(LABEL_FONT_SIZE);
+    auto label = [&](double value, long long x, long long y, bool centred)
+    {
+        String text = NumberText(iStr, value);
+        pCanvas->SetForegroundColor(LABEL_COLOR);
+        if (centred)
+            x -= M.Get_TextDimensionInPixel(text, &font).width / 2;
+        pCanvas->DrawText(Point(static_cast<int>(x), static_cast<int>(y)), text);
+    };
+    // One run of parallel lines walking away from the origin; `line` is the line's screen position.
+    auto run = [&](long long first, long long step, long long skipped, auto inside, bool vertical)
+    {
+        long long LineDrawn = skipped;
+        for (long long line = first; inside(line); line += step)
+        {
+            if (DrawLines)
+            {
+                pCanvas->SetForegroundColor(GRID_COLOR);
+                int at = static_cast<int>(line);
+                if (vertical)
+                    pCanvas->DrawLine(Point(at, 0), Point(at, R.height));
+                else
+                    pCanvas->DrawLine(Point(0, at), Point(R.width, at));
+            }
+            ++LineDrawn;
+            if (DrawCoordinates && LineDrawn % LABELLED_LINE == 0)
+            {
+                if (vertical)
+                    label(static_cast<double>(line - center_x) * zoom, line, 0, true);
+                else
+                    label(static_cast<double>(center_y - line) * zoom, 1, line, false);
+            }
+        }
+    };
+    const long long gap = CARTESIAN_GAP;
+    long long skipped = center_x < 0 ? -center_x / gap : 0;
+    run(
+        center_x < 0 ? center_x + gap * skipped : center_x + gap, gap, skipped,
+        [width](long long x) { return x < width; }, true);
+    skipped = center_x > width ? (center_x - width) / gap : 0;
+    run(
+        center_x > width ? center_x - gap * skipped : center_x - gap, -gap, skipped,
+        [](long long x) { return x > 0; }, true);
+    skipped = center_y < 0 ? -center_y / gap : 0;
+    run(
+        center_y < 0 ? center_y + gap * skipped : center_y + gap, gap, skipped,
+        [height](long long y) { return y < height; }, false);
+    skipped = center_y > height ? (center_y - height) / gap : 0;
+    run(
+        center_y > height ? center_y - gap * skipped : center_y - gap, -gap, skipped,
+        [](long long y) { return y > 0; }, false);
+}
+
+void Form_Graph_Paper::Draw_PolarGrid(const Rectangle& R, bool DrawLines, bool DrawCoordinates)
+{
+    pCanvas->SetForegroundColor(GRID_COLOR);
+    const Point origin(static_cast<int>(center_x), static_cast<int>(center_y));
+    if (DrawLines)
+    {
+        int radius = static_cast<int>(Get_MaxDistanceFromPointToRectangle(origin, R)) / POLAR_GAP * POLAR_GAP;
+        int MaxDistanceToDraw =
+            static_cast<int>(Get_DistanceBetweenPoints(R.GetTopLeft(), R.GetBottomRight()));
+        int MaxCircleToDraw = MaxDistanceToDraw / POLAR_GAP;
+        for (int i = 0; i < MaxCircleToDraw && radius > 0; ++i, radius -= POLAR_GAP)
+        {
+            Rectangle square(origin.x - radius, origin.y - radius, 2 * radius, 2 * radius);
+            if (square.IsIntersected(R))
+                pCanvas->DrawEllipse(square);
+        }
+    }
+    const int width = GetWidth();
+    if (DrawCoordinates)
+    {
+        auto label = [&](int x)
+        {
+            double value = static_cast<double>(x - center_x) * zoom;
+            pCanvas->DrawText(Point(x, origin.y - 22),
+                              iStr.Get_ValueInViewFormat(pN, value, 4, iString::ViewFormat_NORMAL));
+        };
+        for (int x = origin.x; x + POLAR_LABEL_GAP < width; x += POLAR_LABEL_GAP)
+            label(x);
+        for (int x = origin.x; x - POLAR_LABEL_GAP > 0; x -= POLAR_LABEL_GAP)
+            label(x);
+    }
+    const Rectangle R_Global(R.x - origin.x, origin.y - R.y, R.width, R.height);
+    const Rectangle client = GetClientAreaBounds();
+    const Rectangle form(0, 0, client.width, client.height);
+    for (int angle : RADIAL_ANGLES)
+    {
+        std::unique_ptr<ArrayList> points(Get_IntersectionPointsN(angle, R_Global));
+        if (points->GetCount() == 2)
+        {
+            Point ends[2];
+            for (int k = 0; k < 2; ++k)
+            {
+                const auto* p = static_cast<const Point*>(points->GetAt(k));
+                ends[k] = Point(origin.x + p->x, origin.y - p->y);
+            }
+            if (DrawCoordinates)
+                for (const Point& end : ends)
+                {
+                    Rectangle box(end.x, end.y, 30, 30);
+                    Point at = form.GetIntersection(box) == box ? end : Point(end.x - 30, end.y - 30);
+                    pCanvas->DrawText(at, Integer::ToString(angle));
+                }
+            if (DrawLines)
+                pCanvas->DrawLine(ends[0], ends[1]);
+        }
+        points->RemoveAll(true);
+    }
+}
+
+result Form_Graph_Paper::DrawTheAXIS(bool Show, bool ClearBackgroundBeforeDrawingAxis)
+{
+    if (!pCanvas)
+        return E_SUCCESS;
+    Font font;
+    r = font.Construct(FONT_STYLE_ITALIC, LABEL_FONT_SIZE);
+    if (!IsFailed(r))
+        r = pCanvas->SetFont(font);
+    if (IsFailed(r))
+    {
+        AppLogException("%s", GetErrorMessage(r));
+        return r;
+    }
+    const int width = GetWidth();
+    const int height = GetHeight();
+    const double PlusX = zoom * static_cast<double>(width - center_x - 1);
+    const double MinusX = -(zoom * static_cast<double>(center_x));
+    const double PlusY = zoom * static_cast<double>(center_y);
+    const double MinusY = -(zoom * static_cast<double>(height - center_y - 1));
+    const String textPlusX = NumberText(iStr, PlusX);
+    const String textPlusY = NumberText(iStr, PlusY);
+    const String textMinusX = NumberText(iStr, MinusX);
+    const String textMinusY = NumberText(iStr, MinusY);
+    const Dimension sizePlusX = M.Get_TextDimensionInPixel(textPlusX, &font);
+    const Dimension sizePlusY = M.Get_TextDimensionInPixel(textPlusY, &font);
+    const Dimension sizeMinusY = M.Get_TextDimensionInPixel(textMinusY, &font);
+    const Rectangle bounds = GetBounds();
+    // The axes' screen positions; an origin far off the paper draws them just outside it.
+    const int axisX = To_Pixel(Clamped(static_cast<double>(center_x)));
+    const int axisY = To_Pixel(Clamped(static_cast<double>(center_y)));
+    pCanvas->SetForegroundColor(AXIS_COLOR);
+    pCanvas->SetLineWidth(1);
+    if (ClearBackgroundBeforeDrawingAxis)
+        pCanvas->Clear();
+    pCanvas->DrawLine(Point(0, axisY), Point(bounds.width, axisY));
+    pCanvas->DrawLine(Point(axisX, 0), Point(axisX, bounds.height));
+    const std::pair<Point, const String*> texts[] = {
+        {Point(bounds.width - sizePlusX.width, axisY + 2), &textPlusX},
+        {Point(axisX - sizePlusY.width, 0), &textPlusY},
+        {Point(2, axisY + 2), &textMinusX},
+        {Point(axisX - sizeMinusY.width, bounds.height - sizeMinusY.height), &textMinusY}};
+    for (const auto& [at, text] : texts)
+    {
+        r = pCanvas->DrawText(at, *text);
+        if (IsFailed(r))
+        {
+            AppLogException("%s", GetErrorMessage(r));
+            return r;
+        }
+    }
+    if (Show)
+        this->Show();
+    return E_SUCCESS;
+}
+
+// ---- curves ------------------------------------------------------------------------------------
+
+TraceColumn** Form_Graph_Paper::TraceSlot(int Index)
+{
+    TraceColumn** slots[NoOfEquations] = {&Trace_Y1, &Trace_Y2, &Trace_Y3, &Trace_Y4, &Trace_Y5, &Trace_Y6};
+    return Index >= 0 && Index < NoOfEquations ? slots[Index] : nullptr;
+}
+
+TraceColumn* Form_Graph_Paper::Get_AddressOfTraceEquation(int Index) const
+{
+    const TraceColumn* const slots[NoOfEquations] = {Trace_Y1, Trace_Y2, Trace_Y3,
+                                                     Trace_Y4, Trace_Y5, Trace_Y6};
+    return Index >= 0 && Index < NoOfEquations ? const_cast<TraceColumn*>(slots[Index]) : nullptr;
+}
+
+void Form_Graph_Paper::Create_TraceArrays()
+{
+    Delete_TraceArrays();
+    const int width = GetWidth();
+    for (int i = 0; i < NoOfEquations; ++i)
+    {
+        auto* columns = new TraceColumn[width];
+        for (int c = 0; c < width; ++c)
+            columns[c].Construct(1);
+        *TraceSlot(i) = columns;
+    }
+}
+
+void Form_Graph_Paper::Delete_TraceArrays()
+{
+    for (int i = 0; i < NoOfEquations; ++i)
+    {
+        TraceColumn** slot = TraceSlot(i);
+        delete[] * slot;
+        *slot = nullptr;
+    }
+}
+
+Calc* Form_Graph_Paper::Get_EquationEngine(int Index) const
+{
+    return pForm_Graph_EquationList ? pForm_Graph_EquationList->Get_CalculatorFromIndex(Index) : nullptr;
+}
+
+bool Form_Graph_Paper::Is_EquationDrawn(int Index) const
+{
+    return Index >= 0 && Index < NoOfEquations && Get_EquationEngine(Index) &&
+           pForm_Graph_EquationList->GraphsToBeDrawn[Index];
+}
+
+String Form_Graph_Paper::DrawTheGraphs(bool Show, bool UpdateTracingCoordinates)
+{
+    if (current_CoordinateSystem == CoordinateSystem_Nothing || !pCanvas)
+        return String();
+    pCanvas->SetLineWidth(1);
+    for (int i = 0; i < NoOfEquations; ++i)
+    {
+        Calc* engine = Get_EquationEngine(i);
+        if (!engine)
+            break;
+        if (!pForm_Graph_EquationList->GraphsToBeDrawn[i])
+            continue;
+        TraceColumn* trace = Get_AddressOfTraceEquation(i);
+        if (UpdateTracingCoordinates && !trace)
+            continue;
+        pCanvas->SetForegroundColor(pForm_Graph_EquationList->ColorOfGraphLine[i]);
+        if (current_CoordinateSystem == CoordinateSystem_Cartesian)
+            Draw_CartesianCurve(*engine, trace, UpdateTracingCoordinates);
+        else
+            Draw_PolarCurve(*engine, trace, UpdateTracingCoordinates);
+    }
+    if (Show)
+        this->Show();
+    return String();
+}
+
+namespace
+{
+
+// Walks the points of one curve and joins neighbours by the segment rules; `segment` receives the
+// previous point and the clamped current one of every segment to draw or record.
+class SegmentWalker
+{
+public:
+    SegmentWalker(int width, int height, PixelPoint first) : width_(width), height_(height), pre_(first) {}
+
+    template <typename OnSegment> void Next(const PixelPoint& now, OnSegment segment)
+    {
+        PixelPoint pre = pre_;
+        pre_ = now;
+        if (!IsFinitePoint(pre) || std::isnan(now.x) || std::isnan(now.y))
+            return;
+        if (!IsInside(pre, width_, height_) && !IsInside(now, width_, height_))
+            return;
+        segment(pre, PixelPoint{Clamped(now.x), Clamped(now.y)}, now);
+    }
+
+private:
+    int width_;
+    int height_;
+    PixelPoint pre_;
+};
+
+Point DrawnPoint(const PixelPoint& p)
+{
+    return Point(To_Pixel(Clamped(p.x)), To_Pixel(Clamped(p.y)));
+}
+
+} // namespace
+
+void Form_Graph_Paper::Draw_CartesianCurve(Calc& Engine, TraceColumn* Trace, bool Record)
+{
+    const int width = GetWidth();
+    const int height = GetHeight();
+    if (width <= 0)
+        return;
+    if (Record)
+        for (int c = 0; c < width; ++c)
+        {
+            Trace[c].RemoveAll();
+            Trace[c].Add(TRACE_NO_POINT);
+        }
+    std::vector<double> X_Values(static_cast<size_t>(width));
+    for (int c = 0; c < width; ++c)
+        X_Values[static_cast<size_t>(c)] = static_cast<double>(c - center_x) * zoom;
+    std::unique_ptr<double[]> Y_Values(Engine.Get_Y_ValuesN(X_Values.data(), width));
+    if (!Y_Values)
+        return;
+    auto row = [&](int c) { return static_cast<double>(center_y) - Y_Values[static_cast<size_t>(c)] / zoom; };
+    const double firstRow = row(0);
+    bool y_pre__Updated = false;
+    if (Record)
+    {
+        if (std::isnan(firstRow))
+            Trace[0].SetAt(TRACE_NO_POINT, 0);
+        else if (std::isinf(firstRow))
+            Trace[0].SetAt(TRACE_INFINITE, 0);
+        else
+        {
+            Trace[0].SetAt(RecordedRow(firstRow), 0);
+            y_pre__Updated = true;
+        }
+    }
+    SegmentWalker walker(width, height, PixelPoint{0, firstRow});
+    for (int c = 1; c < width; ++c)
+        walker.Next(PixelPoint{static_cast<double>(c), row(c)},
+                    [&](const PixelPoint& pre, const PixelPoint& clamped, const PixelPoint& now)
+                    {
+                        if (!Record)
+                        {
+                            pCanvas->DrawLine(DrawnPoint(pre), DrawnPoint(clamped));
+                            return;
+                        }
+                        if (!y_pre__Updated)
+                        {
+                            Trace[c - 1].SetAt(RecordedRow(pre.y), 0);
+                            y_pre__Updated = true;
+                        }
+                        Trace[c].SetAt(RecordedRow(now.y), 0);
+                    });
+}
+
+void Form_Graph_Paper::Draw_PolarCurve(Calc& Engine, TraceColumn* Trace, bool Record)
+{
+    const int width = GetWidth();
+    const int height = GetHeight();
+    double t_Values[NoOfPoints];
+    for (int k = 0; k < NoOfPoints; ++k)
+        t_Values[k] = Engine.Get_CurrentAngleUnitFromDegree(k);
+    std::unique_ptr<double[]> r_Values(Engine.Get_Y_ValuesN(t_Values, NoOfPoints));
+    if (!r_Values)
+        return;
+    auto point = [&](int k)
+    {
+        String error;
+        double AngInRadian = Engine.Get_RadianFromCurrentAngleUnit(t_Values[k], error);
+        double rk = r_Values[static_cast<size_t>(k)];
+        return PixelPoint{rk * std::cos(AngInRadian) / zoom + static_cast<double>(center_x),
+                          static_cast<double>(center_y) - rk * std::sin(AngInRadian) / zoom};
+    };
+    auto inColumns = [width](double x) { return x >= 0 && x < width; };
+    if (Record)
+        for (int c = 0; c < width; ++c)
+            Trace[c].RemoveAll();
+    const PixelPoint first = point(0);
+    bool y_pre__Updated = false;
+    if (Record && inColumns(first.x))
+    {
+        TraceColumn& column = Trace[To_Pixel(first.x)];
+        if (std::isnan(first.y))
+            column.Add(TRACE_NO_POINT);
+        else if (std::isinf(first.y))
+            column.Add(TRACE_INFINITE);
+        else
+        {
+            column.Add(RecordedRow(first.y));
+            y_pre__Updated = true;
+        }
+    }
+    SegmentWalker walker(width, height, first);
+    for (int k = 1; k < NoOfPoints; ++k)
+        walker.Next(point(k),
+                    [&](const PixelPoint& pre, const PixelPoint& clamped, const PixelPoint& now)
+                    {
+                        if (!Record)
+                        {
+                            pCanvas->DrawLine(DrawnPoint(pre), DrawnPoint(clamped));
+                            return;
+                        }
+                        if (!inColumns(clamped.x))
+                            return;
+                        if (!y_pre__Updated && inColumns(pre.x))
+                        {
+                            Trace[To_Pixel(pre.x)].Add(RecordedRow(pre.y));
+                            y_pre__Updated = true;
+                        }
+                        Trace[To_Pixel(clamped.x)].Add(RecordedRow(now.y));
+                    });
+    if (Record)
+        for (int c = 0; c < width; ++c)
+            if (Trace[c].GetCount() == 0)
+                Trace[c].Add(TRACE_NO_POINT);
+}
+
+// ---- dump --------------------------------------------------------------------------------------
+
+void Form_Graph_Paper::OnDump(DumpEntry& entry) const
+{
+    Form::OnDump(entry);
+    const char* system = current_CoordinateSystem == CoordinateSystem_Cartesian ? "cartesian"
+                         : current_CoordinateSystem == CoordinateSystem_Polar   ? "polar"
+                                                                                : "none";
+    DumpEntry view = entry.SetObject("view");
+    view.Set("system", system);
+    view.Set("center_x", center_x);
+    view.Set("center_y", center_y);
+    view.Set("zoom", zoom);
+    DumpEntry mark = entry.SetArray("mark");
+    mark.Append(PointToMarkOnGraph.x);
+    mark.Append(PointToMarkOnGraph.y);
+}
+
+// ---- tracing -----------------------------------------------------------------------------------
+
+bool Form_Graph_Paper::IsTracing() const
+{
+    return pGTC && pGTC->GetShowState();
+}
+
+namespace
+{
+
+// The point of the traced polar curve at a whole degree, in form pixels.
+PixelPoint PolarPointAt(Calc& Engine, int Degree, long long cx, long long cy, double zoom)
+{
+    double t = Engine.Get_CurrentAngleUnitFromDegree(Degree);
+    std::unique_ptr<double[]> r(Engine.Get_Y_ValuesN(&t, 1));
+    if (!r)
+        return PixelPoint{NAN, NAN};
+    String error;
+    double AngInRadian = Engine.Get_RadianFromCurrentAngleUnit(t, error);
+    return PixelPoint{r[0] * std::cos(AngInRadian) / zoom + static_cast<double>(cx),
+                      static_cast<double>(cy) - r[0] * std::sin(AngInRadian) / zoom};
+}
+
+} // namespace
+
+result Form_Graph_Paper::Place_The_GTC()
+{
+    if (IndexOfEquationToBeTraced < 0 || !pGTC)
+        return E_INVALID_STATE;
+    const int width = GetWidth();
+    const int height = GetHeight();
+    int MinDistance = 10000;
+    Point P(TRACE_NO_POINT, TRACE_NO_POINT);
+    if (current_CoordinateSystem == CoordinateSystem_Cartesian)
+    {
+        const TraceColumn* trace = Get_AddressOfTraceEquation(IndexOfEquationToBeTraced);
+        const Point middle(width / 2, height / 2);
+        for (int x = 0; trace && x < width; ++x)
+        {
+            Point candidate(x, FirstEntry(trace, x));
+            if (candidate.y < 0 || candidate.y >= height)
+                continue;
+            int distance = static_cast<int>(Get_DistanceBetweenPoints(middle, candidate));
+            if (distance < MinDistance)
+            {
+                MinDistance = distance;
+                P = candidate;
+            }
+        }
+    }
+    else if (Calc* engine = Get_EquationEngine(IndexOfEquationToBeTraced))
+    {
+        for (int angle = 0; angle < NoOfPoints; ++angle)
+        {
+            PixelPoint p = PolarPointAt(*engine, angle, center_x, center_y, zoom);
+            if (IsInside(p, width, height))
+            {
+                currentAngleInTracingMode = angle;
+                P = Point(To_Pixel(p.x), To_Pixel(p.y));
+                break;
+            }
+        }
+    }
+    if (P.x == TRACE_NO_POINT || P.y == TRACE_NO_POINT || P.x == TRACE_INFINITE || P.y == TRACE_INFINITE)
+    {
+        Hide_AllTracingControls();
+        return E_OBJ_NOT_FOUND;
+    }
+    pGTC->SetPosition(P);
+    return Print_TracingStatus();
+}
+
+bool Form_Graph_Paper::Move_TracingControl_InCartesian(int unit, bool AutoFinderOfY)
+{
+    if (!pGTC || !pGTC->GetShowState() || unit == 0)
+        return false;
+    const TraceColumn* trace = Get_AddressOfTraceEquation(IndexOfEquationToBeTraced);
+    if (!trace)
+        return false;
+    const int width = GetWidth();
+    const int height = GetHeight();
+    int x = pGTC->GetX() + unit;
+    if (x < 0 || x >= width)
+        return false;
+    auto visible = [&](int column)
+    {
+        int y = FirstEntry(trace, column);
+        return y >= 0 && y < height;
+    };
+    if (!visible(x))
+    {
+        if (!AutoFinderOfY)
+            return false;
+        const int step = unit > 0 ? 1 : -1;
+        bool NextPointFound = false;
+        while (!NextPointFound)
+        {
+            x += step;
+            if (x < 0 || x >= width)
+                return false;
+            NextPointFound = visible(x);
+        }
+    }
+    pGTC->SetPosition(x, FirstEntry(trace, x));
+    pGTC->Draw();
+    Print_TracingStatus();
+    Show();
+    return true;
+}
+
+bool Form_Graph_Paper::Move_TracingControl_InPolar(int UnitChanged, bool DrawAndShow)
+{
+    Calc* engine = Get_EquationEngine(IndexOfEquationToBeTraced);
+    if (!engine || !pGTC)
+        return false;
+    const int savedAngle = currentAngleInTracingMode;
+    PixelPoint p{NAN, NAN};
+    // A curve with no visible degree would be searched for ever: one full turn is enough.
+    for (int step = 0; step < NoOfPoints; ++step)
+    {
+        Change_currentAngleInTracingMode(UnitChanged);
+        p = PolarPointAt(*engine, currentAngleInTracingMode, center_x, center_y, zoom);
+        if (IsInside(p, GetWidth(), GetHeight()))
+            break;
+    }
+    if (!IsInside(p, GetWidth(), GetHeight()))
+    {
+        currentAngleInTracingMode = savedAngle;
+        return false;
+    }
+    pGTC->SetPosition(To_Pixel(p.x), To_Pixel(p.y));
+    if (DrawAndShow)
+        pGTC->Draw();
+    Print_TracingStatus();
+    Show();
+    return true;
+}
+
+void Form_Graph_Paper::Change_currentAngleInTracingMode(int Amount)
+{
+    currentAngleInTracingMode += Amount;
+    if (currentAngleInTracingMode > NoOfPoints - 1)
+        currentAngleInTracingMode = 0;
+    else if (currentAngleInTracingMode < 0)
+        currentAngleInTracingMode = NoOfPoints - 1;
+}
+
+result Form_Graph_Paper::Show_AllTracingControls()
+{
+    if (IndexOfEquationToBeTraced < 0 || !pGTC)
+        return E_INVALID_STATE;
+    pGTC->SetShowState(true);
+    for (Button* button : {pbtn_ZoomIn, pbtn_ZoomOut})
+        if (button)
+            button->SetShowState(false);
+    RequestRedraw();
+    return E_SUCCESS;
+}
+
+result Form_Graph_Paper::Hide_AllTracingControls()
+{
+    if (!IsTracing())
+        return E_SUCCESS;
+    pGTC->SetShowState(false);
+    for (Button* button : {pbtn_ZoomIn, pbtn_ZoomOut})
+        if (button)
+            button->SetShowState(true);
+    RequestRedraw();
+    return E_SUCCESS;
+}
+
+void Form_Graph_Paper::DisableTraceMode()
+{
+    if (pTimer)
+        pTimer->Cancel();
+    TimerStarted = false;
+    IndexOfEquationToBeTraced = -1;
+    Delete_TraceArrays();
+    Hide_AllTracingControls();
+    DrawBackAndForegroundOf_IPanel(NAN, NAN, String());
+    Show();
+}
+
+String Form_Graph_Paper::Get_ValueText(double Value, int Digits) const
+{
+    return iStr.Get_ValueInViewFormat(pN, Value, Digits, iString::ViewFormat_NORMAL);
+}
+
+result Form_Graph_Paper::Print_TracingStatus()
+{
+    if (!pGTC || !pIPanel)
+        return E_INVALID_STATE;
+    if (Canvas* canvas = pIPanel->Get_Canvas())
+        canvas->Clear(Rectangle(2, 2, pIPanel->GetWidth() - 4, pIPanel->GetHeight() - 4));
+    const int x1 = pGTC->GetX();
+    const int y1 = pGTC->GetY();
+    const double x_virtual = static_cast<double>(x1 - center_x) * zoom;
+    const double y_virtual = static_cast<double>(center_y - y1) * zoom;
+    String IntersectedEqList;
+    const TraceColumn* traced = Get_AddressOfTraceEquation(IndexOfEquationToBeTraced);
+    if (current_CoordinateSystem == CoordinateSystem_Cartesian && traced)
+    {
+        const int width = GetWidth();
+        const int x2 = x1 <= width - 2 ? x1 + 1 : x1;
+        const int y2 = FirstEntry(traced, x2);
+        auto isMarker = [](int v) { return v == TRACE_NO_POINT || v == TRACE_INFINITE; };
+        for (int i = 0; i < NoOfEquations; ++i)
+        {
+            if (i == IndexOfEquationToBeTraced || !Is_EquationDrawn(i))
+                continue;
+            const TraceColumn* other = Get_AddressOfTraceEquation(i);
+            if (!other)
+                continue;
+            const int y3 = FirstEntry(other, x1);
+            if (isMarker(y3))
+                continue;
+            bool IsCommonPointFound = y3 == y1;
+            if (!IsCommonPointFound)
+            {
+                const int y4 = FirstEntry(other, x2);
+                if (isMarker(y4) || y4 == y3)
+                    continue;
+                if (!IsBetween(y1, y2, (y3 + y4) / 2) && !IsBetween(y3, y4, (y1 + y2) / 2))
+                    continue;
+            }
+            String check;
+            if (Calc* engine = Get_EquationEngine(i))
+            {
+                std::unique_ptr<double[]> value(engine->Get_Y_ValuesN(&x_virtual, 1));
+                check = value ? Get_ValueText(value[0], 8) : String();
+            }
+            IntersectedEqList.Append(String(IntersectedEqList.GetLength() == 0 ? "Y" : ", Y"));
+            IntersectedEqList.Append(Integer::ToString(i + 1));
+            if (check != Get_ValueText(y_virtual, 8))
+                IntersectedEqList.Append(String("*"));
+        }
+    }
+    String caption;
+    if (IntersectedEqList.GetLength() > 0)
+        caption = IntersectedEqList + String(" and Y") + Integer::ToString(IndexOfEquationToBeTraced + 1) +
+                  String(" are intersected at");
+    DrawBackAndForegroundOf_IPanel(x_virtual, y_virtual, caption);
+    return E_SUCCESS;
+}
+
+void Form_Graph_Paper::DrawBackAndForegroundOf_IPanel(double x, double y, String Text)
+{
+    if (!pIPanel || !pIPanel->Get_Canvas())
+        return;
+    Canvas& canvas = *pIPanel->Get_Canvas();
+    canvas.Clear();
+    canvas.SetForegroundColor(PANEL_COLOR);
+    Font font = LabelFont(PANEL_FONT_SIZE);
+    canvas.SetFont(font);
+    const String S = String("1 Pixel = ") + NumberText(iStr, zoom) + String(" Unit");
+    std::vector<String>& lines = pIPanel->Lines;
+    lines.clear();
+    int width = 0;
+    int height = 0;
+    if (IsTracing())
+    {
+        const int PANEL_WIDTH = 400;
+        const int LINE_GAP = 28;
+        int lineY = 3;
+        auto line = [&](const String& text)
+        {
+            canvas.DrawText(Point(3, lineY), text);
+            lines.push_back(text);
+            lineY = lines.size() == 1 ? 33 : lineY + LINE_GAP;
+        };
+        line(S);
+        if (Text.GetLength() > 0)
+            line(Text);
+        line(String("x = ") + Get_ValueText(x, 8));
+        line(String("y = ") + Get_ValueText(y, 8));
+        if (Text.Contains(String("*")))
+        {
+            canvas.SetForegroundColor(Color::COLOR_RED);
+            line(String("* cross checking NOT successful!"));
+            canvas.SetForegroundColor(PANEL_COLOR);
+        }
+        if (current_CoordinateSystem == CoordinateSystem_Polar)
+        {
+            line(String(u"\u03b8 = ") + Integer::ToString(currentAngleInTracingMode));
+            line(String("r = ") + Get_ValueText(std::sqrt(x * x + y * y), 8));
+        }
+        width = PANEL_WIDTH;
+        height = lineY;
+    }
+    else
+    {
+        width = M.Get_TextDimensionInPixel(S, &font).width + 6;
+        height = 80;
+        canvas.DrawText(Point(3, 30), S);
+        lines.push_back(S);
+    }
+    canvas.DrawRectangle(Rectangle(0, 0, width, height));
+    pIPanel->SetSize(width, height);
+    const Rectangle panel = pIPanel->GetBounds();
+    if (panel.x < 0 || panel.y < 0 || panel.x + panel.width > GetWidth() ||
+        panel.y + panel.height > GetHeight())
+        pIPanel->SetPosition((GetWidth() - panel.width) / 2, 50);
+    // While the form paints, its children are painted after it.
+    if (Painting)
+        return;
+    pIPanel->Draw();
+    pIPanel->Show();
+}
+
+// ---- touch, keys, timer, orientation ------------------------------------------------------------
+
+void Form_Graph_Paper::OnTouchPressed(const Control&, const Point& currentPosition, const TouchEventInfo&)
+{
+    if (PointToMarkOnGraph != Point(-1, -1))
+        RequestRedraw();
+    PointToMarkOnGraph = Point(-1, -1);
+    TouchPressed = currentPosition;
+    temp_CenterX = static_cast<double>(center_x);
+    temp_CenterY = static_cast<double>(center_y);
+}
+
+void Form_Graph_Paper::OnTouchLongPressed(const Control&, const Point&, const TouchEventInfo&) {}
+
+void Form_Graph_Paper::OnTouchReleased(const Control& source, const Point& currentPosition,
+                                       const TouchEventInfo& touchInfo)
+{
+    if (IsTracing())
+    {
+        if (&source == pGTC && current_CoordinateSystem == CoordinateSystem_Polar)
+            M.ShowMessageBox(String(), String("use SideUp or SideDown keys to move the pointer."),
+                             MSGBOX_STYLE_NONE, true, 3000);
+        return;
+    }
+    if (&source == this && touchInfo.GetStartPosition() != currentPosition)
+        RequestRedraw();
+}
+
+void Form_Graph_Paper::OnTouchMoved(const Control& source, const Point& currentPosition,
+                                    const TouchEventInfo&)
+{
+    if (&source == pIPanel)
+    {
+        Move_InformationPanel(currentPosition);
+        return;
+    }
+    if (IsTracing())
+    {
+        if (&source == pGTC && current_CoordinateSystem == CoordinateSystem_Cartesian)
+            Move_TracingControl_InCartesian(currentPosition.x - TouchPressed.x, false);
+        return;
+    }
+    if (&source != this)
+        return;
+    Set_Origin(currentPosition.x - TouchPressed.x + temp_CenterX,
+               currentPosition.y - TouchPressed.y + temp_CenterY);
+    if (current_CoordinateSystem == CoordinateSystem_Polar)
+        Clamp_PolarOrigin();
+    Quick_Repaint();
+}
+
+void Form_Graph_Paper::Move_InformationPanel(const Point& currentPosition)
+{
+    const Rectangle panel = pIPanel->GetBounds();
+    int x = std::max(0, panel.x + currentPosition.x - TouchPressed.x);
+    int y = std::max(0, panel.y + currentPosition.y - TouchPressed.y);
+    if (x + panel.width >= GetWidth())
+        x = GetWidth() - panel.width;
+    if (y + panel.height >= GetHeight())
+        y = GetHeight() - panel.height;
+    pIPanel->SetPosition(x, y);
+    RequestRedraw();
+    Show();
+}
+
+void Form_Graph_Paper::Quick_Repaint()
+{
+    Draw_PaperBackGround(false, false, true, true);
+    DrawTheAXIS(true, false);
+    for (Button* button : {pbtn_ZoomIn, pbtn_ZoomOut, pbtn_EnableOptionKey})
+        if (button && button->GetShowState())
+            button->Draw();
+}
+
+void Form_Graph_Paper::OnTouchDoublePressed(const Control& source, const Point& currentPosition,
+                                            const TouchEventInfo&)
+{
+    if (&source != this)
+        return;
+    if (IsTracing())
+    {
+        DisableTraceMode();
+        return;
+    }
+    PointOnWhichZoomInOrOut = currentPosition;
+    GraphZoomIn();
+}
+
+void Form_Graph_Paper::OnTouchFocusIn(const Control&, const Point&, const TouchEventInfo&) {}
+
+void Form_Graph_Paper::OnTouchFocusOut(const Control&, const Point&, const TouchEventInfo&) {}
+
+void Form_Graph_Paper::OnKeyPressed(const Control&, KeyCode) {}
+
+void Form_Graph_Paper::Move_Tracing(int Step)
+{
+    if (current_CoordinateSystem == CoordinateSystem_Polar)
+        Move_TracingControl_InPolar(Step, true);
+    else
+        Move_TracingControl_InCartesian(Step, true);
+}
+
+void Form_Graph_Paper::Stop_Timer()
+{
+    if (pTimer)
+        pTimer->Cancel();
+    TimerStarted = false;
+}
+
+void Form_Graph_Paper::OnKeyReleased(const Control&, KeyCode keyCode)
+{
+    if (keyCode != KEY_SIDE_UP && keyCode != KEY_SIDE_DOWN)
+    {
+        Stop_Timer();
+        return;
+    }
+    if (!IsTracing())
+    {
+        Stop_Timer();
+        if (keyCode == KEY_SIDE_UP)
+            GraphZoomIn();
+        else
+            GraphZoomOut();
+        return;
+    }
+    Move_Tracing(keyCode == KEY_SIDE_UP ? 1 : -1);
+    Stop_Timer();
+}
+
+void Form_Graph_Paper::OnKeyLongPressed(const Control&, KeyCode keyCode)
+{
+    if (!IsTracing() || (keyCode != KEY_SIDE_UP && keyCode != KEY_SIDE_DOWN) || !pTimer)
+        return;
+    AutoMove_WithTimer = keyCode == KEY_SIDE_UP ? 1 : -1;
+    TimerStarted = true;
+    pTimer->Start(25);
+}
+
+void Form_Graph_Paper::OnTimerExpired(Timer&)
+{
+    if (!IsTracing())
+    {
+        TimerStarted = false;
+        return;
+    }
+    Move_Tracing(AutoMove_WithTimer);
+    if (TimerStarted && pTimer)
+        pTimer->Start(25);
+}
+
+void Form_Graph_Paper::Place_Buttons()
+{
+    const int width = GetWidth();
+    const int height = GetHeight();
+    const std::pair<Button*, Rectangle> places[] = {
+        {pbtn_ZoomIn,
+         Rectangle(width - BUTTON_SIDE, height - 2 * BUTTON_SIDE - 10, BUTTON_SIDE, BUTTON_SIDE)},
+        {pbtn_ZoomOut, Rectangle(width - BUTTON_SIDE, height - BUTTON_SIDE, BUTTON_SIDE, BUTTON_SIDE)},
+        {pbtn_EnableOptionKey, Rectangle((width - OPTION_KEY_WIDTH) / 2, height - OPTION_KEY_HEIGHT,
+                                         OPTION_KEY_WIDTH, OPTION_KEY_HEIGHT)}};
+    for (const auto& [button, place] : places)
+        if (button)
+        {
+            button->SetBounds(place);
+            button->SetShowState(true);
+            button->RequestRedraw();
+        }
+}
+
+void Form_Graph_Paper::OnOrientationChanged(const Control&, OrientationStatus)
+{
+    SetFormStyle(FORM_STYLE_NORMAL);
+    if (IsTracing())
+        DisableTraceMode();
+    const double oldWidth = pCanvas ? pCanvas->GetBounds().width : GetWidth();
+    const double oldHeight = pCanvas ? pCanvas->GetBounds().height : GetHeight();
+    if (oldWidth > 0 && oldHeight > 0)
+        Set_Origin(GetWidth() * (static_cast<double>(center_x) / oldWidth),
+                   GetHeight() * (static_cast<double>(center_y) / oldHeight));
+    if (Canvas* fresh = GetCanvasN())
+    {
+        fresh->SetBackgroundColor(Color::COLOR_BLACK);
+        fresh->SetForegroundColor(Color::COLOR_WHITE);
+        delete pCanvas;
+        pCanvas = fresh;
+    }
+    Place_Buttons();
+    RequestRedraw();
+}
+
+// ---- commands ----------------------------------------------------------------------------------
+
+void Form_Graph_Paper::OnActionPerformed(const Control&, int actionId)
+{
+    switch (actionId)
+    {
+    case ID_ZoomIn:
+        PointToMarkOnGraph = Point(-1, -1);
+        GraphZoomIn();
+        break;
+    case ID_ZoomOut:
+        PointToMarkOnGraph = Point(-1, -1);
+        GraphZoomOut();
+        break;
+    case ID_Back:
+        Go_Back();
+        break;
+    case ID_ViewPoints:
+        AD = ActionToDo_ViewPoints;
+        break;
+    case ID_Center:
+        Reset_View();
+        break;
+    case ID_Trace:
+        AD = ActionToDo_StartTracing;
+        break;
+    case ID_DisableTrace:
+        DisableTraceMode();
+        break;
+    case ID_OptionKey:
+        Open_OptionMenu();
+        break;
+    default:
+        if (actionId >= ID_FirstEquation && actionId < ID_FirstEquation + NoOfEquations)
+            Choose_Equation(actionId - ID_FirstEquation);
+        break;
+    }
+}
+
+void Form_Graph_Paper::OnItemStateChanged(const Control&, int, int, ItemStatus) {}
+
+void Form_Graph_Paper::Go_Back()
+{
+    if (IsTracing())
+        DisableTraceMode();
+    if (current_CoordinateSystem == CoordinateSystem_Cartesian)
+    {
+        center_x__InCartesian = center_x;
+        center_y__InCartesian = center_y;
+        zoom__InCartesian = zoom;
+    }
+    else if (current_CoordinateSystem == CoordinateSystem_Polar)
+    {
+        center_x__InPolar = center_x;
+        center_y__InPolar = center_y;
+        zoom__InPolar = zoom;
+    }
+    Frame* frame = dynamic_cast<Frame*>(GetParent());
+    if (!frame || !pForm_Graph_EquationList)
+        return;
+    frame->SetCurrentForm(*pForm_Graph_EquationList);
+    pForm_Graph_EquationList->RequestRedraw();
+}
+
+void Form_Graph_Paper::Choose_Equation(int Index)
+{
+    IndexOfEquationToBeTraced = Index;
+    Create_TraceArrays();
+    DrawTheGraphs(true, true);
+    if (AD == ActionToDo_StartTracing)
+    {
+        Draw();
+        Show();
+        if (!IsFailed(Place_The_GTC()))
+            Show_AllTracingControls();
+    }
+}
+
+void Form_Graph_Paper::Open_OptionMenu()
+{
+    if (!pOM)
+        return;
+    Create_OptionKey_SubMenu();
+    pOM->SetShowState(true);
+    pOM->Draw();
+}
+
+result Form_Graph_Paper::Create_OptionKeyMenu()
+{
+    delete pOM;
+    pOM = new OptionMenu;
+    r = pOM->Construct();
+    if (IsFailed(r))
+    {
+        AppLogException("%s", GetErrorMessage(r));
+        return r;
+    }
+    pOM->AddActionEventListener(*this);
+    const std::pair<const char*, int> items[] = {
+        {"CENTER", ID_Center},          {"Trace", ID_Trace},          {"Calculate Y", ID_Calculate},
+        {"View Points", ID_ViewPoints}, {"Save Image", ID_SaveImage}, {"Back", ID_Back},
+        {"EXIT Tallix", ID_Exit}};
+    for (const auto& [text, id] : items)
+    {
+        r = pOM->AddItem(String(text), id);
+        if (IsFailed(r))
+        {
+            AppLogException("%s", GetErrorMessage(r));
+            return r;
+        }
+    }
+    return E_SUCCESS;
+}
+
+result Form_Graph_Paper::Create_OptionKey_SubMenu()
+{
+    if (!pOM)
+        return E_INVALID_STATE;
+    const int trace = pOM->GetItemIndexFromActionId(ID_Trace);
+    const int points = pOM->GetItemIndexFromActionId(ID_ViewPoints);
+    for (int i = pOM->GetSubItemCount(trace) - 1; i >= 0; --i)
+        pOM->RemoveSubItemAt(trace, i);
+    for (int i = pOM->GetSubItemCount(points) - 1; i >= 0; --i)
+        pOM->RemoveSubItemAt(points, i);
+    const String prefix(current_CoordinateSystem == CoordinateSystem_Polar ? "r" : "Y");
+    for (int i = 0;
+         i < NoOfEquations && pForm_Graph_EquationList && pForm_Graph_EquationList->Get_PanelFromIndex(i);
+         ++i)
+    {
+        if (!pForm_Graph_EquationList->GraphsToBeDrawn[i])
+            continue;
+        const String text = prefix + Integer::ToString(i + 1);
+        pOM->AddSubItem(trace, text, ID_FirstEquation + i);
+        pOM->AddSubItem(points, text, ID_FirstEquation + i);
+    }
+    if (IsTracing() && pOM->GetSubItemCount(trace) > 0)
+        pOM->AddSubItem(trace, String("Disable"), ID_DisableTrace);
+    return E_SUCCESS;
+}
+
+void Form_Graph_Paper::HideAndDelete_Popup()
+{
+    if (pPopup)
+    {
+        pPopup->SetShowState(false);
+        delete pPopup;
+        pPopup = nullptr;
+    }
+    RequestRedraw();
+}

@@ -1,0 +1,226 @@
+#pragma once
+
+#include "Miscellaneous.h"
+#include "iString.h"
+
+#include <osp/Base.h>
+#include <osp/Graphics.h>
+#include <osp/Locales.h>
+#include <osp/Runtime.h>
+#include <osp/Ui.h>
+#include <osp/UiControls.h>
+#include <osp/UiControlsInput.h>
+#include <osp/UiControlsMenus.h>
+
+class Calc;
+class Form_Graph_EquationList;
+class GraphTracingControl;
+class iPanel;
+
+// Per-column pixel rows of one curve: one list per pixel column of the paper.
+typedef Osp::Base::Collection::ArrayListT<int> TraceColumn;
+
+// Plots the drawn equations on a zoomable, pannable grid in Cartesian or polar coordinates, and
+// follows one of them with the tracing pointer.
+class Form_Graph_Paper : public Osp::Ui::Controls::Form,
+                         public Osp::Ui::IActionEventListener,
+                         public Osp::Ui::IItemEventListener,
+                         public Osp::Ui::ITouchEventListener,
+                         public Osp::Ui::IKeyEventListener,
+                         public Osp::Base::Runtime::ITimerEventListener,
+                         public Osp::Ui::IOrientationEventListener
+{
+public:
+    enum CoordinateSystem : byte
+    {
+        CoordinateSystem_Nothing = 0,
+        CoordinateSystem_Cartesian = 1,
+        CoordinateSystem_Polar = 2
+    };
+    enum ActionToDo
+    {
+        ActionToDo_DoNothing = 0,
+        ActionToDo_StartTracing = 1,
+        ActionToDo_ViewPoints = 2
+    };
+    // Action ids that reach OnActionPerformed.
+    enum ActionID
+    {
+        ID_ZoomIn = 0,
+        ID_ZoomOut = 1,
+        ID_Back = 101,
+        ID_ViewPoints = 102,
+        ID_Center = 103,
+        ID_Trace = 104,
+        ID_DisableTrace = 105,
+        ID_Calculate = 106,
+        ID_Exit = 107,
+        ID_ClosePoints = 108,
+        ID_OptionKey = 109,
+        ID_NumberPadSave = 110,
+        ID_NumberPadCancel = 111,
+        ID_CloseResults = 112,
+        ID_SaveImage = 113,
+        ID_FirstEquation = 10000,
+        ID_FirstPoint = 10100
+    };
+
+    static constexpr int NoOfEquations = 6;
+    static constexpr int NoOfPoints = 360;
+    static constexpr int TRACE_NO_POINT = -20;
+    static constexpr int TRACE_INFINITE = 30000;
+    static constexpr double INITIAL_ZOOM = 0.0125;
+    static constexpr double MIN_ZOOM = 1e-10;
+    static constexpr double MAX_ZOOM = 1e10;
+    static constexpr long long POLAR_ORIGIN_LIMIT = 5500;
+
+    Form_Graph_Paper();
+    ~Form_Graph_Paper() override;
+    Form_Graph_Paper(const Form_Graph_Paper&) = delete;
+    Form_Graph_Paper& operator=(const Form_Graph_Paper&) = delete;
+
+    // Builds the form from "IDF_FORM_GraphPaper"; false when the resource cannot be read.
+    bool Initialize();
+    result OnInitializing() override;
+    result OnTerminating() override;
+    result OnDraw() override;
+    // Adds the view ("system", "center_x", "center_y", "zoom") and the marked point.
+    void OnDump(Osp::Ui::DumpEntry& entry) const override;
+
+    void OnActionPerformed(const Osp::Ui::Control& source, int actionId) override;
+    void OnItemStateChanged(const Osp::Ui::Control& source, int index, int itemId,
+                            Osp::Ui::ItemStatus status) override;
+    void OnTouchPressed(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
+                        const Osp::Ui::TouchEventInfo& touchInfo) override;
+    void OnTouchLongPressed(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
+                            const Osp::Ui::TouchEventInfo& touchInfo) override;
+    void OnTouchReleased(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
+                         const Osp::Ui::TouchEventInfo& touchInfo) override;
+    void OnTouchMoved(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
+                      const Osp::Ui::TouchEventInfo& touchInfo) override;
+    void OnTouchDoublePressed(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
+                              const Osp::Ui::TouchEventInfo& touchInfo) override;
+    void OnTouchFocusIn(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
+                        const Osp::Ui::TouchEventInfo& touchInfo) override;
+    void OnTouchFocusOut(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
+                         const Osp::Ui::TouchEventInfo& touchInfo) override;
+    void OnKeyPressed(const Osp::Ui::Control& source, Osp::Ui::KeyCode keyCode) override;
+    void OnKeyReleased(const Osp::Ui::Control& source, Osp::Ui::KeyCode keyCode) override;
+    void OnKeyLongPressed(const Osp::Ui::Control& source, Osp::Ui::KeyCode keyCode) override;
+    void OnTimerExpired(Osp::Base::Runtime::Timer& timer) override;
+    void OnOrientationChanged(const Osp::Ui::Control& source,
+                              Osp::Ui::OrientationStatus orientationStatus) override;
+
+    // View.
+    void OnFormForeground(CoordinateSystem CS);
+    void Reset_View();
+    bool GraphZoomIn();
+    bool GraphZoomOut();
+    bool IsZoomAcceptedInPolarCoordinate(bool ZoomIn);
+
+    // Paper, axes and curves.
+    result Draw_PaperBackGround(bool ShouldShow, bool DrawLines, bool DrawCoordinates,
+                                bool ClearBackGroundBeforeDrawing);
+    result DrawTheAXIS(bool Show, bool ClearBackgroundBeforeDrawingAxis);
+    Osp::Base::String DrawTheGraphs(bool Show, bool UpdateTracingCoordinates);
+    TraceColumn* Get_AddressOfTraceEquation(int Index) const;
+    void Create_TraceArrays();
+    void Delete_TraceArrays();
+
+    // Tracing.
+    result Place_The_GTC();
+    bool Move_TracingControl_InCartesian(int unit, bool AutoFinderOfY);
+    bool Move_TracingControl_InPolar(int UnitChanged, bool DrawAndShow);
+    void Change_currentAngleInTracingMode(int Amount);
+    result Show_AllTracingControls();
+    result Hide_AllTracingControls();
+    result Print_TracingStatus();
+    void DrawBackAndForegroundOf_IPanel(double x, double y, Osp::Base::String Text);
+    void DisableTraceMode();
+    bool IsTracing() const;
+
+    // Option menu and commands.
+    result Create_OptionKeyMenu();
+    result Create_OptionKey_SubMenu();
+    void HideAndDelete_Popup();
+
+    // The engine of equation row Index of the equation list, or null.
+    Calc* Get_EquationEngine(int Index) const;
+    bool Is_EquationDrawn(int Index) const;
+
+    CoordinateSystem current_CoordinateSystem;
+    long long center_x__InCartesian;
+    long long center_y__InCartesian;
+    long long center_x__InPolar;
+    long long center_y__InPolar;
+    double zoom__InCartesian;
+    double zoom__InPolar;
+    result r;
+    iString iStr;
+    Osp::Locales::NumberFormatter* pN;
+    Miscellaneous M;
+    Osp::Graphics::Canvas* pCanvas;
+    double ValueOfX;
+    ActionToDo AD;
+    Osp::Ui::Controls::Popup* pPopup;
+    int IndexOfEquationToBeTraced;
+    TraceColumn* Trace_Y1;
+    TraceColumn* Trace_Y2;
+    TraceColumn* Trace_Y3;
+    TraceColumn* Trace_Y4;
+    TraceColumn* Trace_Y5;
+    TraceColumn* Trace_Y6;
+    Osp::Graphics::Point PointToMarkOnGraph;
+    Osp::Graphics::Point PointOnWhichZoomInOrOut;
+    Osp::Ui::Controls::Popup* pPopup_ForSolve;
+    Osp::Ui::Controls::OptionMenu* pOM;
+    Osp::Ui::Controls::Button* pbtn_ZoomIn;
+    Osp::Ui::Controls::Button* pbtn_ZoomOut;
+    Osp::Ui::Controls::Button* pbtn_EnableOptionKey;
+    GraphTracingControl* pGTC;
+    iPanel* pIPanel;
+    Osp::Base::Runtime::Timer* pTimer;
+    bool TimerStarted;
+    int AutoMove_WithTimer;
+    int currentAngleInTracingMode;
+    long long center_x;
+    long long center_y;
+    double zoom;
+
+private:
+    TraceColumn** TraceSlot(int Index);
+    bool Painting = false;
+    void Draw_CartesianGrid(const Osp::Graphics::Rectangle& R, bool DrawLines, bool DrawCoordinates);
+    void Draw_PolarGrid(const Osp::Graphics::Rectangle& R, bool DrawLines, bool DrawCoordinates);
+    void Draw_CartesianCurve(Calc& Engine, TraceColumn* Trace, bool Record);
+    void Draw_PolarCurve(Calc& Engine, TraceColumn* Trace, bool Record);
+    void Set_Origin(double x, double y);
+    void Clamp_PolarOrigin();
+    void Quick_Repaint();
+    void Place_Buttons();
+    void Load_ButtonPictures();
+    void Show_OutOfRange(unsigned long TimeOut);
+    Osp::Base::String Get_ValueText(double Value, int Digits) const;
+    void Move_InformationPanel(const Osp::Graphics::Point& currentPosition);
+    void Move_Tracing(int Step);
+    void Stop_Timer();
+    void Go_Back();
+    void Choose_Equation(int Index);
+    void Open_OptionMenu();
+};
+
+// Free geometry helpers of the graph paper.
+double Get_MaxNumber(double a, double b);
+double Get_MinNumber(double a, double b);
+bool IsBetween(double N1, double N2, double NumToBeChecked);
+double Get_DistanceBetweenPoints(const Osp::Graphics::Point& P1, const Osp::Graphics::Point& P2);
+double Get_MaxDistanceFromPointToRectangle(const Osp::Graphics::Point& P, const Osp::Graphics::Rectangle& R);
+double Get_DegreeToRadian(double deg);
+// The points where the line through the origin at the angle (degrees) crosses the edges of R, read
+// with y upwards; a new list of new points that the caller releases.
+Osp::Base::Collection::ArrayList* Get_IntersectionPointsN(double AngleWithPositiveXaxis,
+                                                          const Osp::Graphics::Rectangle& R);
+// Whether a double fits an int pixel coordinate (finite and within the int range), and the
+// truncation of one that does.
+bool Is_PixelCoordinate(double v);
+int To_Pixel(double v);
