@@ -797,6 +797,8 @@ String Form_Graph_Paper::DrawTheGraphs(bool Show, bool UpdateTracingCoordinates)
     if (current_CoordinateSystem == CoordinateSystem_Nothing || !pCanvas)
         return String();
     pCanvas->SetLineWidth(1);
+    // Curves cover whole pixels: a point of a curve shows in its line colour.
+    pCanvas->SetAntialiasing(false);
     for (int i = 0; i < NoOfEquations; ++i)
     {
         Calc* engine = Get_EquationEngine(i);
@@ -813,6 +815,7 @@ String Form_Graph_Paper::DrawTheGraphs(bool Show, bool UpdateTracingCoordinates)
         else
             Draw_PolarCurve(*engine, trace, UpdateTracingCoordinates);
     }
+    pCanvas->SetAntialiasing(true);
     if (Show)
         this->Show();
     return String();

@@ -159,6 +159,22 @@ TEST_F(CanvasTest, WideLinesAndSinglePointLines)
     EXPECT_EQ(3, canvas.GetLineWidth());
 }
 
+TEST_F(CanvasTest, DiagonalsWithoutAntialiasingCoverWholePixels)
+{
+    ASSERT_EQ(E_SUCCESS, canvas.SetAntialiasing(false));
+    EXPECT_FALSE(canvas.IsAntialiasing());
+    ASSERT_EQ(E_SUCCESS, canvas.DrawLine(Point(10, 40), Point(40, 10)));
+    ExpectPixels(canvas, {{10, 40, BLACK}, {25, 25, BLACK}, {40, 10, BLACK}, {26, 25, WHITE}, {25, 26, WHITE}},
+                 "sharp diagonal");
+    EXPECT_EQ(31, CountInk(Rectangle(0, 0, 100, 100)));
+    ASSERT_EQ(E_SUCCESS, canvas.SetAntialiasing(true));
+    ASSERT_EQ(E_SUCCESS, canvas.DrawLine(Point(60, 90), Point(90, 60)));
+    Color edge;
+    canvas.GetPixel(Point(76, 75), edge);
+    EXPECT_NE(edge, WHITE) << "a smoothed diagonal shades the pixels beside it";
+    EXPECT_EQ(E_INVALID_STATE, Canvas().SetAntialiasing(false));
+}
+
 TEST_F(CanvasTest, LinesFarOutsideTheCanvasAreCutNotWrapped)
 {
     ASSERT_EQ(E_SUCCESS, canvas.DrawLine(Point(INT_MIN, 30), Point(INT_MAX, 30)));

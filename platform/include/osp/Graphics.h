@@ -338,6 +338,10 @@ public:
     Color GetForegroundColor() const { return foreground_; }
     result SetLineWidth(int width);
     int GetLineWidth() const { return lineWidth_; }
+    // Whether lines and shapes get smoothed edges (the default) or cover whole pixels only; text is
+    // always smoothed.
+    result SetAntialiasing(bool on);
+    bool IsAntialiasing() const { return antialiasing_; }
     result SetFont(const Font& font);
     // The set font; a plain font of size 26 until one is set.
     const Font& GetFont() const;
@@ -363,6 +367,7 @@ private:
     Color background_ = Color(0, 0, 0, 0);
     Color foreground_ = Color(0, 0, 0, 255);
     int lineWidth_ = 1;
+    bool antialiasing_ = true;
     Font font_;
 };
 

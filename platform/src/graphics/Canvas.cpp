@@ -638,6 +638,15 @@ result Canvas::SetLineWidth(int width)
     return E_SUCCESS;
 }
 
+result Canvas::SetAntialiasing(bool on)
+{
+    if (impl_ == nullptr)
+        return E_INVALID_STATE;
+    antialiasing_ = on;
+    cairo_set_antialias(impl_->cr, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    return E_SUCCESS;
+}
+
 result Canvas::SetFont(const Font& font)
 {
     if (!font.IsConstructed())
