@@ -36,6 +36,11 @@ const int POLAR_LABEL_GAP = 100;
 const int LABELLED_LINE = 4;
 const int LABEL_FONT_SIZE = 20;
 const int PANEL_FONT_SIZE = 25;
+const int PANEL_TRACING_WIDTH = 400;
+const int PANEL_TOP_LINE_Y = 3;
+const int PANEL_FIRST_LINE_Y = 33;
+const int PANEL_LINE_GAP = 28;
+const int PANEL_SCALE_Y = 30;
 const int BUTTON_SIDE = 90;
 const int OPTION_KEY_WIDTH = 110;
 const int OPTION_KEY_HEIGHT = 48;
@@ -1237,52 +1242,49 @@ void Form_Graph_Paper::DrawBackAndForegroundOf_IPanel(double x, double y, String
     if (!pIPanel || !pIPanel->Get_Canvas())
         return;
     Canvas& canvas = *pIPanel->Get_Canvas();
-    canvas.Clear();
-    canvas.SetForegroundColor(PANEL_COLOR);
     Font font = LabelFont(PANEL_FONT_SIZE);
-    canvas.SetFont(font);
     const String S = String("1 Pixel = ") + NumberText(iStr, zoom) + String(" Unit");
-    std::vector<String>& lines = pIPanel->Lines;
-    lines.clear();
+    // The lines top to bottom, each with its colour.
+    std::vector<std::pair<String, Color>> texts = {{S, PANEL_COLOR}};
     int width = 0;
     int height = 0;
     if (IsTracing())
     {
-        const int PANEL_WIDTH = 400;
-        const int LINE_GAP = 28;
-        int lineY = 3;
-        auto line = [&](const String& text)
-        {
-            canvas.DrawText(Point(3, lineY), text);
-            lines.push_back(text);
-            lineY = lines.size() == 1 ? 33 : lineY + LINE_GAP;
-        };
-        line(S);
         if (Text.GetLength() > 0)
-            line(Text);
-        line(String("x = ") + Get_ValueText(x, 8));
-        line(String("y = ") + Get_ValueText(y, 8));
+            texts.push_back({Text, PANEL_COLOR});
+        texts.push_back({String("x = ") + Get_ValueText(x, 8), PANEL_COLOR});
+        texts.push_back({String("y = ") + Get_ValueText(y, 8), PANEL_COLOR});
         if (Text.Contains(String("*")))
-        {
-            canvas.SetForegroundColor(Color::COLOR_RED);
-            line(String("* cross checking NOT successful!"));
-            canvas.SetForegroundColor(PANEL_COLOR);
-        }
+            texts.push_back({String("* cross checking NOT successful!"), Color::COLOR_RED});
         if (current_CoordinateSystem == CoordinateSystem_Polar)
         {
-            line(String(u"\u03b8 = ") + Integer::ToString(currentAngleInTracingMode));
-            line(String("r = ") + Get_ValueText(std::sqrt(x * x + y * y), 8));
+            texts.push_back(
+                {String(u"\u03b8 = ") + Integer::ToString(currentAngleInTracingMode), PANEL_COLOR});
+            texts.push_back({String("r = ") + Get_ValueText(std::sqrt(x * x + y * y), 8), PANEL_COLOR});
         }
-        width = PANEL_WIDTH;
-        height = lineY;
+        width = PANEL_TRACING_WIDTH;
+        height = PANEL_FIRST_LINE_Y + PANEL_LINE_GAP * static_cast<int>(texts.size() - 1);
     }
     else
     {
         width = M.Get_TextDimensionInPixel(S, &font).width + 6;
         height = 80;
-        canvas.DrawText(Point(3, 30), S);
-        lines.push_back(S);
     }
+    // Only the panel's part of the canvas reaches the screen.
+    canvas.Clear(Rectangle(0, 0, width, height));
+    canvas.SetFont(font);
+    std::vector<String>& lines = pIPanel->Lines;
+    lines.clear();
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        const int y = !IsTracing() ? PANEL_SCALE_Y
+                      : i == 0     ? PANEL_TOP_LINE_Y
+                                   : PANEL_FIRST_LINE_Y + PANEL_LINE_GAP * static_cast<int>(i - 1);
+        canvas.SetForegroundColor(texts[i].second);
+        canvas.DrawText(Point(3, y), texts[i].first);
+        lines.push_back(texts[i].first);
+    }
+    canvas.SetForegroundColor(PANEL_COLOR);
     canvas.DrawRectangle(Rectangle(0, 0, width, height));
     pIPanel->SetSize(width, height);
     const Rectangle panel = pIPanel->GetBounds();
