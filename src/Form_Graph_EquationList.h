@@ -2,6 +2,7 @@
 
 #include "Calc.h"
 #include "Miscellaneous.h"
+#include "iGraphEquations.h"
 
 #include "ButtonArray.h"
 
@@ -19,7 +20,8 @@ class Form_Graph_Paper;
 // draw flag, and opens the graph paper on them.
 class Form_Graph_EquationList : public Osp::Ui::Controls::Form,
                                 public Osp::Ui::IActionEventListener,
-                                public Osp::Ui::IItemEventListener
+                                public Osp::Ui::IItemEventListener,
+                                public iGraphEquations
 {
 public:
     static constexpr int MAX_EQUATIONS = 6;
@@ -72,7 +74,15 @@ public:
     // The "LED" display of that row, or null.
     CalculatorLED* Get_LEDFromIndex(int index) const;
     // The engine of that row's equation, or null.
-    Calc* Get_CalculatorFromIndex(int index) const;
+    Calc* Get_CalculatorFromIndex(int index) const override;
+    bool Is_GraphToBeDrawn(int index) const override
+    {
+        return index >= 0 && index < MAX_EQUATIONS && GraphsToBeDrawn[index];
+    }
+    Osp::Graphics::Color Get_ColorOfGraphLine(int index) const override
+    {
+        return index >= 0 && index < MAX_EQUATIONS ? ColorOfGraphLine[index] : Osp::Graphics::Color::COLOR_BLUE;
+    }
 
     Form_Graph_Paper* pForm_Graph_Paper;
     bool EditEquation;

@@ -1,9 +1,9 @@
 #include "Form_Graph_Paper.h"
 
 #include "Calc.h"
-#include "Form_Graph_EquationList.h"
 #include "GraphTracingControl.h"
 #include "SpeedUP_Functions.h"
+#include "iGraphEquations.h"
 #include "iPanel.h"
 
 #include <osp/App.h>
@@ -55,7 +55,7 @@ const Color MARK_COLOR(0, 255, 0, 80);
 const Color PANEL_COLOR(0, 255, 0, 255);
 const int RADIAL_ANGLES[] = {15, 30, 45, 60, 75, 105, 120, 135, 150, 165};
 
-Form_Graph_EquationList* pForm_Graph_EquationList = nullptr;
+iGraphEquations* pForm_Graph_EquationList = nullptr;
 double temp_CenterX = 0;
 double temp_CenterY = 0;
 Point TouchPressed;
@@ -230,9 +230,7 @@ result Form_Graph_Paper::OnInitializing()
     center_y__InCartesian = center_y__InPolar = center_y = GetHeight() / 2;
     PointOnWhichZoomInOrOut = Point(static_cast<int>(center_x), static_cast<int>(center_y));
 
-    if (Frame* frame = dynamic_cast<Frame*>(GetParent()))
-        pForm_Graph_EquationList =
-            dynamic_cast<Form_Graph_EquationList*>(frame->GetControl(String(EQUATION_LIST_NAME)));
+    EquationList();
 
     r = Create_OptionKeyMenu();
     if (IsFailed(r))
@@ -786,15 +784,28 @@ void Form_Graph_Paper::Delete_TraceArrays()
     }
 }
 
+Form* Form_Graph_Paper::Get_EquationListForm() const
+{
+    Frame* frame = dynamic_cast<Frame*>(GetParent());
+    return frame ? dynamic_cast<Form*>(frame->GetControl(String(EQUATION_LIST_NAME))) : nullptr;
+}
+
+iGraphEquations* Form_Graph_Paper::EquationList() const
+{
+    pForm_Graph_EquationList = dynamic_cast<iGraphEquations*>(Get_EquationListForm());
+    return pForm_Graph_EquationList;
+}
+
 Calc* Form_Graph_Paper::Get_EquationEngine(int Index) const
 {
-    return pForm_Graph_EquationList ? pForm_Graph_EquationList->Get_CalculatorFromIndex(Index) : nullptr;
+    iGraphEquations* list = EquationList();
+    return list ? list->Get_CalculatorFromIndex(Index) : nullptr;
 }
 
 bool Form_Graph_Paper::Is_EquationDrawn(int Index) const
 {
     return Index >= 0 && Index < NoOfEquations && Get_EquationEngine(Index) &&
-           pForm_Graph_EquationList->GraphsToBeDrawn[Index];
+           pForm_Graph_EquationList->Is_GraphToBeDrawn(Index);
 }
 
 String Form_Graph_Paper::DrawTheGraphs(bool Show, bool UpdateTracingCoordinates)
@@ -809,12 +820,12 @@ String Form_Graph_Paper::DrawTheGraphs(bool Show, bool UpdateTracingCoordinates)
         Calc* engine = Get_EquationEngine(i);
         if (!engine)
             break;
-        if (!pForm_Graph_EquationList->GraphsToBeDrawn[i])
+        if (!pForm_Graph_EquationList->Is_GraphToBeDrawn(i))
             continue;
         TraceColumn* trace = Get_AddressOfTraceEquation(i);
         if (UpdateTracingCoordinates && !trace)
             continue;
-        pCanvas->SetForegroundColor(pForm_Graph_EquationList->ColorOfGraphLine[i]);
+        pCanvas->SetForegroundColor(pForm_Graph_EquationList->Get_ColorOfGraphLine(i));
         if (current_CoordinateSystem == CoordinateSystem_Cartesian)
             Draw_CartesianCurve(*engine, trace, UpdateTracingCoordinates);
         else
@@ -1546,10 +1557,11 @@ void Form_Graph_Paper::Go_Back()
         zoom__InPolar = zoom;
     }
     Frame* frame = dynamic_cast<Frame*>(GetParent());
-    if (!frame || !pForm_Graph_EquationList)
+    Form* list = Get_EquationListForm();
+    if (!frame || !list)
         return;
-    frame->SetCurrentForm(*pForm_Graph_EquationList);
-    pForm_Graph_EquationList->RequestRedraw();
+    frame->SetCurrentForm(*list);
+    list->RequestRedraw();
 }
 
 void Form_Graph_Paper::Choose_Equation(int Index)
@@ -1613,11 +1625,9 @@ result Form_Graph_Paper::Create_OptionKey_SubMenu()
     for (int i = pOM->GetSubItemCount(points) - 1; i >= 0; --i)
         pOM->RemoveSubItemAt(points, i);
     const String prefix(current_CoordinateSystem == CoordinateSystem_Polar ? "r" : "Y");
-    for (int i = 0;
-         i < NoOfEquations && pForm_Graph_EquationList && pForm_Graph_EquationList->Get_PanelFromIndex(i);
-         ++i)
+    for (int i = 0; i < NoOfEquations && Get_EquationEngine(i); ++i)
     {
-        if (!pForm_Graph_EquationList->GraphsToBeDrawn[i])
+        if (!pForm_Graph_EquationList->Is_GraphToBeDrawn(i))
             continue;
         const String text = prefix + Integer::ToString(i + 1);
         pOM->AddSubItem(trace, text, ID_FirstEquation + i);

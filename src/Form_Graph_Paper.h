@@ -13,7 +13,7 @@
 #include <osp/UiControlsMenus.h>
 
 class Calc;
-class Form_Graph_EquationList;
+class iGraphEquations;
 class GraphTracingControl;
 class iPanel;
 
@@ -144,6 +144,10 @@ public:
     result Create_OptionKey_SubMenu();
     void HideAndDelete_Popup();
 
+    // The equation list form in the application frame and what the paper reads of it, or null;
+    // looked up afresh each time, so a list that was deleted is never reached.
+    Osp::Ui::Controls::Form* Get_EquationListForm() const;
+    iGraphEquations* EquationList() const;
     // The engine of equation row Index of the equation list, or null.
     Calc* Get_EquationEngine(int Index) const;
     bool Is_EquationDrawn(int Index) const;
