@@ -37,7 +37,8 @@ constexpr int ROW_GAP = 5;
 constexpr int ROW_WIDTH = 470;
 constexpr int ROW_HEIGHT = 100;
 const Rectangle ROW_BUTTON_BOUNDS(10, 10, 75, 80);
-const Rectangle ROW_LED_BOUNDS(90, 10, 370, 80);
+const Point ROW_LED_POSITION(90, 10);
+constexpr int ROW_LED_WIDTH = 370;
 constexpr int ROW_BUTTON_TEXT_SIZE = 24;
 const Rectangle BOTTOM_BUTTONS_BOUNDS(0, 700, 480, 100);
 constexpr int BOTTOM_BUTTON_WIDTH = 160;
@@ -382,7 +383,7 @@ bool Form_Graph_EquationList::Add_Row(int index)
     // The display owns the engine from here on.
     auto led = std::make_unique<CalculatorLED>(engine, true, false);
     auto panel = std::make_unique<Panel>();
-    r = led->Construct(ROW_LED_BOUNDS);
+    r = led->Construct(Rectangle(ROW_LED_POSITION.x, ROW_LED_POSITION.y, ROW_LED_WIDTH, LED_Height));
     if (!IsFailed(r))
         r = panel->Construct(Rectangle(ROW_X, NextRowY(index), ROW_WIDTH, ROW_HEIGHT), GROUP_STYLE_SINGLE);
     if (IsFailed(r))
