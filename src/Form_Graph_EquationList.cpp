@@ -2,14 +2,10 @@
 
 #include "ApplicationRequests.h"
 #include "CalculatorLED.h"
+#include "Form_Graph_Paper.h"
 #include "SpeedUP_Functions.h"
 #include "iCalculatorHost.h"
 #include "iHeader.h"
-
-#if __has_include("Form_Graph_Paper.h")
-#include "Form_Graph_Paper.h"
-#define TALLIX_HAS_GRAPH_PAPER 1
-#endif
 
 #include <osp/App.h>
 #include <osp/UiControlsInput.h>
@@ -255,17 +251,16 @@ void Form_Graph_EquationList::Create_BottomButtons()
 
 void Form_Graph_EquationList::Create_GraphPaper()
 {
-#ifdef TALLIX_HAS_GRAPH_PAPER
     Frame* frame = dynamic_cast<Frame*>(GetParent());
     if (!frame)
         return;
     auto paper = std::make_unique<Form_Graph_Paper>();
     if (!paper->Initialize())
         return;
+    if (IsFailed(frame->AddControl(*paper)))
+        return;
     pForm_Graph_Paper = paper.release();
-    frame->AddControl(*pForm_Graph_Paper);
     frame->SetCurrentForm(*this);
-#endif
 }
 
 result Form_Graph_EquationList::OnTerminating()
@@ -490,7 +485,6 @@ void Form_Graph_EquationList::Open_GraphPaper(bool Polar)
         Ask(String(), message, MSGBOX_STYLE_NONE, 3000);
         return;
     }
-#ifdef TALLIX_HAS_GRAPH_PAPER
     Frame* frame = dynamic_cast<Frame*>(GetParent());
     if (!pForm_Graph_Paper || !frame)
         return;
@@ -499,7 +493,6 @@ void Form_Graph_EquationList::Open_GraphPaper(bool Polar)
     frame->SetCurrentForm(*pForm_Graph_Paper);
     pForm_Graph_Paper->SetShowState(true);
     pForm_Graph_Paper->RequestRedraw();
-#endif
 }
 
 int Form_Graph_EquationList::Count_DrawnEquations() const

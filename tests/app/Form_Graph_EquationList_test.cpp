@@ -474,7 +474,11 @@ TEST_F(EquationListTest, PolarRefusesMoreThanThreeDrawnEquationsAndCartesianTake
     EXPECT_EQ(Screen{fourDrawn}.Message(), "Max 3 Equations can be drawn!");
     EXPECT_EQ(fourDrawn["form"], "IDF_FORM_Graph_EquationList");
     EXPECT_EQ(Screen{threeDrawn}.Message(), "");
+    EXPECT_EQ(threeDrawn["form"], "IDF_FORM_GraphPaper");
+    EXPECT_EQ(threeDrawn["view"]["system"], "polar");
     EXPECT_EQ(Screen{cartesian}.Message(), "");
+    EXPECT_EQ(cartesian["form"], "IDF_FORM_GraphPaper");
+    EXPECT_EQ(cartesian["view"]["system"], "cartesian");
 }
 
 TEST_F(EquationListTest, BackReturnsToTheCalculator)
