@@ -169,6 +169,29 @@ void ScrollButtonArray::Show_EmptyText(const String& Text)
     RequestRedraw();
 }
 
+void ScrollButtonArray::Set_BlankFace(const String& ImagePath)
+{
+    if (pImage)
+        pBlankFace.reset(pImage->DecodeN(ImagePath, BITMAP_PIXEL_FORMAT_ARGB8888));
+    RequestRedraw();
+}
+
+result ScrollButtonArray::OnDraw()
+{
+    if (!pBlankFace || arClickedEventID.empty())
+        return E_SUCCESS;
+    Point next = Get_NextButtonPosition();
+    if (next.x == 0)
+        return E_SUCCESS;
+    std::unique_ptr<Canvas> pCanvas(GetCanvasN());
+    if (!pCanvas)
+        return GetLastResult();
+    int y = next.y - GetScrollPosition();
+    for (int x = next.x; x + DefaultButtonSize.width <= GetWidth(); x += DefaultButtonSize.width + GAP.width)
+        pCanvas->DrawBitmap(Rectangle(x, y, DefaultButtonSize.width, DefaultButtonSize.height), *pBlankFace);
+    return E_SUCCESS;
+}
+
 void ScrollButtonArray::RemoveAllControls()
 {
     arClickedEventID.clear();

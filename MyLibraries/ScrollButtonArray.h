@@ -44,7 +44,10 @@ public:
     int Get_ButtonIndex_From_ClickedEventID(int ClickedEventID) const;
     // A centred text over the whole panel while it holds no buttons.
     void Show_EmptyText(const Osp::Base::String& Text);
+    // The picture drawn in the cells the last row leaves empty; a missing picture leaves them bare.
+    void Set_BlankFace(const Osp::Base::String& ImagePath);
 
+    result OnDraw() override;
     void OnDump(Osp::Ui::DumpEntry& entry) const override;
 
 private:
@@ -58,6 +61,7 @@ private:
     Osp::Ui::Controls::Label* plbl_ForEmptyText;
     std::unique_ptr<Osp::Media::Image> pImage;
     ClickSound* pClickSound;
+    std::unique_ptr<Osp::Graphics::Bitmap> pBlankFace;
 };
 
 } // namespace Orvane

@@ -294,6 +294,7 @@ result Form1::CreateSpecialOperators()
         SBA_1->Set_Bitmap(id, SpecialOperatorImage(id, false), SpecialOperatorImage(id, focusedWhenPressed),
                           nullptr, false);
     }
+    SBA_1->Set_BlankFace(String(SPECIAL_OPERATOR_IMAGES) + String("Blank.png"));
     return r;
 }
 
@@ -767,8 +768,10 @@ bool Form1::Open_ExpressionHistory()
         AppLog("Error........");
         return true;
     }
+    // The four buttons share the popup's whole client area, edge to edge.
+    Rectangle client = popup->GetClientAreaBounds();
     auto keys = std::make_unique<ButtonArray>();
-    keys->Create(Rectangle(0, 0, 460, 100), this);
+    keys->Create(Rectangle(0, 0, client.width, client.height), this);
     const struct
     {
         int id;
@@ -780,8 +783,12 @@ bool Form1::Open_ExpressionHistory()
     ButtonArray* panel = keys.release();
     popup->AddControl(*panel);
     for (int i = 0; i < 4; ++i)
-        panel->Add_Button(Rectangle(i * 115, 0, 115, 100), buttons[i].id, String(buttons[i].text),
-                          String(buttons[i].text), false, -1);
+    {
+        int left = client.width * i / 4;
+        int right = client.width * (i + 1) / 4;
+        panel->Add_Button(Rectangle(left, 0, right - left, client.height), buttons[i].id,
+                          String(buttons[i].text), String(buttons[i].text), false, -1);
+    }
     pPopup_ExpressionHistory = popup.release();
     pPopup_ExpressionHistory->SetShowState(true);
     pPopup_ExpressionHistory->Show();

@@ -16,7 +16,7 @@ namespace
 
 const char* const ABOUT_RESOURCE = "IDF_FORM_About";
 const char* const ABOUT_PICTURE = "/Res/480x800/About.jpg";
-const Rectangle CLOSE_BUTTON_BOUNDS(144, 720, 190, 80);
+const Rectangle CLOSE_BUTTON_BOUNDS(144, 696, 190, 80);
 
 } // namespace
 

@@ -97,7 +97,7 @@ TEST_F(AboutTest, ShowsThePictureUnderItsCloseButton)
             EXPECT_EQ(about->GetName(), "IDF_FORM_About");
             EXPECT_EQ(about->pFormToShowOnClose, calculator);
             ASSERT_NE(about->pbtn_Close, nullptr);
-            EXPECT_EQ(about->pbtn_Close->GetBounds(), Rectangle(144, 720, 190, 80));
+            EXPECT_EQ(about->pbtn_Close->GetBounds(), Rectangle(144, 696, 190, 80));
             EXPECT_EQ(about->pbtn_Close->GetText(), "Close");
             EXPECT_EQ(about->pbtn_Close->GetActionId(), 100);
             ASSERT_NE(about->pBitmap, nullptr);

@@ -357,3 +357,48 @@ TEST(ClipboardScriptTest, SetsPrintsAndRefusesBadLines)
         EXPECT_EQ(error, message);
     }
 }
+
+// plus and minus on a form without a keyboard
+
+namespace
+{
+
+// Notes side keys as lines.
+class KeyRecorder : public IKeyEventListener
+{
+public:
+    void OnKeyPressed(const Control&, KeyCode key) override
+    {
+        events.push_back("down " + std::to_string(key));
+    }
+    void OnKeyReleased(const Control&, KeyCode key) override
+    {
+        events.push_back("up " + std::to_string(key));
+    }
+    void OnKeyLongPressed(const Control&, KeyCode) override { events.push_back("long"); }
+    std::vector<std::string> events;
+};
+
+} // namespace
+
+TEST(SideKeyTest, PlusAndMinusAreTheSideKeysOnAFormWithoutAKeyboard)
+{
+    TempRoots roots;
+    HeadlessHost host;
+    KeyRecorder keys;
+    std::string error;
+    ASSERT_TRUE(host.LoadScript({"text +", "text -", "text −", "text 5"}, error)) << error;
+    TestApplication::Run(
+        [&](TestApplication& app)
+        {
+            auto* form = new Form;
+            form->Construct(FORM_STYLE_NORMAL);
+            form->AddKeyEventListener(keys);
+            app.GetAppFrame()->AddControl(*form);
+        });
+    const std::string up = std::to_string(KEY_SIDE_UP);
+    const std::string down = std::to_string(KEY_SIDE_DOWN);
+    EXPECT_EQ(keys.events, (std::vector<std::string>{"down " + up, "up " + up, "down " + down, "up " + down,
+                                                     "down " + down, "up " + down}));
+    EXPECT_EQ(host.GetError(), "script line 4: no edit field has the focus: text 5");
+}

@@ -312,6 +312,6 @@ TEST(WebTest, TheHelpPageHasItsTopicsAndEveryInPageLinkFindsItsAnchor)
         { web = AddWeb(app, Rectangle(0, 0, 480, 800), "/Res/480x800/Help/Tallix-Help_v1.1.0.htm"); });
     EXPECT_EQ(entry["title"], "Tallix Help");
     EXPECT_EQ(entry["headings"][0], "Tallix Help");
-    EXPECT_EQ(entry["headings"].size(), 21u);
+    EXPECT_EQ(entry["headings"].size(), 22u);
     EXPECT_GT(entry["contentHeight"].get<int>(), 5000);
 }

@@ -94,6 +94,7 @@ std::vector<ExpectedPicture> ExpectedPictures()
         {"Images/iMenu_Full.png", 480, 438},
         {"Images/MovingPanel.png", 480, 300},
         {"480x800/Help/Button_FormHelp_Close.png", 64, 56},
+        {"Images/SpecialOperators/Blank.png", 96, 81},
     };
     for (const char* key : {"0",          "1",
                             "2",          "3",

@@ -189,6 +189,8 @@ void GenerateOperatorStrip(Output& out)
         SaveFace(out, key.face, toggle ? KeyState::Lit : KeyState::Pressed, kStripWidth, kStripHeight,
                  kStripGap, stem + "_Focused.png");
     }
+    SaveFace(out, KeyFace{kMisc, {}, "", kStripSize}, KeyState::Normal, kStripWidth, kStripHeight, kStripGap,
+             folder + "Blank.png");
 }
 
 } // namespace resgen

@@ -63,6 +63,18 @@ Base::String PastableText()
     return line;
 }
 
+// On a form without a keyboard of its own, + and - are the side keys (up and down).
+KeyCode SideKeyFor(const Base::String& text)
+{
+    if (text.GetLength() != 1)
+        return KEY_INVALID;
+    if (text[0] == u'+')
+        return KEY_SIDE_UP;
+    if (text[0] == u'-' || text[0] == u'\u2212')
+        return KEY_SIDE_DOWN;
+    return KEY_INVALID;
+}
+
 } // namespace
 
 void SetClipboardStore(ClipboardStore* store)
@@ -133,7 +145,16 @@ bool Screen::TypeText(const Base::String& text)
     if (CloseTimedMessage([this, text] { TypeText(text); }))
         return true;
     Controls::Form* form = GetCurrentForm();
-    return form && GetTopWindow() == form && form->TypeCharacters(text);
+    if (!form || GetTopWindow() != form)
+        return false;
+    if (form->TypeCharacters(text))
+        return true;
+    KeyCode side = SideKeyFor(text);
+    if (side == KEY_INVALID)
+        return false;
+    KeyDown(side);
+    KeyUp(side);
+    return true;
 }
 
 bool Screen::RunEditCommand(EditCommand command)

@@ -123,6 +123,7 @@ public:
     // Cancel, No or OK, a menu as a touch outside it, a popup or form by its button named "Cancel",
     // "Close" or "No"; only a form without such a button hears it as a character.
     // A key while a message box without buttons is up closes the box and then counts as usual.
+    // On a form without character listeners "+" and "-" press and release the side keys.
     bool TypeText(const Base::String& text);
     // An edit key: a focused edit field copies its text or takes the clipboard's text as typed;
     // else the current form's edit command listeners hear it, while no overlay is on top.
