@@ -218,10 +218,29 @@ struct Canvas::Impl
 Canvas::Canvas() = default;
 Canvas::~Canvas() = default;
 
+namespace
+{
+
+double offscreenScale = 1;
+
+} // namespace
+
+void SurfaceAccess::SetOffscreenScale(double scale)
+{
+    offscreenScale = scale > 0 ? scale : 1;
+}
+
 result Canvas::Construct(const Rectangle& rect)
 {
     if (impl_ != nullptr)
         return E_INVALID_STATE;
+    if (offscreenScale != 1 && rect.width > 0 && rect.height > 0)
+    {
+        result r = SurfaceAccess::ConstructScaled(*this, Dimension(rect.width, rect.height), offscreenScale);
+        if (impl_)
+            impl_->bounds = rect;
+        return r;
+    }
     cairo_surface_t* surface = CreateImageSurface(rect.width, rect.height);
     if (surface == nullptr)
         return GetLastResult();

@@ -32,6 +32,9 @@ public:
     // A canvas of size pixels drawn at scale times the resolution (cairo's device scale), so that
     // text and lines stay sharp on a larger display; pixel reads and locks see the fine pixels.
     static result ConstructScaled(Canvas& canvas, const Dimension& size, double scale);
+    // The scale new off-screen canvases draw at, so that what they hold stays as sharp as the
+    // screen they are copied to (1 but in a scaled window).
+    static void SetOffscreenScale(double scale);
 };
 
 // A new ARGB32 image surface, or null (last result set) for a bad or too large size.

@@ -73,6 +73,7 @@ void Screen::SetPixelScale(double scale)
     if (!(scale > 0) || scale == pixelScale_)
         return;
     pixelScale_ = scale;
+    Graphics::SurfaceAccess::SetOffscreenScale(scale);
     ResizeCanvas(GetSize());
     App::EventLoop::Get().RequestRepaint();
 }
@@ -80,10 +81,7 @@ void Screen::SetPixelScale(double scale)
 void Screen::ResizeCanvas(const Dimension& size)
 {
     canvas_ = std::make_unique<Graphics::Canvas>();
-    if (pixelScale_ == 1)
-        canvas_->Construct(Rectangle(0, 0, size.width, size.height));
-    else
-        Graphics::SurfaceAccess::ConstructScaled(*canvas_, size, pixelScale_);
+    Graphics::SurfaceAccess::ConstructScaled(*canvas_, size, pixelScale_);
     canvas_->SetBackgroundColor(Color(0, 0, 0));
     canvas_->Clear();
 }
@@ -622,6 +620,7 @@ void Screen::Reset()
     overlays_.clear();
     canvas_.reset();
     pixelScale_ = 1;
+    Graphics::SurfaceAccess::SetOffscreenScale(1);
     phone_ = ORIENTATION_STATUS_PORTRAIT;
     shown_ = ORIENTATION_STATUS_PORTRAIT;
     capture_ = 0;
