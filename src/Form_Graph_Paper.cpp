@@ -1001,6 +1001,17 @@ void Form_Graph_Paper::OnDump(DumpEntry& entry) const
     DumpEntry mark = entry.SetArray("mark");
     mark.Append(PointToMarkOnGraph.x);
     mark.Append(PointToMarkOnGraph.y);
+    if (!pGTC || !pGTC->GetShowState())
+    {
+        entry.SetNull("tracing");
+        return;
+    }
+    DumpEntry tracing = entry.SetObject("tracing");
+    tracing.Set("equation", IndexOfEquationToBeTraced);
+    DumpEntry pointer = tracing.SetArray("pointer");
+    pointer.Append(pGTC->GetX());
+    pointer.Append(pGTC->GetY());
+    tracing.Set("angle", currentAngleInTracingMode);
 }
 
 // ---- tracing -----------------------------------------------------------------------------------
@@ -1528,8 +1539,27 @@ void Form_Graph_Paper::OnActionPerformed(const Control&, int actionId)
     case ID_DisableTrace:
         DisableTraceMode();
         break;
+    case ID_Calculate:
+        Ask_Value();
+        break;
+    case ID_Exit:
+        Ask_Exit();
+        break;
+    case ID_ClosePoints:
+        SetOrientation(ORIENTATION_AUTOMATIC_FOUR_DIRECTION);
+        HideAndDelete_Popup();
+        break;
     case ID_OptionKey:
         Open_OptionMenu();
+        break;
+    case ID_NumberPadSave:
+        Show_Results();
+        break;
+    case ID_NumberPadCancel:
+        Close_NumberPad();
+        break;
+    case ID_CloseResults:
+        Close_Results();
         break;
     default:
         if (actionId >= ID_FirstEquation && actionId < ID_FirstEquation + NoOfEquations)
@@ -1537,8 +1567,6 @@ void Form_Graph_Paper::OnActionPerformed(const Control&, int actionId)
         break;
     }
 }
-
-void Form_Graph_Paper::OnItemStateChanged(const Control&, int, int, ItemStatus) {}
 
 void Form_Graph_Paper::Go_Back()
 {
@@ -1576,6 +1604,8 @@ void Form_Graph_Paper::Choose_Equation(int Index)
         if (!IsFailed(Place_The_GTC()))
             Show_AllTracingControls();
     }
+    else if (AD == ActionToDo_ViewPoints)
+        Show_ListOfPoints();
 }
 
 void Form_Graph_Paper::Open_OptionMenu()
@@ -1647,4 +1677,187 @@ void Form_Graph_Paper::HideAndDelete_Popup()
         pPopup = nullptr;
     }
     RequestRedraw();
+}
+
+// ---- list of points ----------------------------------------------------------------------------
+
+namespace
+{
+
+const int PORTRAIT_ONLY_HEIGHT = 719;
+const char* const NO_VALUE_TEXT = "\xe2\x80\x94"; // an em dash: the curve has no point there
+
+} // namespace
+
+bool Form_Graph_Paper::Is_PortraitShown()
+{
+    if (GetHeight() > PORTRAIT_ONLY_HEIGHT)
+        return true;
+    M.ShowMessageBox(String(), String("This Orientation NOT supported!"), MSGBOX_STYLE_NONE, true, 3000);
+    return false;
+}
+
+String Form_Graph_Paper::Get_PointValueText(int Column) const
+{
+    const int row = FirstEntry(Get_AddressOfTraceEquation(IndexOfEquationToBeTraced), Column);
+    if (row == TRACE_NO_POINT || row == TRACE_INFINITE)
+        return String(NO_VALUE_TEXT);
+    return Get_ValueText(static_cast<double>(center_y - row) * zoom, 12);
+}
+
+void Form_Graph_Paper::Show_ListOfPoints()
+{
+    const int i = IndexOfEquationToBeTraced;
+    if (i < 0 || !Is_PortraitShown())
+        return;
+    Calc* engine = Get_EquationEngine(i);
+    if (current_CoordinateSystem == CoordinateSystem_Polar && !engine)
+        return;
+    SetOrientation(ORIENTATION_PORTRAIT);
+    delete pPopup;
+    pPopup = new Popup;
+    const Dimension size(450, 700);
+    pPopup->Construct(true, size);
+    pPopup->SetTitleText(String("Points For Equation - ") + Integer::ToString(i + 1));
+    auto* list = new List;
+    const Rectangle listBounds(0, 0, 450, 500);
+    list->Construct(listBounds, LIST_STYLE_NORMAL, LIST_ITEM_DOUBLE_TEXT_TEXT_IMAGE, 50, 50, 450, -1);
+    list->EnableTextSlide(LIST_ITEM_TEXT1);
+    list->AddItemEventListener(*this);
+    const String name = Integer::ToString(i + 1);
+    if (current_CoordinateSystem == CoordinateSystem_Cartesian)
+        for (int j = 0; j < GetWidth(); ++j)
+        {
+            const String first = String("x = ") + NumberText(iStr, static_cast<double>(j - center_x) * zoom);
+            const String second = String("Y") + name + String(" = ") + Get_PointValueText(j);
+            list->AddItem(&first, &second, nullptr, nullptr, ID_FirstPoint + j);
+        }
+    else
+    {
+        double angles[NoOfPoints];
+        for (int theta = 0; theta < NoOfPoints; ++theta)
+            angles[theta] = engine->Get_CurrentAngleUnitFromDegree(theta);
+        std::unique_ptr<double[]> r(engine->Get_Y_ValuesN(angles, NoOfPoints));
+        for (int theta = 0; theta < NoOfPoints; ++theta)
+        {
+            const String first = String(u"\u03b8 = ") + Integer::ToString(theta);
+            const String second = String("r") + name + String(" = ") +
+                                  (r ? Get_ValueText(r[theta], 12) : String(NO_VALUE_TEXT));
+            list->AddItem(&first, &second, nullptr, nullptr, ID_FirstPoint + theta);
+        }
+    }
+    pPopup->AddControl(*list);
+    auto* close = new Button;
+    close->Construct(Rectangle(size.width / 2 - 75, listBounds.y + listBounds.height + 20, 150, 90),
+                     String("Close"));
+    close->SetActionId(ID_ClosePoints);
+    close->AddActionEventListener(*this);
+    pPopup->AddControl(*close);
+    SetOrientation(ORIENTATION_PORTRAIT);
+    pPopup->SetShowState(true);
+    pPopup->Show();
+}
+
+void Form_Graph_Paper::OnItemStateChanged(const Control&, int index, int, ItemStatus)
+{
+    HideAndDelete_Popup();
+    SetOrientation(ORIENTATION_AUTOMATIC_FOUR_DIRECTION);
+    const Rectangle form(0, 0, GetWidth(), GetHeight());
+    if (current_CoordinateSystem == CoordinateSystem_Cartesian)
+        PointToMarkOnGraph =
+            Point(index, FirstEntry(Get_AddressOfTraceEquation(IndexOfEquationToBeTraced), index));
+    else if (Calc* engine = Get_EquationEngine(IndexOfEquationToBeTraced))
+    {
+        PixelPoint p = PolarPointAt(*engine, index, center_x, center_y, zoom);
+        PointToMarkOnGraph =
+            IsInside(p, form.width, form.height) ? Point(To_Pixel(p.x), To_Pixel(p.y)) : Point(-1, -1);
+    }
+    RequestRedraw();
+    if (!form.Contains(PointToMarkOnGraph))
+        M.ShowMessageBox(String(), String("Out Of Graph Region"), MSGBOX_STYLE_NONE, true, 2000);
+}
+
+// ---- value query -------------------------------------------------------------------------------
+
+void Form_Graph_Paper::Ask_Value()
+{
+    bool anyDrawn = false;
+    for (int k = 0; k < NoOfEquations; ++k)
+        anyDrawn = anyDrawn || Is_EquationDrawn(k);
+    if (!anyDrawn)
+    {
+        M.ShowMessageBox(String(), String("No Equation Drawn!"), MSGBOX_STYLE_NONE, true, 3000);
+        return;
+    }
+    if (!Is_PortraitShown())
+        return;
+    SetOrientation(ORIENTATION_PORTRAIT);
+    const bool polar = current_CoordinateSystem == CoordinateSystem_Polar;
+    M.Show_Popup_With_NumberPad(String(polar ? u"Enter Value of \u03b8" : u"Enter Value of x"), String(),
+                                ID_NumberPadSave, ID_NumberPadCancel, *this, -1e100, 1e100, true);
+}
+
+void Form_Graph_Paper::Show_Results()
+{
+    double value = 0;
+    if (IsFailed(Double::Parse(M.NumberOnNumberPad, value)))
+        return;
+    ValueOfX = value;
+    SetOrientation(ORIENTATION_AUTOMATIC);
+    const bool polar = current_CoordinateSystem == CoordinateSystem_Polar;
+    const String name(polar ? "r" : "Y");
+    delete pPopup_ForSolve;
+    pPopup_ForSolve = new Popup;
+    const int width = 400;
+    pPopup_ForSolve->Construct(true, Dimension(width, 150));
+    pPopup_ForSolve->SetTitleText(String(polar ? u"for \u03b8 = " : u"for x = ") + M.NumberOnNumberPad);
+    int y = 0;
+    for (int k = 0; k < NoOfEquations; ++k)
+    {
+        if (!Is_EquationDrawn(k))
+            continue;
+        std::unique_ptr<double[]> result(Get_EquationEngine(k)->Get_Y_ValuesN(&ValueOfX, 1));
+        const String text = name + Integer::ToString(k + 1) + String(" = ") +
+                            (result ? Get_ValueText(result[0], 12) : String(NO_VALUE_TEXT));
+        auto* label = new Label;
+        label->Construct(Rectangle(0, y, width, 60), text);
+        label->SetTextHorizontalAlignment(ALIGNMENT_LEFT);
+        label->SetTextVerticalAlignment(ALIGNMENT_MIDDLE);
+        pPopup_ForSolve->AddControl(*label);
+        y += 60;
+    }
+    auto* ok = new Button;
+    const Rectangle okBounds(125, y + 20, 150, 90);
+    ok->Construct(okBounds, String("OK"));
+    ok->SetActionId(ID_CloseResults);
+    ok->AddActionEventListener(*this);
+    pPopup_ForSolve->AddControl(*ok);
+    pPopup_ForSolve->SetSize(width, okBounds.y + okBounds.height + 120);
+    pPopup_ForSolve->SetShowState(true);
+    pPopup_ForSolve->Draw();
+    pPopup_ForSolve->Show();
+}
+
+void Form_Graph_Paper::Close_Results()
+{
+    if (!pPopup_ForSolve)
+        return;
+    pPopup_ForSolve->SetShowState(false);
+    Draw();
+    Show();
+    delete pPopup_ForSolve;
+    pPopup_ForSolve = nullptr;
+}
+
+void Form_Graph_Paper::Close_NumberPad()
+{
+    M.HideAndDelete_Popup();
+    SetOrientation(ORIENTATION_AUTOMATIC_FOUR_DIRECTION);
+}
+
+void Form_Graph_Paper::Ask_Exit()
+{
+    int answer = M.ShowMessageBox(String(), String("Are You Sure?"), MSGBOX_STYLE_YESNO, true, 50000);
+    if (answer == MSGBOX_RESULT_YES)
+        Osp::App::Application::GetInstance()->Terminate();
 }

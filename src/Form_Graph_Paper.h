@@ -211,6 +211,14 @@ private:
     void Go_Back();
     void Choose_Equation(int Index);
     void Open_OptionMenu();
+    bool Is_PortraitShown();
+    Osp::Base::String Get_PointValueText(int Column) const;
+    void Show_ListOfPoints();
+    void Ask_Value();
+    void Show_Results();
+    void Close_Results();
+    void Close_NumberPad();
+    void Ask_Exit();
 };
 
 // Free geometry helpers of the graph paper.

@@ -186,6 +186,7 @@ public:
     void Set(const char* key, long long number);
     void Set(const char* key, double number);
     void Set(const char* key, bool value);
+    void SetNull(const char* key);
     DumpEntry SetArray(const char* key);
     DumpEntry SetObject(const char* key);
 

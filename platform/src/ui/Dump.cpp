@@ -125,6 +125,11 @@ void DumpEntry::Set(const char* key, bool value)
     Member(node_, key) = value;
 }
 
+void DumpEntry::SetNull(const char* key)
+{
+    Member(node_, key) = nullptr;
+}
+
 DumpEntry DumpEntry::SetArray(const char* key)
 {
     json& member = Member(node_, key);

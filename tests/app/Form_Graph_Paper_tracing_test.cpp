@@ -1,0 +1,385 @@
+// Tracing on the graph paper, the option menu's commands, the value query and the list of points.
+#include "GraphPaperRows.h"
+#include "Tallix_fixture.h"
+
+#include <string>
+#include <vector>
+
+using namespace tallix_test;
+using Osp::Hosts::HeadlessHost;
+
+namespace
+{
+
+const nlohmann::json* FindNamed(const nlohmann::json& nodes, const std::string& name)
+{
+    for (const auto& node : nodes)
+    {
+        if (node.value("name", "") == name)
+            return &node;
+        if (node.contains("children"))
+            if (const nlohmann::json* found = FindNamed(node["children"], name))
+                return found;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> PanelLines(const Screen& s)
+{
+    const nlohmann::json* panel = FindNamed(s.dump["controls"], "pIPanel");
+    return panel ? (*panel)["lines"].get<std::vector<std::string>>() : std::vector<std::string>{};
+}
+
+// The shown overlay node (depth first) whose text is the given one, or null.
+const nlohmann::json* FindText(const nlohmann::json& nodes, const std::string& text)
+{
+    for (const auto& node : nodes)
+    {
+        if (node.value("text", "") == text && node.value("type", "") != "Popup")
+            return &node;
+        if (node.contains("children"))
+            if (const nlohmann::json* found = FindText(node["children"], text))
+                return found;
+    }
+    return nullptr;
+}
+
+class GraphTracingTest : public TallixTest
+{
+protected:
+    void RunTracing(const std::vector<std::string>& equations, Form_Graph_Paper::CoordinateSystem system,
+                    const std::function<void(HeadlessHost&, Driver&, Form_Graph_Paper*&)>& script,
+                    int angleUnit = Calc::AngleUnit_RADIAN)
+    {
+        HeadlessHost host;
+        std::ostringstream ignored;
+        host.SetOutput(ignored);
+        Driver run(host);
+        Form_Graph_Paper* paper = nullptr;
+        run.Do(
+            [&]
+            {
+                Form_Graph_EquationList* list = graph_rows::AddEquationList();
+                ASSERT_TRUE(list);
+                for (size_t i = 0; i < equations.size(); ++i)
+                    ASSERT_TRUE(graph_rows::AddRow(*list, static_cast<int>(i), equations[i], angleUnit));
+                paper = graph_rows::ShowPaper(*list, system);
+                ASSERT_TRUE(paper);
+            });
+        script(host, run, paper);
+        ASSERT_EQ(run.Execute(), E_SUCCESS);
+        ASSERT_FALSE(host.Failed()) << host.GetError();
+    }
+
+    // Opens the option menu with the option key and chooses the main item, then the sub-item.
+    static void Choose(HeadlessHost& host, Driver& run, const std::string& main, const std::string& sub)
+    {
+        run.Do([&host] { host.Tap(240, 776); });
+        MenuTap(host, run, main);
+        MenuTap(host, run, sub);
+    }
+
+    // Taps the shown row of the option menu with the text.
+    static void MenuTap(HeadlessHost& host, Driver& run, const std::string& text)
+    {
+        run.Do(
+            [&host, text]
+            {
+                nlohmann::json dump = nlohmann::json::parse(host.DumpNow());
+                for (const auto& overlay : dump["overlays"])
+                    for (const auto& item : overlay.value("items", nlohmann::json::array()))
+                        for (const auto& row : Rows(item))
+                            if (row["text"] == text && row["screen"][2].get<int>() > 0)
+                            {
+                                const auto& r = row["screen"];
+                                host.Tap(r[0].get<int>() + r[2].get<int>() / 2,
+                                         r[1].get<int>() + r[3].get<int>() / 2);
+                                return;
+                            }
+                ADD_FAILURE() << "no menu row shows " << text;
+            });
+    }
+
+    // A main item and its sub-items.
+    static std::vector<nlohmann::json> Rows(const nlohmann::json& item)
+    {
+        std::vector<nlohmann::json> rows = {item};
+        for (const auto& sub : item.value("subItems", nlohmann::json::array()))
+            rows.push_back(sub);
+        return rows;
+    }
+
+    // Taps the centre of the shown control with the text, found on the screen by its rectangle.
+    static void TapText(HeadlessHost& host, Driver& run, const std::string& text)
+    {
+        run.Do(
+            [&host, text]
+            {
+                nlohmann::json dump = nlohmann::json::parse(host.DumpNow());
+                const nlohmann::json* node = FindText(dump["overlays"], text);
+                if (!node)
+                    node = FindText(dump["controls"], text);
+                ASSERT_TRUE(node) << "nothing shows " << text;
+                const auto& r = (*node)["screen"];
+                host.Tap(r[0].get<int>() + r[2].get<int>() / 2, r[1].get<int>() + r[3].get<int>() / 2);
+            });
+    }
+};
+
+TEST_F(GraphTracingTest, IdentityTracedFromTheCentreOneStepAtATime)
+{
+    Screen start, stepped;
+    RunTracing({"x"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
+               [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*&)
+               {
+                   Choose(host, run, "Trace", "Y1");
+                   run.Look(start);
+                   run.Do([&host] { host.Key(Osp::Ui::KEY_SIDE_UP); });
+                   run.Look(stepped);
+               });
+    EXPECT_EQ(start.dump["tracing"],
+              nlohmann::json::parse(R"({"equation":0,"pointer":[240,400],"angle":0})"));
+    EXPECT_EQ(PanelLines(start), (std::vector<std::string>{"1 Pixel = 0.0125 Unit", "x = 0", "y = 0"}));
+    EXPECT_EQ(stepped.dump["tracing"]["pointer"], nlohmann::json::parse("[241,399]"));
+    EXPECT_EQ(PanelLines(stepped),
+              (std::vector<std::string>{"1 Pixel = 0.0125 Unit", "x = 0.0125", "y = 0.0125"}));
+    EXPECT_FALSE(FindNamed(stepped.dump["controls"], "IDC_BUTTON_ZoomIn"))
+        << "zoom buttons hide while tracing";
+}
+
+TEST_F(GraphTracingTest, SquareRootCannotStepLeftOfTheOrigin)
+{
+    Screen s;
+    RunTracing({"x sqrt"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
+               [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*&)
+               {
+                   Choose(host, run, "Trace", "Y1");
+                   // nearest to the centre: the origin itself
+                   run.Do([&host] { host.Key(Osp::Ui::KEY_SIDE_DOWN); });
+                   run.Look(s);
+               });
+    EXPECT_EQ(s.dump["tracing"]["pointer"], nlohmann::json::parse("[240,400]"));
+}
+
+TEST_F(GraphTracingTest, CrossingCurvesAreReportedWithoutAStarWhenTheyAgree)
+{
+    Screen s;
+    RunTracing({"x", "1"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
+               [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*& paper)
+               {
+                   Choose(host, run, "Trace", "Y1");
+                   run.Do([&paper] { EXPECT_TRUE(paper->Move_TracingControl_InCartesian(80, true)); });
+                   run.Look(s);
+               });
+    EXPECT_EQ(s.dump["tracing"]["pointer"], nlohmann::json::parse("[320,320]"));
+    EXPECT_EQ(PanelLines(s), (std::vector<std::string>{"1 Pixel = 0.0125 Unit",
+                                                       "Y2 and Y1 are intersected at", "x = 1", "y = 1"}));
+}
+
+TEST_F(GraphTracingTest, PolarTracingStartsAtZeroDegreesAndRepeatsWhileHeld)
+{
+    Screen start, held;
+    RunTracing({"1"}, Form_Graph_Paper::CoordinateSystem_Polar,
+               [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*&)
+               {
+                   Choose(host, run, "Trace", "r1");
+                   run.Look(start);
+                   run.Do(
+                       [&host]
+                       {
+                           host.KeyDown(Osp::Ui::KEY_SIDE_DOWN);
+                           host.Wait(800 + 25 * 4);
+                       });
+                   run.Look(held);
+                   run.Do([&host] { host.KeyUp(Osp::Ui::KEY_SIDE_DOWN); });
+               });
+    EXPECT_EQ(start.dump["tracing"],
+              nlohmann::json::parse(R"({"equation":0,"pointer":[320,400],"angle":0})"));
+    EXPECT_EQ(PanelLines(start),
+              (std::vector<std::string>{"1 Pixel = 0.0125 Unit", "x = 1", "y = 0", "\u03b8 = 0", "r = 1"}));
+    int angle = held.dump["tracing"]["angle"].get<int>();
+    EXPECT_GE(angle, 354);
+    EXPECT_LE(angle, 357);
+}
+
+TEST_F(GraphTracingTest, AngleWrapsWithoutModulo)
+{
+    RunTracing({"1"}, Form_Graph_Paper::CoordinateSystem_Polar,
+               [&](HeadlessHost&, Driver& run, Form_Graph_Paper*& paper)
+               {
+                   run.Do(
+                       [&paper]
+                       {
+                           const std::vector<std::pair<int, int>> cases = {
+                               {358, 5}, {1, -3}, {359, 1}, {0, -1}, {10, 5}};
+                           const std::vector<int> expected = {0, 359, 0, 359, 15};
+                           for (size_t i = 0; i < cases.size(); ++i)
+                           {
+                               paper->currentAngleInTracingMode = cases[i].first;
+                               paper->Change_currentAngleInTracingMode(cases[i].second);
+                               EXPECT_EQ(paper->currentAngleInTracingMode, expected[i]) << cases[i].first;
+                           }
+                       });
+               });
+}
+
+// The sub-items of the main item with the text in the shown option menu, as (text, action).
+std::vector<std::pair<std::string, int>> SubItems(const Screen& s, const std::string& main)
+{
+    std::vector<std::pair<std::string, int>> items;
+    for (const auto& overlay : s.dump["overlays"])
+        for (const auto& item : overlay.value("items", nlohmann::json::array()))
+            if (item["text"] == main)
+                for (const auto& sub : item["subItems"])
+                    items.push_back({sub["text"].get<std::string>(), sub["action"].get<int>()});
+    return items;
+}
+
+TEST_F(GraphTracingTest, SubMenusListTheDrawnEquationsAndDisableWhileTracing)
+{
+    Screen plain, tracing, polar;
+    RunTracing({"x", "x sq", "1"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
+               [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*& paper)
+               {
+                   run.Do(
+                       [&paper] {
+                           dynamic_cast<Form_Graph_EquationList*>(paper->Get_EquationListForm())
+                               ->GraphsToBeDrawn[1] = false;
+                       });
+                   run.Do([&host] { host.Tap(240, 776); });
+                   run.Look(plain);
+                   MenuTap(host, run, "Trace");
+                   MenuTap(host, run, "Y1");
+                   run.Do([&host] { host.Tap(240, 776); });
+                   run.Look(tracing);
+                   MenuTap(host, run, "Trace");
+                   MenuTap(host, run, "Disable");
+                   run.Do([&paper] { paper->OnFormForeground(Form_Graph_Paper::CoordinateSystem_Polar); });
+                   run.Do([&host] { host.Tap(240, 776); });
+                   run.Look(polar);
+               });
+    using Items = std::vector<std::pair<std::string, int>>;
+    const Items drawn = {{"Y1", 10000}, {"Y3", 10002}};
+    EXPECT_EQ(SubItems(plain, "Trace"), drawn);
+    EXPECT_EQ(SubItems(plain, "View Points"), drawn);
+    EXPECT_EQ(SubItems(tracing, "Trace"), (Items{{"Y1", 10000}, {"Y3", 10002}, {"Disable", 105}}));
+    EXPECT_EQ(SubItems(tracing, "View Points"), drawn);
+    EXPECT_EQ(SubItems(polar, "Trace"), (Items{{"r1", 10000}, {"r3", 10002}}));
+    EXPECT_EQ(SubItems(polar, "Calculate r"), Items{});
+    EXPECT_TRUE(polar.dump["tracing"].is_null());
+    std::vector<std::string> mainTexts;
+    for (const auto& overlay : plain.dump["overlays"])
+        for (const auto& item : overlay.value("items", nlohmann::json::array()))
+            mainTexts.push_back(item["text"].get<std::string>());
+    EXPECT_EQ(mainTexts, (std::vector<std::string>{"CENTER", "Trace", "Calculate Y", "View Points",
+                                                   "Save Image", "Back", "EXIT Tallix"}));
+}
+
+TEST_F(GraphTracingTest, CalculateShowsEveryDrawnValueAndReturnsToThePad)
+{
+    Screen results, again;
+    RunTracing({"x sq"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
+               [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*& paper)
+               {
+                   run.Do([&paper] { paper->OnActionPerformed(*paper, Form_Graph_Paper::ID_Calculate); });
+                   TapText(host, run, "2");
+                   TapText(host, run, "Save");
+                   run.Look(results);
+                   TapText(host, run, "OK");
+                   run.Look(again);
+                   TapText(host, run, "Cancel");
+               });
+    const nlohmann::json& top = results.dump["overlays"].back();
+    EXPECT_EQ(top["text"], "for x = 2");
+    EXPECT_EQ(top["bounds"][3], 290);
+    EXPECT_TRUE(FindText(results.dump["overlays"], "Y1 = 4"));
+    EXPECT_FALSE(FindText(again.dump["overlays"], "Y1 = 4"));
+    EXPECT_TRUE(FindText(again.dump["overlays"], "Save")) << "the number pad stays for the next value";
+}
+
+TEST_F(GraphTracingTest, PolarCalculateTakesTheAngleInTheEnginesUnit)
+{
+    Screen results;
+    RunTracing(
+        {"x sin"}, Form_Graph_Paper::CoordinateSystem_Polar,
+        [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*& paper)
+        {
+            run.Do([&paper] { paper->OnActionPerformed(*paper, Form_Graph_Paper::ID_Calculate); });
+            TapText(host, run, "9");
+            TapText(host, run, "0");
+            TapText(host, run, "Save");
+            run.Look(results);
+        },
+        Calc::AngleUnit_DEGREE);
+    EXPECT_EQ(results.dump["overlays"].back()["text"], "for \u03b8 = 90");
+    EXPECT_TRUE(FindText(results.dump["overlays"], "r1 = 1"));
+}
+
+TEST_F(GraphTracingTest, ListOfPointsShowsEveryColumnAndMarksTheChosenOne)
+{
+    Screen list, marked;
+    RunTracing({"x", "x 1/x"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
+               [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*& paper)
+               {
+                   Choose(host, run, "View Points", "Y1");
+                   run.Look(list);
+                   run.Do(
+                       [&paper]
+                       {
+                           auto* shown = dynamic_cast<Osp::Ui::Controls::List*>(paper->pPopup->GetControl(0));
+                           ASSERT_TRUE(shown);
+                           EXPECT_EQ(shown->GetItemCount(), 480);
+                           EXPECT_EQ(shown->GetItemText1At(340).ToUtf8(), "x = 1.25");
+                           EXPECT_EQ(shown->GetItemText2At(340).ToUtf8(), "Y1 = 1.25");
+                           EXPECT_EQ(shown->GetItemIdAt(340), 10440);
+                           paper->OnItemStateChanged(*shown, 340, 10440, Osp::Ui::ITEM_SELECTED);
+                       });
+                   run.Look(marked);
+                   run.Check(
+                       [&host]
+                       {
+                           // the mark is green at alpha 80 over the line and over the paper
+                           EXPECT_EQ(host.ScreenPixel(340, 300), Osp::Graphics::Color(0, 80, 175));
+                           EXPECT_EQ(host.ScreenPixel(345, 300), Osp::Graphics::Color(0, 80, 0));
+                       });
+                   // the reciprocal has no point at the pole
+                   Choose(host, run, "View Points", "Y2");
+                   run.Do(
+                       [&paper]
+                       {
+                           auto* shown = dynamic_cast<Osp::Ui::Controls::List*>(paper->pPopup->GetControl(0));
+                           ASSERT_TRUE(shown);
+                           EXPECT_EQ(shown->GetItemText2At(240).ToUtf8(), "Y2 = \u2014");
+                       });
+                   TapText(host, run, "Close");
+               });
+    EXPECT_EQ(list.dump["overlays"].back()["text"], "Points For Equation - 1");
+    EXPECT_EQ(marked.dump["mark"], nlohmann::json::parse("[340,300]"));
+    EXPECT_EQ(marked.dump["overlays"].size(), 0u);
+}
+
+TEST_F(GraphTracingTest, ExitAnsweredNoOrTimedOutKeepsTheApplication)
+{
+    Screen asked, afterNo, afterTimeOut;
+    RunTracing({"x"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
+               [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*&)
+               {
+                   run.Do([&host] { host.Tap(240, 776); });
+                   MenuTap(host, run, "EXIT Tallix");
+                   run.Look(asked);
+                   run.Do([&host] { host.Answer(Osp::Ui::Controls::MSGBOX_RESULT_NO); });
+                   run.Look(afterNo);
+                   run.Do([&host] { host.Tap(240, 776); });
+                   MenuTap(host, run, "EXIT Tallix");
+                   run.Wait(50000);
+                   run.Look(afterTimeOut);
+               });
+    EXPECT_EQ(asked.Message(), "Are You Sure?");
+    for (const Screen* s : {&afterNo, &afterTimeOut})
+    {
+        EXPECT_EQ(s->dump["form"], "IDF_FORM_GraphPaper");
+        EXPECT_EQ(s->Message(), "");
+    }
+}
+
+} // namespace
