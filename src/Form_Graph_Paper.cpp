@@ -339,6 +339,7 @@ result Form_Graph_Paper::OnTerminating()
     pPopup = nullptr;
     delete pPopup_ForSolve;
     pPopup_ForSolve = nullptr;
+    M.HideAndDelete_Popup();
     delete pN;
     pN = nullptr;
     delete pCanvas;
