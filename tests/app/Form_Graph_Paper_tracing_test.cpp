@@ -382,4 +382,83 @@ TEST_F(GraphTracingTest, ExitAnsweredNoOrTimedOutKeepsTheApplication)
     }
 }
 
+TEST_F(GraphTracingTest, FingersDragThePointerAlongTheCurveAndThePanelInsideTheForm)
+{
+    Screen dragged, panelLeft, panelRight;
+    RunTracing({"x"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
+               [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*&)
+               {
+                   Choose(host, run, "Trace", "Y1");
+                   run.Do(
+                       [&host]
+                       {
+                           host.Press(250, 470);
+                           host.Move(270, 470);
+                           host.Release(270, 470);
+                       });
+                   run.Look(dragged);
+                   run.Wait(400);
+                   run.Do(
+                       [&host]
+                       {
+                           host.Press(150, 110);
+                           host.Move(-500, 110);
+                           host.Release(-500, 110);
+                       });
+                   run.Look(panelLeft);
+                   run.Wait(400);
+                   run.Do(
+                       [&host]
+                       {
+                           host.Press(20, 110);
+                           host.Move(2000, 2000);
+                           host.Release(2000, 2000);
+                       });
+                   run.Look(panelRight);
+               });
+    EXPECT_EQ(dragged.dump["tracing"]["pointer"], nlohmann::json::parse("[260,380]"));
+    EXPECT_EQ(dragged.dump["view"]["center_x"], 240) << "no panning while tracing";
+    const nlohmann::json* left = FindNamed(panelLeft.dump["controls"], "pIPanel");
+    const nlohmann::json* right = FindNamed(panelRight.dump["controls"], "pIPanel");
+    ASSERT_TRUE(left && right);
+    EXPECT_EQ((*left)["bounds"][0], 0);
+    EXPECT_EQ((*left)["bounds"][1], 100);
+    const auto& b = (*right)["bounds"];
+    EXPECT_EQ(b[0].get<int>() + b[2].get<int>(), 480);
+    EXPECT_EQ(b[1].get<int>() + b[3].get<int>(), 800);
+}
+
+TEST_F(GraphTracingTest, QueriesRefuseLandscapeAndPointsOffThePaperAreNotMarked)
+{
+    Screen landscape, offPaper;
+    RunTracing({"1 0 0"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
+               [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*&)
+               {
+                   run.Do([&host] { host.Rotate(Osp::Ui::ORIENTATION_STATUS_LANDSCAPE); });
+                   run.Do([&host] { host.Tap(400, 456); });
+                   MenuTap(host, run, "Calculate Y");
+                   run.Look(landscape);
+                   run.Wait(3000);
+                   run.Do([&host] { host.Rotate(Osp::Ui::ORIENTATION_STATUS_PORTRAIT); });
+                   Choose(host, run, "View Points", "Y1");
+                   run.Do(
+                       [&host]
+                       {
+                           nlohmann::json dump = nlohmann::json::parse(host.DumpNow());
+                           const nlohmann::json* list = nullptr;
+                           for (const auto& overlay : dump["overlays"])
+                               for (const auto& child : overlay["children"])
+                                   if (child["type"] == "List")
+                                       list = &child;
+                           ASSERT_TRUE(list);
+                           const auto& r = (*list)["screen"];
+                           host.Tap(r[0].get<int>() + 100, r[1].get<int>() + 25);
+                       });
+                   run.Look(offPaper);
+                   run.Wait(2000);
+               });
+    EXPECT_EQ(landscape.Message(), "This Orientation NOT supported!");
+    EXPECT_EQ(offPaper.Message(), "Out Of Graph Region");
+    EXPECT_EQ(offPaper.dump["mark"], nlohmann::json::parse("[0,-7600]"));
+}
 } // namespace
