@@ -440,8 +440,7 @@ bool Form_Graph_Paper::IsZoomAcceptedInPolarCoordinate(bool ZoomIn)
 {
     if (current_CoordinateSystem != CoordinateSystem_Polar)
         return true;
-    if (!Rectangle(0, 0, GetWidth(), GetHeight()).Contains(PointOnWhichZoomInOrOut))
-        PointOnWhichZoomInOrOut = Point(GetWidth() / 2, GetHeight() / 2);
+    Keep_ZoomPointOnPaper();
     double x = 0;
     double y = 0;
     ZoomedOrigin(ZoomIn, center_x, center_y, PointOnWhichZoomInOrOut, x, y);
@@ -471,43 +470,35 @@ bool Form_Graph_Paper::IsZoomAcceptedInPolarCoordinate(bool ZoomIn)
 
 bool Form_Graph_Paper::GraphZoomIn()
 {
-    if (!IsZoomAcceptedInPolarCoordinate(true))
-        return false;
-    double newZoom = zoom / 2;
-    if (!std::isfinite(newZoom) || newZoom < MIN_ZOOM)
-    {
-        Show_OutOfRange(2000);
-        return false;
-    }
-    zoom = newZoom;
-    if (!Rectangle(0, 0, GetWidth(), GetHeight()).Contains(PointOnWhichZoomInOrOut))
-        PointOnWhichZoomInOrOut = Point(GetWidth() / 2, GetHeight() / 2);
-    double x = 0;
-    double y = 0;
-    ZoomedOrigin(true, center_x, center_y, PointOnWhichZoomInOrOut, x, y);
-    Set_Origin(x, y);
-    if (IsTracing())
-        DisableTraceMode();
-    RequestRedraw();
-    return true;
+    return Zoom(true);
 }
 
 bool Form_Graph_Paper::GraphZoomOut()
 {
-    if (!IsZoomAcceptedInPolarCoordinate(false))
+    return Zoom(false);
+}
+
+void Form_Graph_Paper::Keep_ZoomPointOnPaper()
+{
+    if (!Rectangle(0, 0, GetWidth(), GetHeight()).Contains(PointOnWhichZoomInOrOut))
+        PointOnWhichZoomInOrOut = Point(GetWidth() / 2, GetHeight() / 2);
+}
+
+bool Form_Graph_Paper::Zoom(bool ZoomIn)
+{
+    if (!IsZoomAcceptedInPolarCoordinate(ZoomIn))
         return false;
-    double newZoom = zoom * 2;
-    if (!std::isfinite(newZoom) || newZoom > MAX_ZOOM)
+    const double newZoom = ZoomIn ? zoom / 2 : zoom * 2;
+    if (!std::isfinite(newZoom) || (ZoomIn ? newZoom < MIN_ZOOM : newZoom > MAX_ZOOM))
     {
         Show_OutOfRange(2000);
         return false;
     }
     zoom = newZoom;
-    if (!Rectangle(0, 0, GetWidth(), GetHeight()).Contains(PointOnWhichZoomInOrOut))
-        PointOnWhichZoomInOrOut = Point(GetWidth() / 2, GetHeight() / 2);
+    Keep_ZoomPointOnPaper();
     double x = 0;
     double y = 0;
-    ZoomedOrigin(false, center_x, center_y, PointOnWhichZoomInOrOut, x, y);
+    ZoomedOrigin(ZoomIn, center_x, center_y, PointOnWhichZoomInOrOut, x, y);
     Set_Origin(x, y);
     if (IsTracing())
         DisableTraceMode();

@@ -198,6 +198,8 @@ private:
     void Draw_PolarGrid(const Osp::Graphics::Rectangle& R, bool DrawLines, bool DrawCoordinates);
     void Draw_CartesianCurve(Calc& Engine, TraceColumn* Trace, bool Record);
     void Draw_PolarCurve(Calc& Engine, TraceColumn* Trace, bool Record);
+    bool Zoom(bool ZoomIn);
+    void Keep_ZoomPointOnPaper();
     void Set_Origin(double x, double y);
     void Clamp_PolarOrigin();
     void Quick_Repaint();

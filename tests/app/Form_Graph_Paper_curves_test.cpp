@@ -1,6 +1,5 @@
 // Curves on the graph paper: Cartesian columns, polar degrees, the segment rules and the trace lists.
-#include "GraphPaperRows.h"
-#include "Tallix_fixture.h"
+#include "GraphPaperFixture.h"
 
 #include <string>
 #include <vector>
@@ -47,50 +46,23 @@ void Record(Form_Graph_Paper& paper, int equation)
     paper.DrawTheGraphs(false, true);
 }
 
-class GraphCurvesTest : public TallixTest
-{
-protected:
-    // Runs the application with the equations (one key sequence each) on the paper in the system.
-    void RunCurves(const std::vector<std::string>& equations, Form_Graph_Paper::CoordinateSystem system,
-                   const std::function<void(HeadlessHost&, Driver&, Form_Graph_Paper*&)>& script,
-                   int angleUnit = Calc::AngleUnit_RADIAN)
-    {
-        HeadlessHost host;
-        std::ostringstream ignored;
-        host.SetOutput(ignored);
-        Driver run(host);
-        Form_Graph_Paper* paper = nullptr;
-        run.Do(
-            [&]
-            {
-                Form_Graph_EquationList* list = graph_rows::AddEquationList();
-                ASSERT_TRUE(list);
-                for (size_t i = 0; i < equations.size(); ++i)
-                    ASSERT_TRUE(graph_rows::AddRow(*list, static_cast<int>(i), equations[i], angleUnit));
-                paper = graph_rows::ShowPaper(*list, system);
-                ASSERT_TRUE(paper);
-            });
-        script(host, run, paper);
-        ASSERT_EQ(run.Execute(), E_SUCCESS);
-        ASSERT_FALSE(host.Failed()) << host.GetError();
-    }
-};
+using GraphCurvesTest = graph_rows::GraphPaperFixture;
 
 TEST_F(GraphCurvesTest, IdentityPassesThroughItsPixelsAndIsRecordedPerColumn)
 {
     std::vector<int> rows;
     Color at340;
-    RunCurves({"x"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
-              [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*& paper)
-              {
-                  run.Check(
-                      [&]
-                      {
-                          at340 = host.ScreenPixel(340, 300);
-                          Record(*paper, 0);
-                          rows = FirstEntries(*paper, 0);
-                      });
-              });
+    RunPaper({"x"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
+             [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*& paper)
+             {
+                 run.Check(
+                     [&]
+                     {
+                         at340 = host.ScreenPixel(340, 300);
+                         Record(*paper, 0);
+                         rows = FirstEntries(*paper, 0);
+                     });
+             });
     EXPECT_EQ(at340, Color(0, 0, 255));
     ASSERT_EQ(rows.size(), 480u);
     EXPECT_EQ(rows[340], 300);
@@ -103,18 +75,18 @@ TEST_F(GraphCurvesTest, SquareRootDrawsNothingLeftOfTheOrigin)
     std::vector<int> rows;
     int leftPixels = -1;
     int rightPixels = -1;
-    RunCurves({"x sqrt"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
-              [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*& paper)
-              {
-                  run.Check(
-                      [&]
-                      {
-                          leftPixels = BluePixels(host, 0, 0, 239, 799);
-                          rightPixels = BluePixels(host, 240, 0, 479, 799);
-                          Record(*paper, 0);
-                          rows = FirstEntries(*paper, 0);
-                      });
-              });
+    RunPaper({"x sqrt"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
+             [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*& paper)
+             {
+                 run.Check(
+                     [&]
+                     {
+                         leftPixels = BluePixels(host, 0, 0, 239, 799);
+                         rightPixels = BluePixels(host, 240, 0, 479, 799);
+                         Record(*paper, 0);
+                         rows = FirstEntries(*paper, 0);
+                     });
+             });
     EXPECT_EQ(leftPixels, 0);
     EXPECT_GT(rightPixels, 200);
     ASSERT_EQ(rows.size(), 480u);
@@ -128,16 +100,16 @@ TEST_F(GraphCurvesTest, ReciprocalIsNotJoinedAcrossThePole)
 {
     int nearPole = -1;
     int branches = -1;
-    RunCurves({"x 1/x"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
-              [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*&)
-              {
-                  run.Check(
-                      [&]
-                      {
-                          nearPole = BluePixels(host, 237, 0, 243, 799);
-                          branches = BluePixels(host, 0, 0, 479, 799);
-                      });
-              });
+    RunPaper({"x 1/x"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
+             [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*&)
+             {
+                 run.Check(
+                     [&]
+                     {
+                         nearPole = BluePixels(host, 237, 0, 243, 799);
+                         branches = BluePixels(host, 0, 0, 479, 799);
+                     });
+             });
     EXPECT_EQ(nearPole, 0);
     EXPECT_GT(branches, 300);
 }
@@ -147,24 +119,24 @@ TEST_F(GraphCurvesTest, PolarUnitCircleHasAnEightyPixelRadius)
     std::vector<int> rows;
     int onCircle = 0;
     int inside = -1;
-    RunCurves({"1"}, Form_Graph_Paper::CoordinateSystem_Polar,
-              [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*& paper)
-              {
-                  run.Check(
-                      [&]
-                      {
-                          for (int degree = 10; degree < 360; degree += 20)
-                          {
-                              double a = degree * M_PI / 180;
-                              int x = static_cast<int>(240 + 80 * std::cos(a));
-                              int y = static_cast<int>(400 - 80 * std::sin(a));
-                              onCircle += BluePixels(host, x - 1, y - 1, x + 1, y + 1) > 0 ? 1 : 0;
-                          }
-                          inside = BluePixels(host, 190, 350, 290, 450);
-                          Record(*paper, 0);
-                          rows = FirstEntries(*paper, 0);
-                      });
-              });
+    RunPaper({"1"}, Form_Graph_Paper::CoordinateSystem_Polar,
+             [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*& paper)
+             {
+                 run.Check(
+                     [&]
+                     {
+                         for (int degree = 10; degree < 360; degree += 20)
+                         {
+                             double a = degree * M_PI / 180;
+                             int x = static_cast<int>(240 + 80 * std::cos(a));
+                             int y = static_cast<int>(400 - 80 * std::sin(a));
+                             onCircle += BluePixels(host, x - 1, y - 1, x + 1, y + 1) > 0 ? 1 : 0;
+                         }
+                         inside = BluePixels(host, 190, 350, 290, 450);
+                         Record(*paper, 0);
+                         rows = FirstEntries(*paper, 0);
+                     });
+             });
     EXPECT_EQ(onCircle, 18);
     EXPECT_EQ(inside, 0);
     ASSERT_EQ(rows.size(), 480u);
@@ -177,37 +149,37 @@ TEST_F(GraphCurvesTest, PolarUnitCircleHasAnEightyPixelRadius)
 // origin far off the paper, neither crash nor paint outside the curves' columns.
 TEST_F(GraphCurvesTest, HostileSamplesAtEveryScaleAreSafe)
 {
-    RunCurves({"x 1/x", "x sqrt", "x ^ x", "x 10^", "x !", "x ^ 9 ^ 9"},
-              Form_Graph_Paper::CoordinateSystem_Cartesian,
-              [&](HeadlessHost&, Driver& run, Form_Graph_Paper*& paper)
-              {
-                  run.Check(
-                      [&]
-                      {
-                          auto drawAll = [&]
-                          {
-                              paper->Draw();
-                              for (int i = 0; i < 6; ++i)
-                                  Record(*paper, i);
-                          };
-                          while (paper->zoom / 2 >= Form_Graph_Paper::MIN_ZOOM)
-                          {
-                              paper->zoom /= 2;
-                              drawAll();
-                          }
-                          while (paper->zoom * 2 <= Form_Graph_Paper::MAX_ZOOM)
-                          {
-                              paper->zoom *= 2;
-                              drawAll();
-                          }
-                          for (long long far : {-4000000000LL, 4000000000LL, -1000000000000000LL})
-                          {
-                              paper->center_x = far;
-                              paper->center_y = -far;
-                              drawAll();
-                          }
-                      });
-              });
+    RunPaper({"x 1/x", "x sqrt", "x ^ x", "x 10^", "x !", "x ^ 9 ^ 9"},
+             Form_Graph_Paper::CoordinateSystem_Cartesian,
+             [&](HeadlessHost&, Driver& run, Form_Graph_Paper*& paper)
+             {
+                 run.Check(
+                     [&]
+                     {
+                         auto drawAll = [&]
+                         {
+                             paper->Draw();
+                             for (int i = 0; i < 6; ++i)
+                                 Record(*paper, i);
+                         };
+                         while (paper->zoom / 2 >= Form_Graph_Paper::MIN_ZOOM)
+                         {
+                             paper->zoom /= 2;
+                             drawAll();
+                         }
+                         while (paper->zoom * 2 <= Form_Graph_Paper::MAX_ZOOM)
+                         {
+                             paper->zoom *= 2;
+                             drawAll();
+                         }
+                         for (long long far : {-4000000000LL, 4000000000LL, -1000000000000000LL})
+                         {
+                             paper->center_x = far;
+                             paper->center_y = -far;
+                             drawAll();
+                         }
+                     });
+             });
 }
 
 } // namespace

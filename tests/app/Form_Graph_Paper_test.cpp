@@ -1,7 +1,7 @@
 // The graph paper on the headless host: view, grid labels, axes, zoom, pan and rotation.
 #include "Form_Graph_Paper.h"
 
-#include "Tallix_fixture.h"
+#include "GraphPaperFixture.h"
 
 #include <cmath>
 #include <memory>
@@ -92,41 +92,12 @@ const nlohmann::json* Named(const Screen& s, const std::string& name)
     return nullptr;
 }
 
-class GraphPaperTest : public TallixTest
-{
-protected:
-    // Runs the application with a graph paper made current in the system; the script queues its
-    // steps on the host and the driver.
-    void RunPaper(Form_Graph_Paper::CoordinateSystem system,
-                  const std::function<void(HeadlessHost&, Driver&, Form_Graph_Paper*&)>& script)
-    {
-        HeadlessHost host;
-        std::ostringstream ignored;
-        host.SetOutput(ignored);
-        Driver run(host);
-        Form_Graph_Paper* paper = nullptr;
-        run.Do(
-            [&paper, system]
-            {
-                auto created = std::make_unique<Form_Graph_Paper>();
-                ASSERT_TRUE(created->Initialize());
-                Osp::Ui::Controls::Frame* frame = Driver::App().GetAppFrame();
-                ASSERT_EQ(frame->AddControl(*created), E_SUCCESS);
-                paper = created.release();
-                frame->SetCurrentForm(*paper);
-                paper->OnFormForeground(system);
-                paper->RequestRedraw();
-            });
-        script(host, run, paper);
-        ASSERT_EQ(run.Execute(), E_SUCCESS);
-        ASSERT_FALSE(host.Failed()) << host.GetError();
-    }
-};
+using GraphPaperTest = graph_rows::GraphPaperFixture;
 
 TEST_F(GraphPaperTest, InitialViewShowsOriginScaleLabelsAndEdgeValues)
 {
     Screen s;
-    RunPaper(Form_Graph_Paper::CoordinateSystem_Cartesian,
+    RunPaper({}, Form_Graph_Paper::CoordinateSystem_Cartesian,
              [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*&)
              {
                  run.Look(s);
@@ -168,7 +139,7 @@ TEST_F(GraphPaperTest, InitialViewShowsOriginScaleLabelsAndEdgeValues)
 TEST_F(GraphPaperTest, DoubleTapZoomsInAboutTheTappedPoint)
 {
     Screen s;
-    RunPaper(Form_Graph_Paper::CoordinateSystem_Cartesian,
+    RunPaper({}, Form_Graph_Paper::CoordinateSystem_Cartesian,
              [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*&)
              {
                  run.Do([&host] { host.DoubleTap(340, 400); });
@@ -182,7 +153,7 @@ TEST_F(GraphPaperTest, DoubleTapZoomsInAboutTheTappedPoint)
 TEST_F(GraphPaperTest, ZoomStopsAtItsLimitsWithOutOfRange)
 {
     Screen lastIn, refusedIn, lastOut, refusedOut;
-    RunPaper(Form_Graph_Paper::CoordinateSystem_Cartesian,
+    RunPaper({}, Form_Graph_Paper::CoordinateSystem_Cartesian,
              [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*&)
              {
                  const Point zoomIn(435, 655), zoomOut(435, 755);
@@ -215,26 +186,14 @@ TEST_F(GraphPaperTest, ZoomStopsAtItsLimitsWithOutOfRange)
 TEST_F(GraphPaperTest, PolarOriginStaysWithinItsLimits)
 {
     Screen panned, refused;
-    RunPaper(Form_Graph_Paper::CoordinateSystem_Polar,
+    RunPaper({}, Form_Graph_Paper::CoordinateSystem_Polar,
              [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*&)
              {
-                 run.Do(
-                     [&host]
-                     {
-                         host.Press(10, 400);
-                         host.Move(6000, 400);
-                         host.Release(6000, 400);
-                     });
+                 Drag(host, run, 10, 400, 6000, 400);
                  run.Look(panned);
                  run.Wait(500); // not a double tap
                  // from (-2800, 400) a zoom in about (240, 400) would put the origin at -5840
-                 run.Do(
-                     [&host]
-                     {
-                         host.Press(300, 400);
-                         host.Move(300 - 3040 - 5500 + 240, 400);
-                         host.Release(300 - 3040 - 5500 + 240, 400);
-                     });
+                 Drag(host, run, 300, 400, 300 - 3040 - 5500 + 240, 400);
                  run.Tap(435, 655);
                  run.Look(refused);
                  run.Wait(3000);
@@ -250,7 +209,7 @@ TEST_F(GraphPaperTest, PanRepaintsLabelsAndAxesOnlyUntilReleased)
 {
     Color movingGrid, movingAxis, releasedGrid;
     Screen moved;
-    RunPaper(Form_Graph_Paper::CoordinateSystem_Cartesian,
+    RunPaper({}, Form_Graph_Paper::CoordinateSystem_Cartesian,
              [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*&)
              {
                  run.Do(
@@ -279,7 +238,7 @@ TEST_F(GraphPaperTest, PanRepaintsLabelsAndAxesOnlyUntilReleased)
 TEST_F(GraphPaperTest, RotationKeepsTheOriginAtTheSameFractionAndPlacesTheButtons)
 {
     Screen landscape, portrait;
-    RunPaper(Form_Graph_Paper::CoordinateSystem_Cartesian,
+    RunPaper({}, Form_Graph_Paper::CoordinateSystem_Cartesian,
              [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*&)
              {
                  run.Do([&host] { host.Rotate(Osp::Ui::ORIENTATION_STATUS_LANDSCAPE); });

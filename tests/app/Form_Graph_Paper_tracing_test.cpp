@@ -1,6 +1,5 @@
 // Tracing on the graph paper, the option menu's commands, the value query and the list of points.
-#include "GraphPaperRows.h"
-#include "Tallix_fixture.h"
+#include "GraphPaperFixture.h"
 
 #include <string>
 #include <vector>
@@ -44,33 +43,9 @@ const nlohmann::json* FindText(const nlohmann::json& nodes, const std::string& t
     return nullptr;
 }
 
-class GraphTracingTest : public TallixTest
+class GraphTracingTest : public graph_rows::GraphPaperFixture
 {
 protected:
-    void RunTracing(const std::vector<std::string>& equations, Form_Graph_Paper::CoordinateSystem system,
-                    const std::function<void(HeadlessHost&, Driver&, Form_Graph_Paper*&)>& script,
-                    int angleUnit = Calc::AngleUnit_RADIAN)
-    {
-        HeadlessHost host;
-        std::ostringstream ignored;
-        host.SetOutput(ignored);
-        Driver run(host);
-        Form_Graph_Paper* paper = nullptr;
-        run.Do(
-            [&]
-            {
-                Form_Graph_EquationList* list = graph_rows::AddEquationList();
-                ASSERT_TRUE(list);
-                for (size_t i = 0; i < equations.size(); ++i)
-                    ASSERT_TRUE(graph_rows::AddRow(*list, static_cast<int>(i), equations[i], angleUnit));
-                paper = graph_rows::ShowPaper(*list, system);
-                ASSERT_TRUE(paper);
-            });
-        script(host, run, paper);
-        ASSERT_EQ(run.Execute(), E_SUCCESS);
-        ASSERT_FALSE(host.Failed()) << host.GetError();
-    }
-
     // Opens the option menu with the option key and chooses the main item, then the sub-item.
     static void Choose(HeadlessHost& host, Driver& run, const std::string& main, const std::string& sub)
     {
@@ -129,14 +104,14 @@ protected:
 TEST_F(GraphTracingTest, IdentityTracedFromTheCentreOneStepAtATime)
 {
     Screen start, stepped;
-    RunTracing({"x"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
-               [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*&)
-               {
-                   Choose(host, run, "Trace", "Y1");
-                   run.Look(start);
-                   run.Do([&host] { host.Key(Osp::Ui::KEY_SIDE_UP); });
-                   run.Look(stepped);
-               });
+    RunPaper({"x"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
+             [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*&)
+             {
+                 Choose(host, run, "Trace", "Y1");
+                 run.Look(start);
+                 run.Do([&host] { host.Key(Osp::Ui::KEY_SIDE_UP); });
+                 run.Look(stepped);
+             });
     EXPECT_EQ(start.dump["tracing"],
               nlohmann::json::parse(R"({"equation":0,"pointer":[240,400],"angle":0})"));
     EXPECT_EQ(PanelLines(start), (std::vector<std::string>{"1 Pixel = 0.0125 Unit", "x = 0", "y = 0"}));
@@ -150,27 +125,27 @@ TEST_F(GraphTracingTest, IdentityTracedFromTheCentreOneStepAtATime)
 TEST_F(GraphTracingTest, SquareRootCannotStepLeftOfTheOrigin)
 {
     Screen s;
-    RunTracing({"x sqrt"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
-               [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*&)
-               {
-                   Choose(host, run, "Trace", "Y1");
-                   // nearest to the centre: the origin itself
-                   run.Do([&host] { host.Key(Osp::Ui::KEY_SIDE_DOWN); });
-                   run.Look(s);
-               });
+    RunPaper({"x sqrt"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
+             [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*&)
+             {
+                 Choose(host, run, "Trace", "Y1");
+                 // nearest to the centre: the origin itself
+                 run.Do([&host] { host.Key(Osp::Ui::KEY_SIDE_DOWN); });
+                 run.Look(s);
+             });
     EXPECT_EQ(s.dump["tracing"]["pointer"], nlohmann::json::parse("[240,400]"));
 }
 
 TEST_F(GraphTracingTest, CrossingCurvesAreReportedWithoutAStarWhenTheyAgree)
 {
     Screen s;
-    RunTracing({"x", "1"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
-               [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*& paper)
-               {
-                   Choose(host, run, "Trace", "Y1");
-                   run.Do([&paper] { EXPECT_TRUE(paper->Move_TracingControl_InCartesian(80, true)); });
-                   run.Look(s);
-               });
+    RunPaper({"x", "1"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
+             [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*& paper)
+             {
+                 Choose(host, run, "Trace", "Y1");
+                 run.Do([&paper] { EXPECT_TRUE(paper->Move_TracingControl_InCartesian(80, true)); });
+                 run.Look(s);
+             });
     EXPECT_EQ(s.dump["tracing"]["pointer"], nlohmann::json::parse("[320,320]"));
     EXPECT_EQ(PanelLines(s), (std::vector<std::string>{"1 Pixel = 0.0125 Unit",
                                                        "Y2 and Y1 are intersected at", "x = 1", "y = 1"}));
@@ -179,20 +154,20 @@ TEST_F(GraphTracingTest, CrossingCurvesAreReportedWithoutAStarWhenTheyAgree)
 TEST_F(GraphTracingTest, PolarTracingStartsAtZeroDegreesAndRepeatsWhileHeld)
 {
     Screen start, held;
-    RunTracing({"1"}, Form_Graph_Paper::CoordinateSystem_Polar,
-               [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*&)
-               {
-                   Choose(host, run, "Trace", "r1");
-                   run.Look(start);
-                   run.Do(
-                       [&host]
-                       {
-                           host.KeyDown(Osp::Ui::KEY_SIDE_DOWN);
-                           host.Wait(800 + 25 * 4);
-                       });
-                   run.Look(held);
-                   run.Do([&host] { host.KeyUp(Osp::Ui::KEY_SIDE_DOWN); });
-               });
+    RunPaper({"1"}, Form_Graph_Paper::CoordinateSystem_Polar,
+             [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*&)
+             {
+                 Choose(host, run, "Trace", "r1");
+                 run.Look(start);
+                 run.Do(
+                     [&host]
+                     {
+                         host.KeyDown(Osp::Ui::KEY_SIDE_DOWN);
+                         host.Wait(800 + 25 * 4);
+                     });
+                 run.Look(held);
+                 run.Do([&host] { host.KeyUp(Osp::Ui::KEY_SIDE_DOWN); });
+             });
     EXPECT_EQ(start.dump["tracing"],
               nlohmann::json::parse(R"({"equation":0,"pointer":[320,400],"angle":0})"));
     EXPECT_EQ(PanelLines(start),
@@ -204,23 +179,23 @@ TEST_F(GraphTracingTest, PolarTracingStartsAtZeroDegreesAndRepeatsWhileHeld)
 
 TEST_F(GraphTracingTest, AngleWrapsWithoutModulo)
 {
-    RunTracing({"1"}, Form_Graph_Paper::CoordinateSystem_Polar,
-               [&](HeadlessHost&, Driver& run, Form_Graph_Paper*& paper)
-               {
-                   run.Do(
-                       [&paper]
-                       {
-                           const std::vector<std::pair<int, int>> cases = {
-                               {358, 5}, {1, -3}, {359, 1}, {0, -1}, {10, 5}};
-                           const std::vector<int> expected = {0, 359, 0, 359, 15};
-                           for (size_t i = 0; i < cases.size(); ++i)
-                           {
-                               paper->currentAngleInTracingMode = cases[i].first;
-                               paper->Change_currentAngleInTracingMode(cases[i].second);
-                               EXPECT_EQ(paper->currentAngleInTracingMode, expected[i]) << cases[i].first;
-                           }
-                       });
-               });
+    RunPaper({"1"}, Form_Graph_Paper::CoordinateSystem_Polar,
+             [&](HeadlessHost&, Driver& run, Form_Graph_Paper*& paper)
+             {
+                 run.Do(
+                     [&paper]
+                     {
+                         const std::vector<std::pair<int, int>> cases = {
+                             {358, 5}, {1, -3}, {359, 1}, {0, -1}, {10, 5}};
+                         const std::vector<int> expected = {0, 359, 0, 359, 15};
+                         for (size_t i = 0; i < cases.size(); ++i)
+                         {
+                             paper->currentAngleInTracingMode = cases[i].first;
+                             paper->Change_currentAngleInTracingMode(cases[i].second);
+                             EXPECT_EQ(paper->currentAngleInTracingMode, expected[i]) << cases[i].first;
+                         }
+                     });
+             });
 }
 
 // The sub-items of the main item with the text in the shown option menu, as (text, action).
@@ -238,26 +213,26 @@ std::vector<std::pair<std::string, int>> SubItems(const Screen& s, const std::st
 TEST_F(GraphTracingTest, SubMenusListTheDrawnEquationsAndDisableWhileTracing)
 {
     Screen plain, tracing, polar;
-    RunTracing({"x", "x sq", "1"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
-               [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*& paper)
-               {
-                   run.Do(
-                       [&paper] {
-                           dynamic_cast<Form_Graph_EquationList*>(paper->Get_EquationListForm())
-                               ->GraphsToBeDrawn[1] = false;
-                       });
-                   run.Do([&host] { host.Tap(240, 776); });
-                   run.Look(plain);
-                   MenuTap(host, run, "Trace");
-                   MenuTap(host, run, "Y1");
-                   run.Do([&host] { host.Tap(240, 776); });
-                   run.Look(tracing);
-                   MenuTap(host, run, "Trace");
-                   MenuTap(host, run, "Disable");
-                   run.Do([&paper] { paper->OnFormForeground(Form_Graph_Paper::CoordinateSystem_Polar); });
-                   run.Do([&host] { host.Tap(240, 776); });
-                   run.Look(polar);
-               });
+    RunPaper({"x", "x sq", "1"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
+             [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*& paper)
+             {
+                 run.Do(
+                     [&paper] {
+                         dynamic_cast<Form_Graph_EquationList*>(paper->Get_EquationListForm())
+                             ->GraphsToBeDrawn[1] = false;
+                     });
+                 run.Do([&host] { host.Tap(240, 776); });
+                 run.Look(plain);
+                 MenuTap(host, run, "Trace");
+                 MenuTap(host, run, "Y1");
+                 run.Do([&host] { host.Tap(240, 776); });
+                 run.Look(tracing);
+                 MenuTap(host, run, "Trace");
+                 MenuTap(host, run, "Disable");
+                 run.Do([&paper] { paper->OnFormForeground(Form_Graph_Paper::CoordinateSystem_Polar); });
+                 run.Do([&host] { host.Tap(240, 776); });
+                 run.Look(polar);
+             });
     using Items = std::vector<std::pair<std::string, int>>;
     const Items drawn = {{"Y1", 10000}, {"Y3", 10002}};
     EXPECT_EQ(SubItems(plain, "Trace"), drawn);
@@ -278,17 +253,17 @@ TEST_F(GraphTracingTest, SubMenusListTheDrawnEquationsAndDisableWhileTracing)
 TEST_F(GraphTracingTest, CalculateShowsEveryDrawnValueAndReturnsToThePad)
 {
     Screen results, again;
-    RunTracing({"x sq"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
-               [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*& paper)
-               {
-                   run.Do([&paper] { paper->OnActionPerformed(*paper, Form_Graph_Paper::ID_Calculate); });
-                   TapText(host, run, "2");
-                   TapText(host, run, "Save");
-                   run.Look(results);
-                   TapText(host, run, "OK");
-                   run.Look(again);
-                   TapText(host, run, "Cancel");
-               });
+    RunPaper({"x sq"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
+             [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*& paper)
+             {
+                 run.Do([&paper] { paper->OnActionPerformed(*paper, Form_Graph_Paper::ID_Calculate); });
+                 TapText(host, run, "2");
+                 TapText(host, run, "Save");
+                 run.Look(results);
+                 TapText(host, run, "OK");
+                 run.Look(again);
+                 TapText(host, run, "Cancel");
+             });
     const nlohmann::json& top = results.dump["overlays"].back();
     EXPECT_EQ(top["text"], "for x = 2");
     EXPECT_EQ(top["bounds"][3], 290);
@@ -300,7 +275,7 @@ TEST_F(GraphTracingTest, CalculateShowsEveryDrawnValueAndReturnsToThePad)
 TEST_F(GraphTracingTest, PolarCalculateTakesTheAngleInTheEnginesUnit)
 {
     Screen results;
-    RunTracing(
+    RunPaper(
         {"x sin"}, Form_Graph_Paper::CoordinateSystem_Polar,
         [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*& paper)
         {
@@ -318,41 +293,41 @@ TEST_F(GraphTracingTest, PolarCalculateTakesTheAngleInTheEnginesUnit)
 TEST_F(GraphTracingTest, ListOfPointsShowsEveryColumnAndMarksTheChosenOne)
 {
     Screen list, marked;
-    RunTracing({"x", "x 1/x"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
-               [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*& paper)
-               {
-                   Choose(host, run, "View Points", "Y1");
-                   run.Look(list);
-                   run.Do(
-                       [&paper]
-                       {
-                           auto* shown = dynamic_cast<Osp::Ui::Controls::List*>(paper->pPopup->GetControl(0));
-                           ASSERT_TRUE(shown);
-                           EXPECT_EQ(shown->GetItemCount(), 480);
-                           EXPECT_EQ(shown->GetItemText1At(340).ToUtf8(), "x = 1.25");
-                           EXPECT_EQ(shown->GetItemText2At(340).ToUtf8(), "Y1 = 1.25");
-                           EXPECT_EQ(shown->GetItemIdAt(340), 10440);
-                           paper->OnItemStateChanged(*shown, 340, 10440, Osp::Ui::ITEM_SELECTED);
-                       });
-                   run.Look(marked);
-                   run.Check(
-                       [&host]
-                       {
-                           // the mark is green at alpha 80 over the line and over the paper
-                           EXPECT_EQ(host.ScreenPixel(340, 300), Osp::Graphics::Color(0, 80, 175));
-                           EXPECT_EQ(host.ScreenPixel(345, 300), Osp::Graphics::Color(0, 80, 0));
-                       });
-                   // the reciprocal has no point at the pole
-                   Choose(host, run, "View Points", "Y2");
-                   run.Do(
-                       [&paper]
-                       {
-                           auto* shown = dynamic_cast<Osp::Ui::Controls::List*>(paper->pPopup->GetControl(0));
-                           ASSERT_TRUE(shown);
-                           EXPECT_EQ(shown->GetItemText2At(240).ToUtf8(), "Y2 = \u2014");
-                       });
-                   TapText(host, run, "Close");
-               });
+    RunPaper({"x", "x 1/x"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
+             [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*& paper)
+             {
+                 Choose(host, run, "View Points", "Y1");
+                 run.Look(list);
+                 run.Do(
+                     [&paper]
+                     {
+                         auto* shown = dynamic_cast<Osp::Ui::Controls::List*>(paper->pPopup->GetControl(0));
+                         ASSERT_TRUE(shown);
+                         EXPECT_EQ(shown->GetItemCount(), 480);
+                         EXPECT_EQ(shown->GetItemText1At(340).ToUtf8(), "x = 1.25");
+                         EXPECT_EQ(shown->GetItemText2At(340).ToUtf8(), "Y1 = 1.25");
+                         EXPECT_EQ(shown->GetItemIdAt(340), 10440);
+                         paper->OnItemStateChanged(*shown, 340, 10440, Osp::Ui::ITEM_SELECTED);
+                     });
+                 run.Look(marked);
+                 run.Check(
+                     [&host]
+                     {
+                         // the mark is green at alpha 80 over the line and over the paper
+                         EXPECT_EQ(host.ScreenPixel(340, 300), Osp::Graphics::Color(0, 80, 175));
+                         EXPECT_EQ(host.ScreenPixel(345, 300), Osp::Graphics::Color(0, 80, 0));
+                     });
+                 // the reciprocal has no point at the pole
+                 Choose(host, run, "View Points", "Y2");
+                 run.Do(
+                     [&paper]
+                     {
+                         auto* shown = dynamic_cast<Osp::Ui::Controls::List*>(paper->pPopup->GetControl(0));
+                         ASSERT_TRUE(shown);
+                         EXPECT_EQ(shown->GetItemText2At(240).ToUtf8(), "Y2 = \u2014");
+                     });
+                 TapText(host, run, "Close");
+             });
     EXPECT_EQ(list.dump["overlays"].back()["text"], "Points For Equation - 1");
     EXPECT_EQ(marked.dump["mark"], nlohmann::json::parse("[340,300]"));
     EXPECT_EQ(marked.dump["overlays"].size(), 0u);
@@ -361,19 +336,19 @@ TEST_F(GraphTracingTest, ListOfPointsShowsEveryColumnAndMarksTheChosenOne)
 TEST_F(GraphTracingTest, ExitAnsweredNoOrTimedOutKeepsTheApplication)
 {
     Screen asked, afterNo, afterTimeOut;
-    RunTracing({"x"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
-               [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*&)
-               {
-                   run.Do([&host] { host.Tap(240, 776); });
-                   MenuTap(host, run, "EXIT Tallix");
-                   run.Look(asked);
-                   run.Do([&host] { host.Answer(Osp::Ui::Controls::MSGBOX_RESULT_NO); });
-                   run.Look(afterNo);
-                   run.Do([&host] { host.Tap(240, 776); });
-                   MenuTap(host, run, "EXIT Tallix");
-                   run.Wait(50000);
-                   run.Look(afterTimeOut);
-               });
+    RunPaper({"x"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
+             [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*&)
+             {
+                 run.Do([&host] { host.Tap(240, 776); });
+                 MenuTap(host, run, "EXIT Tallix");
+                 run.Look(asked);
+                 run.Do([&host] { host.Answer(Osp::Ui::Controls::MSGBOX_RESULT_NO); });
+                 run.Look(afterNo);
+                 run.Do([&host] { host.Tap(240, 776); });
+                 MenuTap(host, run, "EXIT Tallix");
+                 run.Wait(50000);
+                 run.Look(afterTimeOut);
+             });
     EXPECT_EQ(asked.Message(), "Are You Sure?");
     for (const Screen* s : {&afterNo, &afterTimeOut})
     {
@@ -385,37 +360,19 @@ TEST_F(GraphTracingTest, ExitAnsweredNoOrTimedOutKeepsTheApplication)
 TEST_F(GraphTracingTest, FingersDragThePointerAlongTheCurveAndThePanelInsideTheForm)
 {
     Screen dragged, panelLeft, panelRight;
-    RunTracing({"x"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
-               [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*&)
-               {
-                   Choose(host, run, "Trace", "Y1");
-                   run.Do(
-                       [&host]
-                       {
-                           host.Press(250, 470);
-                           host.Move(270, 470);
-                           host.Release(270, 470);
-                       });
-                   run.Look(dragged);
-                   run.Wait(400);
-                   run.Do(
-                       [&host]
-                       {
-                           host.Press(150, 110);
-                           host.Move(-500, 110);
-                           host.Release(-500, 110);
-                       });
-                   run.Look(panelLeft);
-                   run.Wait(400);
-                   run.Do(
-                       [&host]
-                       {
-                           host.Press(20, 110);
-                           host.Move(2000, 2000);
-                           host.Release(2000, 2000);
-                       });
-                   run.Look(panelRight);
-               });
+    RunPaper({"x"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
+             [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*&)
+             {
+                 Choose(host, run, "Trace", "Y1");
+                 Drag(host, run, 250, 470, 270, 470);
+                 run.Look(dragged);
+                 run.Wait(400);
+                 Drag(host, run, 150, 110, -500, 110);
+                 run.Look(panelLeft);
+                 run.Wait(400);
+                 Drag(host, run, 20, 110, 2000, 2000);
+                 run.Look(panelRight);
+             });
     EXPECT_EQ(dragged.dump["tracing"]["pointer"], nlohmann::json::parse("[260,380]"));
     EXPECT_EQ(dragged.dump["view"]["center_x"], 240) << "no panning while tracing";
     const nlohmann::json* left = FindNamed(panelLeft.dump["controls"], "pIPanel");
@@ -431,32 +388,32 @@ TEST_F(GraphTracingTest, FingersDragThePointerAlongTheCurveAndThePanelInsideTheF
 TEST_F(GraphTracingTest, QueriesRefuseLandscapeAndPointsOffThePaperAreNotMarked)
 {
     Screen landscape, offPaper;
-    RunTracing({"1 0 0"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
-               [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*&)
-               {
-                   run.Do([&host] { host.Rotate(Osp::Ui::ORIENTATION_STATUS_LANDSCAPE); });
-                   run.Do([&host] { host.Tap(400, 456); });
-                   MenuTap(host, run, "Calculate Y");
-                   run.Look(landscape);
-                   run.Wait(3000);
-                   run.Do([&host] { host.Rotate(Osp::Ui::ORIENTATION_STATUS_PORTRAIT); });
-                   Choose(host, run, "View Points", "Y1");
-                   run.Do(
-                       [&host]
-                       {
-                           nlohmann::json dump = nlohmann::json::parse(host.DumpNow());
-                           const nlohmann::json* list = nullptr;
-                           for (const auto& overlay : dump["overlays"])
-                               for (const auto& child : overlay["children"])
-                                   if (child["type"] == "List")
-                                       list = &child;
-                           ASSERT_TRUE(list);
-                           const auto& r = (*list)["screen"];
-                           host.Tap(r[0].get<int>() + 100, r[1].get<int>() + 25);
-                       });
-                   run.Look(offPaper);
-                   run.Wait(2000);
-               });
+    RunPaper({"1 0 0"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
+             [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*&)
+             {
+                 run.Do([&host] { host.Rotate(Osp::Ui::ORIENTATION_STATUS_LANDSCAPE); });
+                 run.Do([&host] { host.Tap(400, 456); });
+                 MenuTap(host, run, "Calculate Y");
+                 run.Look(landscape);
+                 run.Wait(3000);
+                 run.Do([&host] { host.Rotate(Osp::Ui::ORIENTATION_STATUS_PORTRAIT); });
+                 Choose(host, run, "View Points", "Y1");
+                 run.Do(
+                     [&host]
+                     {
+                         nlohmann::json dump = nlohmann::json::parse(host.DumpNow());
+                         const nlohmann::json* list = nullptr;
+                         for (const auto& overlay : dump["overlays"])
+                             for (const auto& child : overlay["children"])
+                                 if (child["type"] == "List")
+                                     list = &child;
+                         ASSERT_TRUE(list);
+                         const auto& r = (*list)["screen"];
+                         host.Tap(r[0].get<int>() + 100, r[1].get<int>() + 25);
+                     });
+                 run.Look(offPaper);
+                 run.Wait(2000);
+             });
     EXPECT_EQ(landscape.Message(), "This Orientation NOT supported!");
     EXPECT_EQ(offPaper.Message(), "Out Of Graph Region");
     EXPECT_EQ(offPaper.dump["mark"], nlohmann::json::parse("[0,-7600]"));
