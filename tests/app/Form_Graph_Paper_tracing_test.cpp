@@ -418,4 +418,46 @@ TEST_F(GraphTracingTest, QueriesRefuseLandscapeAndPointsOffThePaperAreNotMarked)
     EXPECT_EQ(offPaper.Message(), "Out Of Graph Region");
     EXPECT_EQ(offPaper.dump["mark"], nlohmann::json::parse("[0,-7600]"));
 }
+// The graph forms deleted while the pointer repeats, or while the list of points or the results of
+// a query are up: the repeat timer fires into nothing and nothing leaks.
+TEST_F(GraphTracingTest, DeletingTheFormsWhileTracingOrQueryingLeavesNothingBehind)
+{
+    const std::vector<std::function<void(HeadlessHost&, Driver&)>> states = {
+        [](HeadlessHost& host, Driver& run)
+        {
+            Choose(host, run, "Trace", "Y1");
+            run.Do(
+                [&host]
+                {
+                    host.KeyDown(Osp::Ui::KEY_SIDE_UP);
+                    host.Wait(900);
+                });
+        },
+        [](HeadlessHost& host, Driver& run) { Choose(host, run, "View Points", "Y1"); },
+        [](HeadlessHost& host, Driver& run)
+        {
+            run.Do([&host] { host.Tap(240, 776); });
+            MenuTap(host, run, "Calculate Y");
+            TapText(host, run, "3");
+            TapText(host, run, "Save");
+        },
+    };
+    for (size_t i = 0; i < states.size(); ++i)
+    {
+        Screen after;
+        RunPaper({"x"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
+                 [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*&)
+                 {
+                     states[i](host, run);
+                     run.Do([]
+                            { Driver::App().SendUserEvent(Tallix_GraphEdition::RD_Delete_Forms, nullptr); });
+                     run.Wait(200);
+                     run.Do([&host] { host.KeyUp(Osp::Ui::KEY_SIDE_UP); });
+                     run.Look(after);
+                 });
+        EXPECT_EQ(after.dump["form"], "IDF_FORM1") << "state " << i;
+        EXPECT_EQ(after.dump["overlays"].size(), 0u) << "state " << i;
+    }
+}
+
 } // namespace
