@@ -510,6 +510,8 @@ bool Form_Graph_Paper::Zoom(bool ZoomIn)
 
 result Form_Graph_Paper::OnDraw()
 {
+    if (Painting)
+        return E_SUCCESS;
     if (!pCanvas || pCanvas->GetBounds().width != GetWidth())
     {
         if (pCanvas)
@@ -1305,11 +1307,11 @@ void Form_Graph_Paper::DrawBackAndForegroundOf_IPanel(double x, double y, String
     if (panel.x < 0 || panel.y < 0 || panel.x + panel.width > GetWidth() ||
         panel.y + panel.height > GetHeight())
         pIPanel->SetPosition((GetWidth() - panel.width) / 2, 50);
-    // While the form paints, its children are painted after it.
+    // While the form paints, its children are painted after it. Drawing the panel puts it on the
+    // display at once; a repaint asked for meanwhile follows the current event.
     if (Painting)
         return;
     pIPanel->Draw();
-    pIPanel->Show();
 }
 
 // ---- touch, keys, timer, orientation ------------------------------------------------------------
