@@ -1402,6 +1402,19 @@ void Form_Graph_Paper::OnTouchDoublePressed(const Control& source, const Point& 
     GraphZoomIn();
 }
 
+bool Form_Graph_Paper::OnWheel(const Point& position, int steps)
+{
+    if (IsTracing())
+        return true;
+    PointToMarkOnGraph = Point(-1, -1);
+    PointOnWhichZoomInOrOut = position;
+    if (steps < 0)
+        GraphZoomIn();
+    else
+        GraphZoomOut();
+    return true;
+}
+
 void Form_Graph_Paper::OnTouchFocusIn(const Control&, const Point&, const TouchEventInfo&) {}
 
 void Form_Graph_Paper::OnTouchFocusOut(const Control&, const Point&, const TouchEventInfo&) {}

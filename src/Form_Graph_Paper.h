@@ -191,6 +191,11 @@ public:
     long long center_y;
     double zoom;
 
+protected:
+    // The mouse wheel zooms about the mouse: away from the user in, towards the user out (not while
+    // tracing, as the side keys then move the pointer).
+    bool OnWheel(const Osp::Graphics::Point& position, int steps) override;
+
 private:
     TraceColumn** TraceSlot(int Index);
     bool Painting = false;

@@ -158,6 +158,7 @@ struct SdlHost::Impl : App::HostDriver
 {
     ~Impl() override
     {
+        SDL_FreeSurface(frame);
         if (window)
             SDL_DestroyWindow(window);
         if (videoStarted)
@@ -195,27 +196,41 @@ struct SdlHost::Impl : App::HostDriver
 
     void Sleep(long milliseconds) override { SDL_Delay(static_cast<Uint32>(milliseconds)); }
 
-    // Copies the screen's pixels into the window surface at its place, the bars around it grey.
+    // Composes the screen's pixels into the frame kept for shots, then shows the frame.
     void Blit(const Graphics::BufferInfo& pixels)
     {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window, &width, &height);
+        if (!frame || frame->w != width || frame->h != height)
+        {
+            SDL_FreeSurface(frame);
+            frame = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        }
         SDL_Surface* target = SDL_GetWindowSurface(window);
-        if (!target)
+        if (!frame || !target || !Compose(pixels, frame))
             return;
+        SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(frame, nullptr, target, nullptr);
+        SDL_UpdateWindowSurface(window);
+    }
+
+    bool Compose(const Graphics::BufferInfo& pixels, SDL_Surface* target) const
+    {
         SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(pixels.pPixels, pixels.width, pixels.height,
                                                                  32, pixels.pitch, SDL_PIXELFORMAT_ARGB8888);
         if (!source)
-            return;
+            return false;
         SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
         SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, BAR_GREY, BAR_GREY, BAR_GREY));
         Graphics::Dimension size = Ui::Screen::Get().GetSize();
         SDL_Rect place{placement.x, placement.y, static_cast<int>(std::lround(size.width * placement.scale)),
                        static_cast<int>(std::lround(size.height * placement.scale))};
-        if (place.w == pixels.width && place.h == pixels.height)
-            SDL_BlitSurface(source, nullptr, target, &place);
-        else
-            SDL_BlitScaled(source, nullptr, target, &place);
+        int copied = place.w == pixels.width && place.h == pixels.height
+                         ? SDL_BlitSurface(source, nullptr, target, &place)
+                         : SDL_BlitScaled(source, nullptr, target, &place);
         SDL_FreeSurface(source);
-        SDL_UpdateWindowSurface(window);
+        return copied == 0;
     }
 
     // After a turn the window takes the screen's new shape at the same scale.
@@ -376,15 +391,15 @@ struct SdlHost::Impl : App::HostDriver
             AppLog("screenshot written to %s", path.c_str());
     }
 
+    // Writes the frame shown once any pending repaint is done.
     result WritePng(const std::string& path) const
     {
-        SDL_Surface* shown = SDL_GetWindowSurface(window);
-        if (!shown)
-            return E_SYSTEM;
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_ABGR8888, 0);
+        App::EventLoop::Get().RepaintIfPending();
+        if (!frame)
+            return E_INVALID_STATE;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_ABGR8888, 0);
         if (!rgba)
             return E_SYSTEM;
-        Graphics::Bitmap bitmap;
         std::vector<Uint8> pixels(static_cast<size_t>(rgba->w) * rgba->h * 4);
         for (int row = 0; row < rgba->h; ++row)
             std::memcpy(pixels.data() + static_cast<size_t>(row) * rgba->w * 4,
@@ -392,11 +407,14 @@ struct SdlHost::Impl : App::HostDriver
                         static_cast<size_t>(rgba->w) * 4);
         Graphics::Dimension size(rgba->w, rgba->h);
         SDL_FreeSurface(rgba);
+        Graphics::Bitmap bitmap;
         result r = bitmap.Construct(pixels.data(), size, Graphics::BITMAP_PIXEL_FORMAT_ARGB8888);
         return IsFailed(r) ? r : Media::WritePng(bitmap, path);
     }
 
     SDL_Window* window = nullptr;
+    // What the window shows, kept for shots.
+    SDL_Surface* frame = nullptr;
     Placement placement;
     bool shownLandscape = false;
     bool videoStarted = false;

@@ -185,6 +185,8 @@ class ClosingApplication : public App::Application
 {
 public:
     static inline bool terminated = false;
+    // Ends with Ctrl+Q instead of closing the window.
+    static inline bool quitKey = false;
     static App::Application* Create() { return new ClosingApplication; }
     bool OnAppInitializing(App::AppRegistry&) override
     {
@@ -192,7 +194,9 @@ public:
         form->Construct(FORM_STYLE_NORMAL);
         GetAppFrame()->AddControl(*form);
         SDL_Event event{};
-        event.type = SDL_QUIT;
+        event.type = quitKey ? SDL_KEYDOWN : SDL_QUIT;
+        event.key.keysym.sym = SDLK_q;
+        event.key.keysym.mod = KMOD_LCTRL;
         SDL_PushEvent(&event);
         return true;
     }
@@ -285,6 +289,105 @@ TEST_F(SdlHostTest, TheMouseIsTheFingerInScreenPixels)
             Close();
         });
     EXPECT_EQ(log.events, (std::vector<std::string>{"pressed 100,200", "moved 160,260", "released 160,260"}));
+}
+
+TEST_F(SdlHostTest, AResizedWindowKeepsTheShapeAndMapsClicksThroughTheSameTransform)
+{
+    InputLog log;
+    std::unique_ptr<Later> click;
+    std::vector<std::unique_ptr<Later>> looks;
+    Graphics::Color bar;
+    Graphics::Color inside;
+    // The shot waits until the click came through, so the resize before it was handled too.
+    std::function<void()> shoot = [&]
+    {
+        if (log.events.size() < 2)
+        {
+            looks.push_back(std::make_unique<Later>(50, shoot));
+            return;
+        }
+        std::filesystem::create_directories(roots.Data() / "Home");
+        host.WriteWindowPng((roots.Data() / "Home" / "w.png").string());
+        Close();
+    };
+    // Wider than tall for the screen: bars left and right, scale 2.5 from the height.
+    SDL_SetWindowSize(window, 1501, 2000);
+    TestApplication::Run(
+        [&](TestApplication& app)
+        {
+            AddForm(app, log);
+            click = std::make_unique<Later>(100,
+                                            [&]
+                                            {
+                                                SDL_Event event{};
+                                                event.type = SDL_MOUSEBUTTONDOWN;
+                                                event.button.windowID = SDL_GetWindowID(window);
+                                                event.button.button = SDL_BUTTON_LEFT;
+                                                event.button.x = 150 + 100 * 5 / 2;
+                                                event.button.y = 200 * 5 / 2;
+                                                SDL_PushEvent(&event);
+                                                event.type = SDL_MOUSEBUTTONUP;
+                                                SDL_PushEvent(&event);
+                                            });
+            looks.push_back(std::make_unique<Later>(150, shoot));
+        });
+    Media::Image image;
+    image.Construct();
+    std::unique_ptr<Graphics::Bitmap> shot(
+        image.DecodeN(Base::String("/Home/w.png"), Graphics::BITMAP_PIXEL_FORMAT_ARGB8888));
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->GetWidth(), 1501);
+    EXPECT_EQ(shot->GetHeight(), 2000);
+    shot->GetPixel(Graphics::Point(20, 1000), bar);
+    shot->GetPixel(Graphics::Point(750, 1000), inside);
+    EXPECT_EQ(bar, Graphics::Color(0x30, 0x30, 0x30));
+    EXPECT_EQ(inside, Graphics::Color(0, 128, 255));
+    EXPECT_EQ(log.events, (std::vector<std::string>{"pressed 100,200", "released 100,200"}));
+}
+
+TEST_F(SdlHostTest, CtrlQEndsTheApplicationNormally)
+{
+    ClosingApplication::terminated = false;
+    ClosingApplication::quitKey = true;
+    EXPECT_EQ(App::Application::Execute(&ClosingApplication::Create, nullptr), E_SUCCESS);
+    ClosingApplication::quitKey = false;
+    EXPECT_TRUE(ClosingApplication::terminated);
+}
+
+TEST_F(SdlHostTest, TheEditKeysUseTheDesktopsClipboard)
+{
+    InputLog log;
+    std::vector<std::string> heard;
+    // Notes the edit keys the form hears.
+    class EditLog : public IEditCommandListener
+    {
+    public:
+        explicit EditLog(std::vector<std::string>& heard) : heard_(heard) {}
+        void OnEditCommand(const Control&, EditCommand command) override
+        {
+            heard_.push_back(std::to_string(command) + " " + Clipboard::GetText().ToUtf8());
+        }
+
+    private:
+        std::vector<std::string>& heard_;
+    } edits(heard);
+    TestApplication::Run(
+        [&](TestApplication& app)
+        {
+            AddForm(app, log)->AddEditCommandListener(edits);
+            SDL_SetClipboardText("from the desktop");
+            Key(SDL_KEYDOWN, SDLK_c, KMOD_LCTRL);
+            Key(SDL_KEYDOWN, SDLK_c, KMOD_LCTRL | KMOD_LSHIFT);
+            Key(SDL_KEYDOWN, SDLK_v, KMOD_LCTRL);
+            Key(SDL_KEYDOWN, SDLK_INSERT, KMOD_LSHIFT);
+            Close();
+        });
+    EXPECT_EQ(heard, (std::vector<std::string>{"0 from the desktop", "1 from the desktop",
+                                               "2 from the desktop", "2 from the desktop"}));
+    Clipboard::SetText("to the desktop");
+    char* text = SDL_GetClipboardText();
+    EXPECT_STREQ(text, "to the desktop");
+    SDL_free(text);
 }
 
 TEST_F(SdlHostTest, PageKeysAreTheSideKeysAndAHeldKeyIsALongPress)
