@@ -1501,6 +1501,8 @@ void Form_Graph_Paper::OnOrientationChanged(const Control&, OrientationStatus)
     SetFormStyle(FORM_STYLE_NORMAL);
     if (IsTracing())
         DisableTraceMode();
+    // The trace lists hold one entry per column of the old width.
+    Delete_TraceArrays();
     const double oldWidth = pCanvas ? pCanvas->GetBounds().width : GetWidth();
     const double oldHeight = pCanvas ? pCanvas->GetBounds().height : GetHeight();
     if (oldWidth > 0 && oldHeight > 0)
