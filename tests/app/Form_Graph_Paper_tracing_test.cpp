@@ -153,7 +153,7 @@ TEST_F(GraphTracingTest, CrossingCurvesAreReportedWithoutAStarWhenTheyAgree)
 
 TEST_F(GraphTracingTest, PolarTracingStartsAtZeroDegreesAndRepeatsWhileHeld)
 {
-    Screen start, held;
+    Screen start, held, released, told;
     RunPaper({"1"}, Form_Graph_Paper::CoordinateSystem_Polar,
              [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*&)
              {
@@ -167,6 +167,11 @@ TEST_F(GraphTracingTest, PolarTracingStartsAtZeroDegreesAndRepeatsWhileHeld)
                      });
                  run.Look(held);
                  run.Do([&host] { host.KeyUp(Osp::Ui::KEY_SIDE_DOWN); });
+                 run.Look(released);
+                 // a finger lifted from the pointer is told to use the side keys
+                 run.Tap(330, 470);
+                 run.Look(told);
+                 run.Wait(3000);
              });
     EXPECT_EQ(start.dump["tracing"],
               nlohmann::json::parse(R"({"equation":0,"pointer":[320,400],"angle":0})"));
@@ -175,6 +180,8 @@ TEST_F(GraphTracingTest, PolarTracingStartsAtZeroDegreesAndRepeatsWhileHeld)
     int angle = held.dump["tracing"]["angle"].get<int>();
     EXPECT_GE(angle, 354);
     EXPECT_LE(angle, 357);
+    EXPECT_EQ(released.dump["tracing"]["angle"].get<int>(), angle - 1) << "the release steps once more";
+    EXPECT_EQ(told.Message(), "use SideUp or SideDown keys to move the pointer.");
 }
 
 TEST_F(GraphTracingTest, AngleWrapsWithoutModulo)
