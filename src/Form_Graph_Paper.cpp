@@ -629,7 +629,9 @@ void Form_Graph_Paper::Draw_CartesianGrid(const Rectangle& R, bool DrawLines, bo
 void Form_Graph_Paper::Draw_PolarGrid(const Rectangle& R, bool DrawLines, bool DrawCoordinates)
 {
     pCanvas->SetForegroundColor(GRID_COLOR);
-    const Point origin(static_cast<int>(center_x), static_cast<int>(center_y));
+    // Panning and zooming keep a polar origin within a few thousand pixels; the clamp only guards the casts.
+    const Point origin(To_Pixel(Clamped(static_cast<double>(center_x))),
+                       To_Pixel(Clamped(static_cast<double>(center_y))));
     if (DrawLines)
     {
         int radius = static_cast<int>(Get_MaxDistanceFromPointToRectangle(origin, R)) / POLAR_GAP * POLAR_GAP;

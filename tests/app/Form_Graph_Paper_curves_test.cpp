@@ -146,40 +146,43 @@ TEST_F(GraphCurvesTest, PolarUnitCircleHasAnEightyPixelRadius)
 }
 
 // Samples that are NaN, infinite or far beyond the integer range, at every scale and with the
-// origin far off the paper, neither crash nor paint outside the curves' columns.
+// origin far off the paper, in both systems, draw and record without a crash or undefined behaviour
+// (the sanitizer build stops on either).
 TEST_F(GraphCurvesTest, HostileSamplesAtEveryScaleAreSafe)
 {
-    RunPaper({"x 1/x", "x sqrt", "x ^ x", "x 10^", "x !", "x ^ 9 ^ 9"},
-             Form_Graph_Paper::CoordinateSystem_Cartesian,
-             [&](HeadlessHost&, Driver& run, Form_Graph_Paper*& paper)
-             {
-                 run.Check(
-                     [&]
-                     {
-                         auto drawAll = [&]
+    for (auto system :
+         {Form_Graph_Paper::CoordinateSystem_Cartesian, Form_Graph_Paper::CoordinateSystem_Polar})
+        RunPaper({"x 1/x", "x sqrt", "x ^ x", "x 10^", "x !", "x ^ 9 ^ 9"}, system,
+                 [&](HeadlessHost&, Driver& run, Form_Graph_Paper*& paper)
+                 {
+                     run.Check(
+                         [&]
                          {
-                             paper->Draw();
-                             for (int i = 0; i < 6; ++i)
-                                 Record(*paper, i);
-                         };
-                         while (paper->zoom / 2 >= Form_Graph_Paper::MIN_ZOOM)
-                         {
-                             paper->zoom /= 2;
-                             drawAll();
-                         }
-                         while (paper->zoom * 2 <= Form_Graph_Paper::MAX_ZOOM)
-                         {
-                             paper->zoom *= 2;
-                             drawAll();
-                         }
-                         for (long long far : {-4000000000LL, 4000000000LL, -1000000000000000LL})
-                         {
-                             paper->center_x = far;
-                             paper->center_y = -far;
-                             drawAll();
-                         }
-                     });
-             });
+                             auto drawAll = [&]
+                             {
+                                 paper->Draw();
+                                 for (int i = 0; i < 6; ++i)
+                                     Record(*paper, i);
+                             };
+                             while (paper->zoom / 2 >= Form_Graph_Paper::MIN_ZOOM)
+                             {
+                                 paper->zoom /= 2;
+                                 drawAll();
+                             }
+                             while (paper->zoom * 2 <= Form_Graph_Paper::MAX_ZOOM)
+                             {
+                                 paper->zoom *= 2;
+                                 drawAll();
+                             }
+                             for (long long far :
+                                  {5500LL, -9000LL, -4000000000LL, 4000000000LL, -1000000000000000LL})
+                             {
+                                 paper->center_x = far;
+                                 paper->center_y = -far;
+                                 drawAll();
+                             }
+                         });
+                 });
 }
 
 } // namespace
