@@ -364,3 +364,91 @@ TEST(SamplingTest, AgreesWithTheSlotSearchOnRandomEquations)
                 << keys << " at x = " << xs[i] << ": expected " << expected[i] << ", got " << ys[i];
     }
 }
+
+namespace
+{
+
+// What evaluation makes of one operator applied to numbers: its value, or NaN with the reason.
+double Evaluated(std::initializer_list<std::pair<int, int>> elements, const std::vector<double>& numbers,
+                 int unit, String& reason)
+{
+    Calc calc;
+    calc.current_AngleUnit = static_cast<byte>(unit);
+    String Error;
+    size_t next = 0;
+    for (const auto& [kind, detail] : elements)
+        calc.CDH.Add(kind, detail, kind == Calc::Element_Type_Operand ? new double(numbers[next++]) : nullptr,
+                     Calc::Constant_NO_CONSTANT, Error);
+    calc.StartExecutionOfExpression(Error);
+    reason = calc.ResultError;
+    double* value = calc.CDH_Copy.Get_OperandDecimal(0, Error);
+    return calc.CDH_Copy.GetCount(Error) == 1 && value ? *value : -12345.0;
+}
+
+// What sampling makes of the same operator with x standing for its last operand.
+double Sampled(std::initializer_list<std::pair<int, int>> elements, const std::vector<double>& numbers,
+               double x, int unit)
+{
+    Calc calc;
+    String Error;
+    calc.Change_CalculatorType(Calc::CalculatorType_GraphCalculator, Error);
+    calc.current_AngleUnit = static_cast<byte>(unit);
+    size_t next = 0;
+    for (const auto& [kind, detail] : elements)
+    {
+        bool isX = kind == Calc::Element_Type_Operand && next == numbers.size();
+        calc.CDH.Add(kind, isX ? Calc::OperandType_VariableX : detail,
+                     kind == Calc::Element_Type_Operand ? new double(isX ? 1.0 : numbers[next++]) : nullptr,
+                     Calc::Constant_NO_CONSTANT, Error);
+    }
+    return ValueAt(calc, x);
+}
+
+const double kOperands[] = {0.0,   -0.0,  0.5,    -0.5,  1.0,    -1.0,
+                            2.0,   3.7,   -8.0,   30.0,  45.0,   90.0,
+                            171.0, 709.0, 1e-300, 1e300, -1e300, std::numeric_limits<double>::infinity()};
+
+} // namespace
+
+// Evaluation and sampling take every operator's value from one table: where evaluation has a result,
+// sampling at the same operand gives the same double; where it reports a reason, the sample is NaN or
+// infinite. e^x is the one function the sampler computes its own way, from the platform's e.
+TEST(SamplingTest, EvaluationAndSamplingGiveEveryOperatorTheSameValue)
+{
+    const std::pair<int, int> number{Calc::Element_Type_Operand, Calc::OperandType_NUMBER};
+    for (int unit : {Calc::AngleUnit_DEGREE, Calc::AngleUnit_RADIAN, Calc::AngleUnit_GRAD})
+        for (double v : kOperands)
+        {
+            for (int uo = Calc::UO_SQUERE; uo <= Calc::UO_ATANH; ++uo)
+            {
+                if (uo == Calc::UO_PERCENTAGE)
+                    continue;
+                String reason;
+                double evaluated =
+                    Evaluated({number, {Calc::Element_Type_UNARY_OPERATOR, uo}}, {v}, unit, reason);
+                double sampled = Sampled({number, {Calc::Element_Type_UNARY_OPERATOR, uo}}, {}, v, unit);
+                if (uo == Calc::UO_ePOW)
+                    EXPECT_TRUE(SameDouble(sampled, std::pow(Osp::Base::Utility::Math::GetE(), v))) << v;
+                else if (reason.IsEmpty())
+                    EXPECT_TRUE(SameDouble(evaluated, sampled))
+                        << "UO " << uo << " of " << v << " unit " << unit << ": " << evaluated << " vs "
+                        << sampled;
+                else
+                    EXPECT_FALSE(std::isfinite(sampled))
+                        << "UO " << uo << " of " << v << ": " << reason.ToUtf8();
+            }
+            for (int bo = Calc::BO_PLUS; bo <= Calc::BO_ROOT; ++bo)
+                for (double a : {-2.5, 0.0, 3.0, 7.25})
+                {
+                    String reason;
+                    const std::pair<int, int> op{Calc::Element_Type_BINARY_OPERATOR, bo};
+                    double evaluated = Evaluated({number, op, number}, {a, v}, unit, reason);
+                    double sampled = Sampled({number, op, number}, {a}, v, unit);
+                    if (reason.IsEmpty())
+                        EXPECT_TRUE(SameDouble(evaluated, sampled))
+                            << a << " BO " << bo << " " << v << ": " << evaluated << " vs " << sampled;
+                    else
+                        EXPECT_TRUE(std::isnan(sampled)) << a << " BO " << bo << " " << v;
+                }
+        }
+}
