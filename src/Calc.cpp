@@ -20,7 +20,6 @@ namespace
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr std::uint64_t kNonOperandValueBits = 0x7FF8000000000000ULL;
-constexpr int kCurrentWorkingIndex = -100;
 constexpr int kMostMantissaDigitsBeforeKey = 16;
 constexpr int kEditableDigits = 15;
 constexpr int kHeaderBytes = 20;
@@ -252,7 +251,7 @@ String Calc::Get_IncompletedNumber() const
 
 int Calc::IndexInQuestion(int Index)
 {
-    return Index == kCurrentWorkingIndex ? Get_CWI() : Index;
+    return Index == CURRENT_WORKING_INDEX ? Get_CWI() : Index;
 }
 
 int Calc::SelectionForInsert()
@@ -784,7 +783,7 @@ void Calc::AddOpeningBracket(String& Error)
         CDH.Add(Element_Type_OPENNING_BRACKET, -1, nullptr, Constant_NO_CONSTANT, Error);
     else if (ET == Element_Type_Operand)
     {
-        if (Is_ElementType_BinaryOperator_Accepted(kCurrentWorkingIndex, BO_MULTIPLY, Error))
+        if (Is_ElementType_BinaryOperator_Accepted(CURRENT_WORKING_INDEX, BO_MULTIPLY, Error))
         {
             Add_ElementType_BinaryOperator_intoCDH(BO_MULTIPLY, Error);
             CDH.Add(Element_Type_OPENNING_BRACKET, -1, nullptr, Constant_NO_CONSTANT, Error);
@@ -1361,7 +1360,7 @@ void Calc::Do_MR()
     if (EditExpression || !recallsHere || current_CalculatorMode == CALCULATOR_MODE_RPN)
         return;
     double memory = MemoryOfCurrentType();
-    if (std::isnan(memory) || !Is_ElementType_Operand_Accepted(kCurrentWorkingIndex, OperandType_NUMBER,
+    if (std::isnan(memory) || !Is_ElementType_Operand_Accepted(CURRENT_WORKING_INDEX, OperandType_NUMBER,
                                                                NUMBER_SPECIAL_NOTHING, Error__))
         return;
     bool isBoolean = current_CalculatorType == CalculatorType_BooleanCalculator;

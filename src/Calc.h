@@ -73,7 +73,8 @@ public:
     Calc(const Calc&) = delete;
     Calc& operator=(const Calc&) = delete;
 
-    // Number entry and input acceptance. Index -100 in a question stands for the current working index.
+    // Number entry and input acceptance. This index in a question stands for the current working index.
+    static constexpr int CURRENT_WORKING_INDEX = -100;
     int Get_CWI() const;
     void Set_IncompletedNumber(const Osp::Base::String& S);
     Osp::Base::String Get_IncompletedNumber() const;

@@ -33,13 +33,14 @@ constexpr int STRIP_BUTTON_HEIGHT = 81;
 constexpr int MATRIX_STRIP_WIDTH = 192;
 constexpr int KEY_WIDTH = 120;
 constexpr int KEY_HEIGHT = 80;
-constexpr int CURRENT_INDEX = -100;
 
 const char KEYPAD_IMAGES[] = "/Res/480x800/ButtonArray/";
 const char DISABLED_KEY_IMAGE[] = "/Res/480x800/ButtonArray/DisabledButton.png";
 const char SPECIAL_OPERATOR_IMAGES[] = "/Res/Images/SpecialOperators/";
 
 constexpr RequestId REQUEST_DELETE_CLOSED_POPUP = 1;
+
+using F = Form1;
 
 // One keypad key: its action, button name and face.
 struct Key
@@ -51,23 +52,117 @@ struct Key
 
 // The keypad in row order, four keys a row.
 constexpr std::array<Key, 20> KEYPAD = {{
-    {117, "", "clear"}, {115, "", "MS"}, {119, "", "MemoryOption"}, {114, "=", "="},      {107, "7", "7"},
-    {108, "8", "8"},    {109, "9", "9"}, {113, "/", "division"},    {104, "4", "4"},      {105, "5", "5"},
-    {106, "6", "6"},    {112, "*", "x"}, {101, "1", "1"},           {102, "2", "2"},      {103, "3", "3"},
-    {111, "-", "-"},    {100, "0", "0"}, {120, ".", "point"},       {121, "+/-", "sign"}, {110, "+", "+"},
+    {F::ID_CLEAR, "", "clear"},         {F::ID_MS, "", "MS"},
+    {F::ID_MEMORY, "", "MemoryOption"}, {F::ID_EQUAL, "=", "="},
+    {F::ID_DIGIT_7, "7", "7"},          {F::ID_DIGIT_8, "8", "8"},
+    {F::ID_DIGIT_9, "9", "9"},          {F::ID_DIVISION, "/", "division"},
+    {F::ID_DIGIT_4, "4", "4"},          {F::ID_DIGIT_5, "5", "5"},
+    {F::ID_DIGIT_6, "6", "6"},          {F::ID_MULTIPLY, "*", "x"},
+    {F::ID_DIGIT_1, "1", "1"},          {F::ID_DIGIT_2, "2", "2"},
+    {F::ID_DIGIT_3, "3", "3"},          {F::ID_MINUS, "-", "-"},
+    {F::ID_DIGIT_0, "0", "0"},          {F::ID_POINT, ".", "point"},
+    {F::ID_SIGN, "+/-", "sign"},        {F::ID_PLUS, "+", "+"},
 }};
 
-constexpr int SCIENTIFIC_SEQUENCE[] = {1000, 1001, 1002, 1008, 1009, 1003, 1004, 1005, 1010,
-                                       1011, 1006, 1013, 1014, 1016, 1017, 1015, 1025, 1007,
-                                       1018, 1019, 1020, 1021, 1022, 1023, 1024, 1026, 1012};
-constexpr int GRAPH_SEQUENCE[] = {1000, 1001, 1002, 1008, 1009, 1003, 1004, 1005, 1010, 1011, 1020, 1021,
-                                  1022, 1023, 1024, 1006, 1013, 1016, 1017, 1015, 1025, 1007, 1012};
-constexpr int BOOLEAN_HEX_SEQUENCE[] = {1039, 1027, 1032, 1028, 1029, 1031, 1030, 1016,
-                                        1017, 1033, 1034, 1035, 1036, 1037, 1038};
+constexpr int SCIENTIFIC_SEQUENCE[] = {F::SPECIAL_OPERATORS_SQUARE,
+                                       F::SPECIAL_OPERATORS_CUBE,
+                                       F::SPECIAL_OPERATORS_POW,
+                                       F::SPECIAL_OPERATORS_LOG_10,
+                                       F::SPECIAL_OPERATORS_LOG_E,
+                                       F::SPECIAL_OPERATORS_SQUARE_ROOT,
+                                       F::SPECIAL_OPERATORS_CUBE_ROOT,
+                                       F::SPECIAL_OPERATORS_Y_ROOT,
+                                       F::SPECIAL_OPERATORS_10_POW,
+                                       F::SPECIAL_OPERATORS_E_POW,
+                                       F::SPECIAL_OPERATORS_MOD,
+                                       F::SPECIAL_OPERATORS_FACTORIAL,
+                                       F::SPECIAL_OPERATORS_PERCENTAGE,
+                                       F::SPECIAL_OPERATORS_OPENING_BRACKET,
+                                       F::SPECIAL_OPERATORS_CLOSING_BRACKET,
+                                       F::SPECIAL_OPERATORS_PI,
+                                       F::SPECIAL_OPERATORS_E_Constant,
+                                       F::SPECIAL_OPERATORS_EXP,
+                                       F::SPECIAL_OPERATORS_NPR,
+                                       F::SPECIAL_OPERATORS_NCR,
+                                       F::SPECIAL_OPERATORS_INV,
+                                       F::SPECIAL_OPERATORS_HYP,
+                                       F::SPECIAL_OPERATORS_SIN,
+                                       F::SPECIAL_OPERATORS_COS,
+                                       F::SPECIAL_OPERATORS_TAN,
+                                       F::SPECIAL_OPERATORS_Angle_Conversion,
+                                       F::SPECIAL_OPERATORS_RECIPROCAL};
+constexpr int GRAPH_SEQUENCE[] = {F::SPECIAL_OPERATORS_SQUARE,
+                                  F::SPECIAL_OPERATORS_CUBE,
+                                  F::SPECIAL_OPERATORS_POW,
+                                  F::SPECIAL_OPERATORS_LOG_10,
+                                  F::SPECIAL_OPERATORS_LOG_E,
+                                  F::SPECIAL_OPERATORS_SQUARE_ROOT,
+                                  F::SPECIAL_OPERATORS_CUBE_ROOT,
+                                  F::SPECIAL_OPERATORS_Y_ROOT,
+                                  F::SPECIAL_OPERATORS_10_POW,
+                                  F::SPECIAL_OPERATORS_E_POW,
+                                  F::SPECIAL_OPERATORS_INV,
+                                  F::SPECIAL_OPERATORS_HYP,
+                                  F::SPECIAL_OPERATORS_SIN,
+                                  F::SPECIAL_OPERATORS_COS,
+                                  F::SPECIAL_OPERATORS_TAN,
+                                  F::SPECIAL_OPERATORS_MOD,
+                                  F::SPECIAL_OPERATORS_FACTORIAL,
+                                  F::SPECIAL_OPERATORS_OPENING_BRACKET,
+                                  F::SPECIAL_OPERATORS_CLOSING_BRACKET,
+                                  F::SPECIAL_OPERATORS_PI,
+                                  F::SPECIAL_OPERATORS_E_Constant,
+                                  F::SPECIAL_OPERATORS_EXP,
+                                  F::SPECIAL_OPERATORS_RECIPROCAL};
+constexpr int BOOLEAN_HEX_SEQUENCE[] = {F::SPECIAL_OPERATORS_B36,
+                                        F::SPECIAL_OPERATORS_AND,
+                                        F::SPECIAL_OPERATORS_OR,
+                                        F::SPECIAL_OPERATORS_XOR,
+                                        F::SPECIAL_OPERATORS_NOR,
+                                        F::SPECIAL_OPERATORS_NAND,
+                                        F::SPECIAL_OPERATORS_NOT,
+                                        F::SPECIAL_OPERATORS_OPENING_BRACKET,
+                                        F::SPECIAL_OPERATORS_CLOSING_BRACKET,
+                                        F::SPECIAL_OPERATORS_A,
+                                        F::SPECIAL_OPERATORS_B,
+                                        F::SPECIAL_OPERATORS_C,
+                                        F::SPECIAL_OPERATORS_D,
+                                        F::SPECIAL_OPERATORS_E,
+                                        F::SPECIAL_OPERATORS_F};
 constexpr int BOOLEAN_OTHER_BASE_COUNT = 9;
-constexpr int COMPLEX_SEQUENCE[] = {1000, 1001, 1002, 1008, 1009, 1003, 1004, 1005, 1011, 1007, 1016,
-                                    1017, 1015, 1025, 1040, 1021, 1022, 1023, 1024, 1041, 1042, 1043};
-constexpr int MATRIX_SEQUENCE[] = {1044, 1045, 1046, 1047, 1048, 1049, 1050, 1051, 1052, 1053, 1054};
+constexpr int COMPLEX_SEQUENCE[] = {F::SPECIAL_OPERATORS_SQUARE,
+                                    F::SPECIAL_OPERATORS_CUBE,
+                                    F::SPECIAL_OPERATORS_POW,
+                                    F::SPECIAL_OPERATORS_LOG_10,
+                                    F::SPECIAL_OPERATORS_LOG_E,
+                                    F::SPECIAL_OPERATORS_SQUARE_ROOT,
+                                    F::SPECIAL_OPERATORS_CUBE_ROOT,
+                                    F::SPECIAL_OPERATORS_Y_ROOT,
+                                    F::SPECIAL_OPERATORS_E_POW,
+                                    F::SPECIAL_OPERATORS_EXP,
+                                    F::SPECIAL_OPERATORS_OPENING_BRACKET,
+                                    F::SPECIAL_OPERATORS_CLOSING_BRACKET,
+                                    F::SPECIAL_OPERATORS_PI,
+                                    F::SPECIAL_OPERATORS_E_Constant,
+                                    F::SPECIAL_OPERATORS_Complex_ABS,
+                                    F::SPECIAL_OPERATORS_HYP,
+                                    F::SPECIAL_OPERATORS_SIN,
+                                    F::SPECIAL_OPERATORS_COS,
+                                    F::SPECIAL_OPERATORS_TAN,
+                                    F::SPECIAL_OPERATORS_Complex_ARG,
+                                    F::SPECIAL_OPERATORS_Complex_NORM,
+                                    F::SPECIAL_OPERATORS_Complex_CONJ};
+constexpr int MATRIX_SEQUENCE[] = {F::SPECIAL_OPERATORS_Matrix_Adjoint,
+                                   F::SPECIAL_OPERATORS_Matrix_Transpose,
+                                   F::SPECIAL_OPERATORS_Matrix_Determinant,
+                                   F::SPECIAL_OPERATORS_Matrix_Trace,
+                                   F::SPECIAL_OPERATORS_Matrix_Rank,
+                                   F::SPECIAL_OPERATORS_Matrix_Inverse,
+                                   F::SPECIAL_OPERATORS_Matrix_Decomposition_LU,
+                                   F::SPECIAL_OPERATORS_Matrix_Decomposition_Cholesky,
+                                   F::SPECIAL_OPERATORS_Matrix_Decomposition_QR,
+                                   F::SPECIAL_OPERATORS_Matrix_Decomposition_SVD,
+                                   F::SPECIAL_OPERATORS_Matrix_Decomposition_EIG};
 
 // The operator codes of one trigonometric key: unary and prefix forms for each toggle state.
 struct Trigonometric
@@ -79,13 +174,13 @@ struct Trigonometric
 
 // Columns: neither toggle, HYP only, INV only, INV and HYP.
 constexpr Trigonometric TRIGONOMETRIC[] = {
-    {1022,
+    {F::SPECIAL_OPERATORS_SIN,
      {Calc::UO_SIN, Calc::UO_SINH, Calc::UO_ASIN, Calc::UO_ASINH},
      {Calc::UONO_SIN, Calc::UONO_SINH, Calc::UONO_ASIN, Calc::UONO_ASINH}},
-    {1023,
+    {F::SPECIAL_OPERATORS_COS,
      {Calc::UO_COS, Calc::UO_COSH, Calc::UO_ACOS, Calc::UO_ACOSH},
      {Calc::UONO_COS, Calc::UONO_COSH, Calc::UONO_ACOS, Calc::UONO_ACOSH}},
-    {1024,
+    {F::SPECIAL_OPERATORS_TAN,
      {Calc::UO_TAN, Calc::UO_TANH, Calc::UO_ATAN, Calc::UO_ATANH},
      {Calc::UONO_TAN, Calc::UONO_TANH, Calc::UONO_ATAN, Calc::UONO_ATANH}},
 };
@@ -100,18 +195,18 @@ struct FunctionKey
 };
 
 constexpr FunctionKey FUNCTION_KEYS[] = {
-    {1000, true, Calc::UO_SQUERE, Calc::NOUO_SQUERE},
-    {1001, true, Calc::UO_CUBE, Calc::NOUO_CUBE},
-    {1003, false, Calc::UO_SQUERE_ROOT, Calc::UONO_SQUERE_ROOT},
-    {1004, false, Calc::UO_CUBE_ROOT, Calc::UONO_CUBE_ROOT},
-    {1008, false, Calc::UO_LOG_10, Calc::UONO_LOG_10},
-    {1009, false, Calc::UO_LOG_E, Calc::UONO_LOG_E},
-    {1010, false, Calc::UO_10POW, Calc::UONO_10POW},
-    {1011, false, Calc::UO_ePOW, Calc::UONO_ePOW},
-    {1012, false, Calc::UO_RECIPROCAL, Calc::UONO_RECIPROCAL},
-    {1013, true, Calc::UO_FACTORIAL, Calc::NOUO_FACTORIAL},
-    {1014, true, Calc::UO_PERCENTAGE, Calc::NOUO_PERCENTAGE},
-    {1030, true, Calc::UO_Boolean_NOT, Calc::NOUO_BooleanNOT},
+    {F::SPECIAL_OPERATORS_SQUARE, true, Calc::UO_SQUERE, Calc::NOUO_SQUERE},
+    {F::SPECIAL_OPERATORS_CUBE, true, Calc::UO_CUBE, Calc::NOUO_CUBE},
+    {F::SPECIAL_OPERATORS_SQUARE_ROOT, false, Calc::UO_SQUERE_ROOT, Calc::UONO_SQUERE_ROOT},
+    {F::SPECIAL_OPERATORS_CUBE_ROOT, false, Calc::UO_CUBE_ROOT, Calc::UONO_CUBE_ROOT},
+    {F::SPECIAL_OPERATORS_LOG_10, false, Calc::UO_LOG_10, Calc::UONO_LOG_10},
+    {F::SPECIAL_OPERATORS_LOG_E, false, Calc::UO_LOG_E, Calc::UONO_LOG_E},
+    {F::SPECIAL_OPERATORS_10_POW, false, Calc::UO_10POW, Calc::UONO_10POW},
+    {F::SPECIAL_OPERATORS_E_POW, false, Calc::UO_ePOW, Calc::UONO_ePOW},
+    {F::SPECIAL_OPERATORS_RECIPROCAL, false, Calc::UO_RECIPROCAL, Calc::UONO_RECIPROCAL},
+    {F::SPECIAL_OPERATORS_FACTORIAL, true, Calc::UO_FACTORIAL, Calc::NOUO_FACTORIAL},
+    {F::SPECIAL_OPERATORS_PERCENTAGE, true, Calc::UO_PERCENTAGE, Calc::NOUO_PERCENTAGE},
+    {F::SPECIAL_OPERATORS_NOT, true, Calc::UO_Boolean_NOT, Calc::NOUO_BooleanNOT},
 };
 
 // A key that adds one binary operator.
@@ -122,11 +217,20 @@ struct BinaryKey
 };
 
 constexpr BinaryKey BINARY_KEYS[] = {
-    {110, Calc::BO_PLUS},          {111, Calc::BO_MINUS},        {112, Calc::BO_MULTIPLY},
-    {113, Calc::BO_DIVISION},      {1002, Calc::BO_POW},         {1005, Calc::BO_ROOT},
-    {1006, Calc::BO_MOD},          {1018, Calc::BO_nPr},         {1019, Calc::BO_nCr},
-    {1027, Calc::BO_Boolean_AND},  {1028, Calc::BO_Boolean_XOR}, {1029, Calc::BO_Boolean_NOR},
-    {1031, Calc::BO_Boolean_NAND}, {1032, Calc::BO_Boolean_OR},
+    {F::ID_PLUS, Calc::BO_PLUS},
+    {F::ID_MINUS, Calc::BO_MINUS},
+    {F::ID_MULTIPLY, Calc::BO_MULTIPLY},
+    {F::ID_DIVISION, Calc::BO_DIVISION},
+    {F::SPECIAL_OPERATORS_POW, Calc::BO_POW},
+    {F::SPECIAL_OPERATORS_Y_ROOT, Calc::BO_ROOT},
+    {F::SPECIAL_OPERATORS_MOD, Calc::BO_MOD},
+    {F::SPECIAL_OPERATORS_NPR, Calc::BO_nPr},
+    {F::SPECIAL_OPERATORS_NCR, Calc::BO_nCr},
+    {F::SPECIAL_OPERATORS_AND, Calc::BO_Boolean_AND},
+    {F::SPECIAL_OPERATORS_XOR, Calc::BO_Boolean_XOR},
+    {F::SPECIAL_OPERATORS_NOR, Calc::BO_Boolean_NOR},
+    {F::SPECIAL_OPERATORS_NAND, Calc::BO_Boolean_NAND},
+    {F::SPECIAL_OPERATORS_OR, Calc::BO_Boolean_OR},
 };
 
 // A desktop keyboard character and the on-screen key it presses.
@@ -140,10 +244,32 @@ struct KeyboardKey
 constexpr int KEYBOARD_PRESS_MILLISECONDS = 90;
 
 constexpr KeyboardKey KEYBOARD_KEYS[] = {
-    {'0', 100},  {'1', 101},  {'2', 102},  {'3', 103},  {'4', 104},  {'5', 105},  {'6', 106},
-    {'7', 107},  {'8', 108},  {'9', 109},  {'.', 120},  {'+', 110},  {'-', 111},  {'*', 112},
-    {'/', 113},  {',', 120},  {'=', 114},  {'\r', 114}, {'\n', 114}, {'\b', 117}, {'(', 1016},
-    {')', 1017}, {'^', 1002}, {'!', 1013}, {'%', 1014}, {'p', 1015},
+    {'0', F::ID_DIGIT_0},
+    {'1', F::ID_DIGIT_1},
+    {'2', F::ID_DIGIT_2},
+    {'3', F::ID_DIGIT_3},
+    {'4', F::ID_DIGIT_4},
+    {'5', F::ID_DIGIT_5},
+    {'6', F::ID_DIGIT_6},
+    {'7', F::ID_DIGIT_7},
+    {'8', F::ID_DIGIT_8},
+    {'9', F::ID_DIGIT_9},
+    {'.', F::ID_POINT},
+    {'+', F::ID_PLUS},
+    {'-', F::ID_MINUS},
+    {'*', F::ID_MULTIPLY},
+    {'/', F::ID_DIVISION},
+    {',', F::ID_POINT},
+    {'=', F::ID_EQUAL},
+    {'\r', F::ID_EQUAL},
+    {'\n', F::ID_EQUAL},
+    {'\b', F::ID_CLEAR},
+    {'(', F::SPECIAL_OPERATORS_OPENING_BRACKET},
+    {')', F::SPECIAL_OPERATORS_CLOSING_BRACKET},
+    {'^', F::SPECIAL_OPERATORS_POW},
+    {'!', F::SPECIAL_OPERATORS_FACTORIAL},
+    {'%', F::SPECIAL_OPERATORS_PERCENTAGE},
+    {'p', F::SPECIAL_OPERATORS_PI},
 };
 
 String KeyImage(const char* name, const char* state)
@@ -340,7 +466,7 @@ void Form1::Change_FrontFace_AccordingToCalculatorType()
         Set_KeyImage(ID_MEMORY, "SaveEquation");
         Set_KeyImage(ID_EQUAL, "ShowEquList");
     }
-    // Key 114 waits while the equation list has an equation out for editing.
+    // The = key waits while the equation list has an equation out for editing.
     bool editing = type == Calc::CalculatorType_GraphCalculator && pForm_Graph_EquationList &&
                    pForm_Graph_EquationList->EditEquation;
     if (Button* equal = pBA->Get_Button(ID_EQUAL))
@@ -503,11 +629,11 @@ bool Form1::Dispatch_SpecialOperator(int actionId)
         Operand(String(), Calc::NUMBER_SPECIAL_NOTHING, Calc::Constant_e);
         break;
     case SPECIAL_OPERATORS_OPENING_BRACKET:
-        if (pCalculator->Is_ElementType_OpeningBracket_Accepted(CURRENT_INDEX, Error))
+        if (pCalculator->Is_ElementType_OpeningBracket_Accepted(Calc::CURRENT_WORKING_INDEX, Error))
             pCalculator->Add_ElementType_Bracket_intoCDH(true, Error);
         break;
     case SPECIAL_OPERATORS_CLOSING_BRACKET:
-        if (pCalculator->Is_ElementType_ClosingBracket_Accepted(CURRENT_INDEX, Error))
+        if (pCalculator->Is_ElementType_ClosingBracket_Accepted(Calc::CURRENT_WORKING_INDEX, Error))
             pCalculator->Add_ElementType_Bracket_intoCDH(false, Error);
         break;
     case SPECIAL_OPERATORS_INV:
@@ -536,13 +662,14 @@ bool Form1::Dispatch_SpecialOperator(int actionId)
 
 void Form1::Operand(const String& Text, int Special, int C)
 {
-    if (pCalculator->Is_ElementType_Operand_Accepted(CURRENT_INDEX, Calc::OperandType_NUMBER, Special, Error))
+    if (pCalculator->Is_ElementType_Operand_Accepted(Calc::CURRENT_WORKING_INDEX, Calc::OperandType_NUMBER,
+                                                     Special, Error))
         pCalculator->Add_OperandType_Decimal_intoCDH(Text, false, C, Error);
 }
 
 void Form1::Binary(int BO)
 {
-    if (pCalculator->Is_ElementType_BinaryOperator_Accepted(CURRENT_INDEX, BO, Error))
+    if (pCalculator->Is_ElementType_BinaryOperator_Accepted(Calc::CURRENT_WORKING_INDEX, BO, Error))
         pCalculator->Add_ElementType_BinaryOperator_intoCDH(BO, Error);
 }
 
@@ -550,7 +677,7 @@ void Form1::Postfix(int UO, int nouo)
 {
     if (pCalculator->current_DAL == Calc::DAL_OFF)
         Unary(UO);
-    else if (pCalculator->Is_ElementType_NOUO_Accepted(CURRENT_INDEX, nouo, Error))
+    else if (pCalculator->Is_ElementType_NOUO_Accepted(Calc::CURRENT_WORKING_INDEX, nouo, Error))
         pCalculator->Add_ElementType_NOUOOperator_intoCDH(nouo, Error);
 }
 
@@ -558,13 +685,13 @@ void Form1::Prefix(int UO, int uono)
 {
     if (pCalculator->current_DAL == Calc::DAL_OFF)
         Unary(UO);
-    else if (pCalculator->Is_ElementType_UONO_Accepted(CURRENT_INDEX, uono, Error))
+    else if (pCalculator->Is_ElementType_UONO_Accepted(Calc::CURRENT_WORKING_INDEX, uono, Error))
         pCalculator->Add_ElementType_UONOOperator_intoCDH(uono, Error);
 }
 
 void Form1::Unary(int UO)
 {
-    if (pCalculator->Is_ElementType_UnaryOperator_Accepted(CURRENT_INDEX, UO, Error))
+    if (pCalculator->Is_ElementType_UnaryOperator_Accepted(Calc::CURRENT_WORKING_INDEX, UO, Error))
         pCalculator->Add_ElementType_UnaryOperator_intoCDH(UO, Error);
 }
 
@@ -599,7 +726,8 @@ void Form1::Do_MS_Key()
 {
     if (IsCalculatorType(Calc::CalculatorType_GraphCalculator))
     {
-        if (pCalculator->Is_ElementType_Operand_Accepted(CURRENT_INDEX, Calc::OperandType_VariableX,
+        if (pCalculator->Is_ElementType_Operand_Accepted(Calc::CURRENT_WORKING_INDEX,
+                                                         Calc::OperandType_VariableX,
                                                          Calc::NUMBER_SPECIAL_NOTHING, Error))
             pCalculator->Add_OperandType_VariableX_intoCDH(Error);
         return;

@@ -92,6 +92,14 @@ public:
     enum ActionID
     {
         ID_DIGIT_0 = 100,
+        ID_DIGIT_1 = 101,
+        ID_DIGIT_2 = 102,
+        ID_DIGIT_3 = 103,
+        ID_DIGIT_4 = 104,
+        ID_DIGIT_5 = 105,
+        ID_DIGIT_6 = 106,
+        ID_DIGIT_7 = 107,
+        ID_DIGIT_8 = 108,
         ID_DIGIT_9 = 109,
         ID_PLUS = 110,
         ID_MINUS = 111,

@@ -173,9 +173,10 @@ TEST(CalcEntry, DalNoneRefusesEverything)
     Calc calc;
     String error;
     calc.current_DAL = Calc::DAL_NONE;
-    EXPECT_FALSE(calc.Is_ElementType_BinaryOperator_Accepted(-100, Calc::BO_PLUS, error));
-    EXPECT_FALSE(calc.Is_ElementType_UONO_Accepted(-100, Calc::UONO_SIN, error));
-    EXPECT_FALSE(calc.Is_ElementType_ClosingBracket_Accepted(-100, error));
+    EXPECT_FALSE(
+        calc.Is_ElementType_BinaryOperator_Accepted(Calc::CURRENT_WORKING_INDEX, Calc::BO_PLUS, error));
+    EXPECT_FALSE(calc.Is_ElementType_UONO_Accepted(Calc::CURRENT_WORKING_INDEX, Calc::UONO_SIN, error));
+    EXPECT_FALSE(calc.Is_ElementType_ClosingBracket_Accepted(Calc::CURRENT_WORKING_INDEX, error));
 }
 
 TEST(CalcEntry, GraphVariable)
@@ -197,15 +198,17 @@ TEST(CalcEntry, OtherTypesRefuseOperands)
     Calc calc;
     String error;
     calc.current_CalculatorType = Calc::CalculatorType_MatrixCalculator;
-    EXPECT_FALSE(calc.Is_ElementType_Operand_Accepted(-100, Calc::OperandType_NUMBER, 0, error));
+    EXPECT_FALSE(calc.Is_ElementType_Operand_Accepted(Calc::CURRENT_WORKING_INDEX, Calc::OperandType_NUMBER,
+                                                      0, error));
 }
 
 TEST(CalcEntry, PendingErrorRefusesAndAddsNothing)
 {
     Calc calc;
     String error("earlier failure");
-    EXPECT_FALSE(calc.Is_ElementType_Operand_Accepted(-100, Calc::OperandType_NUMBER, 0, error));
-    EXPECT_FALSE(calc.Is_ElementType_OpeningBracket_Accepted(-100, error));
+    EXPECT_FALSE(calc.Is_ElementType_Operand_Accepted(Calc::CURRENT_WORKING_INDEX, Calc::OperandType_NUMBER,
+                                                      0, error));
+    EXPECT_FALSE(calc.Is_ElementType_OpeningBracket_Accepted(Calc::CURRENT_WORKING_INDEX, error));
     calc.Add_OperandType_Decimal_intoCDH(String("5"), false, Calc::Constant_NO_CONSTANT, error);
     calc.Add_ElementType_Bracket_intoCDH(true, error);
     EXPECT_EQ(-1, calc.GetOpeningBracketCount(0, error));

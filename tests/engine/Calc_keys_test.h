@@ -19,19 +19,20 @@ using Osp::Base::String;
 
 inline void Operand(Calc& calc, const char* text, int special, int constant, String& error)
 {
-    if (calc.Is_ElementType_Operand_Accepted(-100, Calc::OperandType_NUMBER, special, error))
+    if (calc.Is_ElementType_Operand_Accepted(Calc::CURRENT_WORKING_INDEX, Calc::OperandType_NUMBER, special,
+                                             error))
         calc.Add_OperandType_Decimal_intoCDH(String(text), false, constant, error);
 }
 
 inline void Binary(Calc& calc, int bo, String& error)
 {
-    if (calc.Is_ElementType_BinaryOperator_Accepted(-100, bo, error))
+    if (calc.Is_ElementType_BinaryOperator_Accepted(Calc::CURRENT_WORKING_INDEX, bo, error))
         calc.Add_ElementType_BinaryOperator_intoCDH(bo, error);
 }
 
 inline void Unary(Calc& calc, int uo, String& error)
 {
-    if (calc.Is_ElementType_UnaryOperator_Accepted(-100, uo, error))
+    if (calc.Is_ElementType_UnaryOperator_Accepted(Calc::CURRENT_WORKING_INDEX, uo, error))
         calc.Add_ElementType_UnaryOperator_intoCDH(uo, error);
 }
 
@@ -39,7 +40,7 @@ inline void Postfix(Calc& calc, int uo, int nouo, String& error)
 {
     if (calc.current_DAL == Calc::DAL_OFF)
         Unary(calc, uo, error);
-    else if (calc.Is_ElementType_NOUO_Accepted(-100, nouo, error))
+    else if (calc.Is_ElementType_NOUO_Accepted(Calc::CURRENT_WORKING_INDEX, nouo, error))
         calc.Add_ElementType_NOUOOperator_intoCDH(nouo, error);
 }
 
@@ -47,7 +48,7 @@ inline void Prefix(Calc& calc, int uo, int uono, String& error)
 {
     if (calc.current_DAL == Calc::DAL_OFF)
         Unary(calc, uo, error);
-    else if (calc.Is_ElementType_UONO_Accepted(-100, uono, error))
+    else if (calc.Is_ElementType_UONO_Accepted(Calc::CURRENT_WORKING_INDEX, uono, error))
         calc.Add_ElementType_UONOOperator_intoCDH(uono, error);
 }
 
@@ -100,18 +101,18 @@ inline void Key(Calc& calc, const std::string& key, String& error)
         Operand(calc, "", Calc::NUMBER_SPECIAL_NOTHING, Calc::Constant_e, error);
     else if (key == "x")
     {
-        if (calc.Is_ElementType_Operand_Accepted(-100, Calc::OperandType_VariableX,
+        if (calc.Is_ElementType_Operand_Accepted(Calc::CURRENT_WORKING_INDEX, Calc::OperandType_VariableX,
                                                  Calc::NUMBER_SPECIAL_NOTHING, error))
             calc.Add_OperandType_VariableX_intoCDH(error);
     }
     else if (key == "(")
     {
-        if (calc.Is_ElementType_OpeningBracket_Accepted(-100, error))
+        if (calc.Is_ElementType_OpeningBracket_Accepted(Calc::CURRENT_WORKING_INDEX, error))
             calc.Add_ElementType_Bracket_intoCDH(true, error);
     }
     else if (key == ")")
     {
-        if (calc.Is_ElementType_ClosingBracket_Accepted(-100, error))
+        if (calc.Is_ElementType_ClosingBracket_Accepted(Calc::CURRENT_WORKING_INDEX, error))
             calc.Add_ElementType_Bracket_intoCDH(false, error);
     }
     else if (key == "=")

@@ -23,25 +23,25 @@ void Type(Calc& calc, const std::string& keys)
     std::string key;
     auto binary = [&](Calc::BinaryOperators bo)
     {
-        if (calc.Is_ElementType_BinaryOperator_Accepted(-100, bo, Error))
+        if (calc.Is_ElementType_BinaryOperator_Accepted(Calc::CURRENT_WORKING_INDEX, bo, Error))
             calc.Add_ElementType_BinaryOperator_intoCDH(bo, Error);
     };
     auto unary = [&](Calc::UnaryOperators uo)
     {
-        if (calc.Is_ElementType_UnaryOperator_Accepted(-100, uo, Error))
+        if (calc.Is_ElementType_UnaryOperator_Accepted(Calc::CURRENT_WORKING_INDEX, uo, Error))
             calc.Add_ElementType_UnaryOperator_intoCDH(uo, Error);
     };
     while (in >> key)
     {
         if (key == "x")
         {
-            if (calc.Is_ElementType_Operand_Accepted(-100, Calc::OperandType_VariableX,
+            if (calc.Is_ElementType_Operand_Accepted(Calc::CURRENT_WORKING_INDEX, Calc::OperandType_VariableX,
                                                      Calc::NUMBER_SPECIAL_NOTHING, Error))
                 calc.Add_OperandType_VariableX_intoCDH(Error);
         }
         else if (key == "neg")
         {
-            if (calc.Is_ElementType_Operand_Accepted(-100, Calc::OperandType_NUMBER,
+            if (calc.Is_ElementType_Operand_Accepted(Calc::CURRENT_WORKING_INDEX, Calc::OperandType_NUMBER,
                                                      Calc::NUMBER_SPECIAL_SIGN, Error))
                 calc.Add_OperandType_Decimal_intoCDH(String("-"), false, Calc::Constant_NO_CONSTANT, Error);
         }
@@ -51,7 +51,8 @@ void Type(Calc& calc, const std::string& keys)
             {
                 Calc::NUMBER_SPECIAL ns =
                     c == '.' ? Calc::NUMBER_SPECIAL_POINT : Calc::NUMBER_SPECIAL_NOTHING;
-                if (calc.Is_ElementType_Operand_Accepted(-100, Calc::OperandType_NUMBER, ns, Error))
+                if (calc.Is_ElementType_Operand_Accepted(Calc::CURRENT_WORKING_INDEX,
+                                                         Calc::OperandType_NUMBER, ns, Error))
                     calc.Add_OperandType_Decimal_intoCDH(String(std::string(1, c).c_str()), false,
                                                          Calc::Constant_NO_CONSTANT, Error);
             }
@@ -89,8 +90,9 @@ void Type(Calc& calc, const std::string& keys)
         else if (key == "(" || key == ")")
         {
             bool open = key == "(";
-            bool accepted = open ? calc.Is_ElementType_OpeningBracket_Accepted(-100, Error)
-                                 : calc.Is_ElementType_ClosingBracket_Accepted(-100, Error);
+            bool accepted =
+                open ? calc.Is_ElementType_OpeningBracket_Accepted(Calc::CURRENT_WORKING_INDEX, Error)
+                     : calc.Is_ElementType_ClosingBracket_Accepted(Calc::CURRENT_WORKING_INDEX, Error);
             if (accepted)
                 calc.Add_ElementType_Bracket_intoCDH(open, Error);
         }
