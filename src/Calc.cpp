@@ -1415,13 +1415,14 @@ ByteBuffer* Calc::To_ByteBufferN(const CalculatorDataHolder& List)
     if (current_CalculatorType == CalculatorType_ComplexNumberCalculator ||
         total > std::numeric_limits<int>::max())
     {
-        AppLog("Error........");
+        AppLog("Error........ no snapshot of %lld elements in calculator type %d", count,
+               current_CalculatorType);
         return nullptr;
     }
     std::unique_ptr<ByteBuffer> bb(new (std::nothrow) ByteBuffer());
     if (bb == nullptr || IsFailed(bb->Construct(static_cast<int>(total))))
     {
-        AppLog("Error........");
+        AppLog("Error........ no buffer of %lld bytes for the snapshot", total);
         return nullptr;
     }
     result r = E_SUCCESS;
@@ -1445,7 +1446,7 @@ ByteBuffer* Calc::To_ByteBufferN(const CalculatorDataHolder& List)
         r = IsFailed(r) ? r : bb->SetMchar(ch);
     if (IsFailed(r))
     {
-        AppLog("Error........");
+        AppLog("Error........ writing the snapshot: %s", GetErrorMessage(r));
         return nullptr;
     }
     return bb.release();

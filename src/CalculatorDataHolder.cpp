@@ -30,7 +30,8 @@ bool Blocked(const String& Error, const char* function, int line)
 {
     if (Error.IsEmpty())
         return false;
-    Log::Write(Log::LEVEL_INFO, function, line, "Error........");
+    Log::Write(Log::LEVEL_INFO, function, line, "Error........ blocked by a pending error: %s",
+               Error.ToUtf8().c_str());
     return true;
 }
 
@@ -63,14 +64,16 @@ bool CalculatorDataHolder::Fails(result code, String& Error, const char* functio
     if (!IsFailed(code))
         return false;
     Error = GetErrorMessage(code);
-    Log::Write(Log::LEVEL_INFO, function, line, "Error........");
+    Log::Write(Log::LEVEL_INFO, function, line, "Error........ the list operation failed: %s",
+               Error.ToUtf8().c_str());
     return true;
 }
 
 bool CalculatorDataHolder::ReportOutOfRange(String& Error, const char* function, int line) const
 {
     Error = GetErrorMessage(E_OUT_OF_RANGE);
-    Log::Write(Log::LEVEL_INFO, function, line, "Error........");
+    Log::Write(Log::LEVEL_INFO, function, line, "Error........ index out of range for %d elements: %s",
+               Count(), Error.ToUtf8().c_str());
     return true;
 }
 

@@ -333,8 +333,8 @@ result Form1::OnInitializing()
     pClickSound->CreateSound();
 
     pHeader = new iHeader;
-    if (IsFailed(pHeader->Create(HEADER_HEIGHT, String("Tallix - Scientific"))))
-        AppLog("Error........");
+    if (result created = pHeader->Create(HEADER_HEIGHT, String("Tallix - Scientific")); IsFailed(created))
+        AppLog("Error........ creating the header bar: %s", GetErrorMessage(created));
     AddControl(*pHeader);
 
     SBA_1 = new ScrollButtonArray;
@@ -891,9 +891,9 @@ bool Form1::Open_ExpressionHistory()
     pCalculatorLED->Draw_Lower_Region(true);
 
     auto popup = std::make_unique<Popup>();
-    if (IsFailed(popup->Construct(false, Dimension(480, 100))))
+    if (result constructed = popup->Construct(false, Dimension(480, 100)); IsFailed(constructed))
     {
-        AppLog("Error........");
+        AppLog("Error........ opening the history browser: %s", GetErrorMessage(constructed));
         return true;
     }
     // The four buttons share the popup's whole client area, edge to edge.

@@ -353,7 +353,7 @@ double* Calc::Get_Y_ValuesN(const double* XValues, int XCount)
 {
     if (!Error__.IsEmpty())
     {
-        AppLog("Error........");
+        AppLog("Error........ the engine's pending error blocks sampling: %s", Error__.ToUtf8().c_str());
         return nullptr;
     }
     if (current_CalculatorType != CalculatorType_GraphCalculator || !XValues || XCount <= 0)
@@ -418,7 +418,7 @@ double* Calc::DoGraphCalculationN(String& Error)
     CDH_Copy.CopyFrom(CDH);
     if (!Error.IsEmpty())
     {
-        AppLog("Error........");
+        AppLog("Error........ copying the equation: %s", Error.ToUtf8().c_str());
         return nullptr;
     }
     SampledEquation equation;
