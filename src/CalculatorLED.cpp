@@ -393,38 +393,38 @@ void CalculatorLED::Draw_All_Regions(bool Show)
 
 // ---- store reads --------------------------------------------------------------------------------
 
-int CalculatorLED::CountOfElements()
+int CalculatorLED::CountOfElements() const
 {
     Error = "";
     return std::max(0, pCalculator->CDH.GetCount(Error));
 }
 
-int CalculatorLED::KindAt(int Index)
+int CalculatorLED::KindAt(int Index) const
 {
     Error = "";
     return pCalculator->CDH.Get_ElementType(Index, Error);
 }
 
-int CalculatorLED::DetailAt(int Index)
+int CalculatorLED::DetailAt(int Index) const
 {
     Error = "";
     return pCalculator->CDH.Get_ElementTypeDetails(Index, Error);
 }
 
-int CalculatorLED::ConstantAt(int Index)
+int CalculatorLED::ConstantAt(int Index) const
 {
     Error = "";
     return pCalculator->CDH.Get_Constant(Index, Error);
 }
 
-double CalculatorLED::ValueAt(int Index)
+double CalculatorLED::ValueAt(int Index) const
 {
     Error = "";
     double* pValue = pCalculator->CDH.Get_OperandDecimal(Index, Error);
     return pValue ? *pValue : Double::GetNaN();
 }
 
-int CalculatorLED::CountOfCopy()
+int CalculatorLED::CountOfCopy() const
 {
     Error = "";
     return std::max(0, pCalculator->CDH_Copy.GetCount(Error));
@@ -437,14 +437,14 @@ bool CalculatorLED::IsEditing() const
 
 // ---- element text -------------------------------------------------------------------------------
 
-String CalculatorLED::Get_InputElement(int ElementIndex)
+String CalculatorLED::Get_InputElement(int ElementIndex) const
 {
     if (ElementIndex < 0)
         return String();
     return Get_InputElement(KindAt(ElementIndex), DetailAt(ElementIndex), ElementIndex);
 }
 
-String CalculatorLED::Get_InputElement(int ET, int ContentOfWE, int ElementIndex)
+String CalculatorLED::Get_InputElement(int ET, int ContentOfWE, int ElementIndex) const
 {
     if (ElementIndex < 0)
         return String();
@@ -471,12 +471,12 @@ String CalculatorLED::Get_InputElement(int ET, int ContentOfWE, int ElementIndex
     }
 }
 
-String CalculatorLED::ValueText(double Value, int Digits, int Format)
+String CalculatorLED::ValueText(double Value, int Digits, int Format) const
 {
     return iStr.Get_ValueInViewFormat(pN.get(), Value, Digits, Format);
 }
 
-String CalculatorLED::OperandText(int ContentOfWE, int ElementIndex)
+String CalculatorLED::OperandText(int ContentOfWE, int ElementIndex) const
 {
     int constant = ConstantAt(ElementIndex);
     if (constant != Calc::Constant_NO_CONSTANT)
@@ -503,7 +503,7 @@ String CalculatorLED::OperandText(int ContentOfWE, int ElementIndex)
     }
 }
 
-String CalculatorLED::CoefficientText(int ElementIndex)
+String CalculatorLED::CoefficientText(int ElementIndex) const
 {
     bool typed = ElementIndex == CountOfElements() - 1;
     double value = Double::GetNaN();
@@ -518,7 +518,7 @@ String CalculatorLED::CoefficientText(int ElementIndex)
     return typed ? pCalculator->IncompletedNumber : ValueText(value, 15, iString::ViewFormat_NORMAL);
 }
 
-int CalculatorLED::CountRun(int Start, int Step, int Kind)
+int CalculatorLED::CountRun(int Start, int Step, int Kind) const
 {
     int count = CountOfElements();
     int run = 0;
@@ -527,21 +527,21 @@ int CalculatorLED::CountRun(int Start, int Step, int Kind)
     return run;
 }
 
-int CalculatorLED::Get_NoOfConsicutiveUO(int StartIndexOfSearching)
+int CalculatorLED::Get_NoOfConsicutiveUO(int StartIndexOfSearching) const
 {
     if (pCalculator->current_DAL != Calc::DAL_OFF || StartIndexOfSearching < 0)
         return 0;
     return CountRun(StartIndexOfSearching, 1, Calc::Element_Type_UNARY_OPERATOR);
 }
 
-int CalculatorLED::Get_NoOfConsicutiveNOUO(int StartIndexOfSearching)
+int CalculatorLED::Get_NoOfConsicutiveNOUO(int StartIndexOfSearching) const
 {
     if (StartIndexOfSearching < 0)
         return 0;
     return CountRun(StartIndexOfSearching, 1, Calc::Element_Type_NOUO);
 }
 
-int CalculatorLED::Get_NoOfConsicutiveUONO(int StartIndexOfSearching)
+int CalculatorLED::Get_NoOfConsicutiveUONO(int StartIndexOfSearching) const
 {
     if (StartIndexOfSearching < 0)
         return 0;
@@ -560,10 +560,8 @@ int CalculatorLED::Middle_Y() const
     return IsEditing() ? Y_Middle_Editing : Y_Middle_Viewing;
 }
 
-void CalculatorLED::Get_DisplayProperties(int ElementIndex, std::vector<String>& OutputElement,
-                                          std::vector<int>& FontSize, std::vector<int>& Y_Coordinate)
+void CalculatorLED::LayOutElement(int ElementIndex, int& Owed, std::vector<Piece>& pieces) const
 {
-    std::vector<Piece> pieces;
     int count = CountOfElements();
     int kind = ElementIndex < count ? KindAt(ElementIndex) : Calc::Element_Type_NO_Element;
     String text = Get_InputElement(kind, DetailAt(ElementIndex), ElementIndex);
@@ -576,21 +574,27 @@ void CalculatorLED::Get_DisplayProperties(int ElementIndex, std::vector<String>&
         pieces.push_back(middle);
     }
     else if (kind == Calc::Element_Type_Operand)
-        LayOutOperand(ElementIndex, text, pieces);
+        LayOutOperand(ElementIndex, text, Owed, pieces);
     else if (kind == Calc::Element_Type_BINARY_OPERATOR)
         pieces.push_back({" " + text + " ", middle.size, middle.y});
     else if (kind == Calc::Element_Type_Matrix_Decomposition)
         pieces.push_back({text + " of ", middle.size, middle.y});
     else if (kind == Calc::Element_Type_OPENNING_BRACKET)
-        LayOutOpeningBracket(ElementIndex, pieces);
+        LayOutOpeningBracket(ElementIndex, Owed, pieces);
     else if (kind == Calc::Element_Type_CLOSING_BRACKET)
-        LayOutClosingBracket(ElementIndex, pieces);
+        LayOutClosingBracket(ElementIndex, Owed, pieces);
     else if (IsOneOf(kind,
                      {Calc::Element_Type_UNARY_OPERATOR, Calc::Element_Type_UONO, Calc::Element_Type_NOUO}))
-        LayOutOperator(ElementIndex, text, pieces);
+        LayOutOperator(ElementIndex, text, Owed, pieces);
     else
         pieces.push_back({String(), 1, 0});
+}
 
+void CalculatorLED::Get_DisplayProperties(int ElementIndex, std::vector<String>& OutputElement,
+                                          std::vector<int>& FontSize, std::vector<int>& Y_Coordinate)
+{
+    std::vector<Piece> pieces;
+    LayOutElement(ElementIndex, NoOfThirdBarcketsToBePrintedAfterNOUO, pieces);
     OutputElement.clear();
     FontSize.clear();
     Y_Coordinate.clear();
@@ -602,18 +606,19 @@ void CalculatorLED::Get_DisplayProperties(int ElementIndex, std::vector<String>&
     }
 }
 
-String CalculatorLED::OwedClosingBrackets(int Count)
+String CalculatorLED::OwedClosingBrackets(int Count, int& Owed)
 {
     String brackets;
     for (int i = 0; i < Count; ++i)
     {
         brackets += "]";
-        --NoOfThirdBarcketsToBePrintedAfterNOUO;
+        --Owed;
     }
     return brackets;
 }
 
-void CalculatorLED::LayOutOperand(int ElementIndex, const String& Text, std::vector<Piece>& Pieces)
+void CalculatorLED::LayOutOperand(int ElementIndex, const String& Text, int& Owed,
+                                  std::vector<Piece>& Pieces) const
 {
     String s = Text;
     if (!s.IsEmpty())
@@ -649,11 +654,11 @@ void CalculatorLED::LayOutOperand(int ElementIndex, const String& Text, std::vec
     {
         int m = Get_NoOfConsicutiveNOUO(ElementIndex + 1);
         int u = Get_NoOfConsicutiveUONO(ElementIndex - 1);
-        NoOfThirdBarcketsToBePrintedAfterNOUO = u - 1;
+        Owed = u - 1;
         if (m >= 1)
             Pieces.push_back({Repeated("[", m - 1) + s, size, y});
         else if (u >= 1)
-            Pieces.push_back({s + OwedClosingBrackets(u - 1), size, y});
+            Pieces.push_back({s + OwedClosingBrackets(u - 1, Owed), size, y});
         else
             Pieces.push_back({s, size, y});
     }
@@ -661,7 +666,7 @@ void CalculatorLED::LayOutOperand(int ElementIndex, const String& Text, std::vec
         Pieces.push_back({String(), 0, 0});
 }
 
-int CalculatorLED::MatchingBracket(int Index, int Step)
+int CalculatorLED::MatchingBracket(int Index, int Step) const
 {
     int same = Step > 0 ? Calc::Element_Type_OPENNING_BRACKET : Calc::Element_Type_CLOSING_BRACKET;
     int other = Step > 0 ? Calc::Element_Type_CLOSING_BRACKET : Calc::Element_Type_OPENNING_BRACKET;
@@ -678,7 +683,7 @@ int CalculatorLED::MatchingBracket(int Index, int Step)
     return -1;
 }
 
-void CalculatorLED::LayOutOpeningBracket(int ElementIndex, std::vector<Piece>& Pieces)
+void CalculatorLED::LayOutOpeningBracket(int ElementIndex, int& Owed, std::vector<Piece>& Pieces) const
 {
     int size = Middle_FontSize();
     int y = Middle_Y();
@@ -695,7 +700,7 @@ void CalculatorLED::LayOutOpeningBracket(int ElementIndex, std::vector<Piece>& P
     }
     else if (pCalculator->current_DAL == Calc::DAL_ON)
     {
-        NoOfThirdBarcketsToBePrintedAfterNOUO = Get_NoOfConsicutiveUONO(ElementIndex - 1) - 1;
+        Owed = Get_NoOfConsicutiveUONO(ElementIndex - 1) - 1;
         int m = match >= 0 ? Get_NoOfConsicutiveNOUO(match + 1) : 0;
         Pieces.push_back({Repeated("[", m - 1) + "(", size, y});
     }
@@ -703,7 +708,7 @@ void CalculatorLED::LayOutOpeningBracket(int ElementIndex, std::vector<Piece>& P
         Pieces.push_back({String(), 0, 0});
 }
 
-void CalculatorLED::LayOutClosingBracket(int ElementIndex, std::vector<Piece>& Pieces)
+void CalculatorLED::LayOutClosingBracket(int ElementIndex, int& Owed, std::vector<Piece>& Pieces) const
 {
     int size = Middle_FontSize();
     int y = Middle_Y();
@@ -719,9 +724,9 @@ void CalculatorLED::LayOutClosingBracket(int ElementIndex, std::vector<Piece>& P
         int open = MatchingBracket(ElementIndex, -1);
         int m = Get_NoOfConsicutiveNOUO(ElementIndex + 1);
         int u = Get_NoOfConsicutiveUONO(open - 1);
-        NoOfThirdBarcketsToBePrintedAfterNOUO = u - 1;
+        Owed = u - 1;
         if (m < 1 && u >= 1)
-            Pieces.push_back({")" + OwedClosingBrackets(u - 1), size, y});
+            Pieces.push_back({")" + OwedClosingBrackets(u - 1, Owed), size, y});
         else
             Pieces.push_back({")", size, y});
     }
@@ -729,7 +734,8 @@ void CalculatorLED::LayOutClosingBracket(int ElementIndex, std::vector<Piece>& P
         Pieces.push_back({String(), 0, 0});
 }
 
-void CalculatorLED::LayOutOperator(int ElementIndex, const String& Text, std::vector<Piece>& Pieces)
+void CalculatorLED::LayOutOperator(int ElementIndex, const String& Text, int& Owed,
+                                   std::vector<Piece>& Pieces) const
 {
     int size = Middle_FontSize();
     int y = Middle_Y();
@@ -812,22 +818,20 @@ void CalculatorLED::LayOutOperator(int ElementIndex, const String& Text, std::ve
         break;
     }
 
-    if (IsPostfixLook(look.look) && dalOn && NoOfThirdBarcketsToBePrintedAfterNOUO > 0 &&
-        Get_NoOfConsicutiveNOUO(ElementIndex + 1) == 0)
-        middle(OwedClosingBrackets(NoOfThirdBarcketsToBePrintedAfterNOUO));
+    if (IsPostfixLook(look.look) && dalOn && Owed > 0 && Get_NoOfConsicutiveNOUO(ElementIndex + 1) == 0)
+        middle(OwedClosingBrackets(Owed, Owed));
 }
 
-void CalculatorLED::ForEachPiece(const PieceVisitor& visit)
+void CalculatorLED::ForEachPiece(int& Owed, const PieceVisitor& visit) const
 {
     int count = CountOfElements();
+    std::vector<Piece> pieces;
     for (int i = 0; i < count; ++i)
     {
-        std::vector<String> texts(1);
-        std::vector<int> sizes(1, 0);
-        std::vector<int> offsets(1, 0);
-        Get_DisplayProperties(i, texts, sizes, offsets);
-        for (size_t j = 0; j < texts.size(); ++j)
-            visit(i, Piece{texts[j], sizes[j], offsets[j]}, offsets[0]);
+        pieces.clear();
+        LayOutElement(i, Owed, pieces);
+        for (const Piece& piece : pieces)
+            visit(i, piece, pieces.front().y);
     }
 }
 
@@ -861,6 +865,7 @@ void CalculatorLED::PaintMiddleText()
     }
     TotalLengthOfMiddleText = 0;
     ForEachPiece(
+        NoOfThirdBarcketsToBePrintedAfterNOUO,
         [&](int i, const Piece& piece, int firstY)
         {
             Dimension extent = ExtentOf(piece.text, piece.size, font);
@@ -938,7 +943,7 @@ void CalculatorLED::To_ExpressionText_ForEditting(String& Text)
 
 // ---- status and result lines --------------------------------------------------------------------
 
-String CalculatorLED::Get_StatusText()
+String CalculatorLED::Get_StatusText() const
 {
     static const char* const modes[] = {"CHN", "ALG"};
     static const char* const angles[] = {"DEG", "RAD", "GRAD"};
@@ -996,12 +1001,12 @@ String CalculatorLED::Get_StatusText()
     return status;
 }
 
-String CalculatorLED::Format(double Value)
+String CalculatorLED::Format(double Value) const
 {
     return ValueText(Value, MAX_No_Of_DecimalDigits, current_OutputMode);
 }
 
-String CalculatorLED::RpnResultText()
+String CalculatorLED::RpnResultText() const
 {
     String text;
     int count = CountOfCopy();
@@ -1025,7 +1030,7 @@ String CalculatorLED::RpnResultText()
     return text;
 }
 
-String CalculatorLED::EvaluatedResultText(int Type)
+String CalculatorLED::EvaluatedResultText(int Type) const
 {
     if (!pCalculator->IsExpressionReadyForExecution())
         return String();
@@ -1042,7 +1047,7 @@ String CalculatorLED::EvaluatedResultText(int Type)
     return shown ? Format(pValue ? *pValue : Double::GetNaN()) : String();
 }
 
-String CalculatorLED::Get_ResultText()
+String CalculatorLED::Get_ResultText() const
 {
     if (CountOfCopy() == 0)
         return String();
@@ -1057,10 +1062,11 @@ String CalculatorLED::Get_ResultText()
     return text.IsEmpty() ? text : "= " + text;
 }
 
-String CalculatorLED::Get_ExpressionText()
+String CalculatorLED::Get_ExpressionText() const
 {
     String text;
-    ForEachPiece([&](int, const Piece& piece, int) { text += piece.text; });
+    int owed = NoOfThirdBarcketsToBePrintedAfterNOUO;
+    ForEachPiece(owed, [&](int, const Piece& piece, int) { text += piece.text; });
     return text;
 }
 
@@ -1140,22 +1146,19 @@ void CalculatorLED::OnTouchFocusOut(const Control&, const Point&, const TouchEve
 
 void CalculatorLED::OnDump(DumpEntry& entry) const
 {
-    // Laying the line out again only reads the engine; the bracket counter is put back afterwards.
-    CalculatorLED& self = const_cast<CalculatorLED&>(*this);
-    entry.Set("upper", Show_UpperRegion ? self.Get_StatusText() : String());
+    entry.Set("upper", Show_UpperRegion ? Get_StatusText() : String());
     DumpEntry middle = entry.SetArray("middle");
     if (Show_MiddleRegion)
     {
         int owed = NoOfThirdBarcketsToBePrintedAfterNOUO;
-        self.ForEachPiece(
-            [&](int, const Piece& piece, int)
-            {
-                DumpEntry triple = middle.AppendArray();
-                triple.Append(piece.text);
-                triple.Append(piece.size);
-                triple.Append(piece.y);
-            });
-        self.NoOfThirdBarcketsToBePrintedAfterNOUO = owed;
+        ForEachPiece(owed,
+                     [&](int, const Piece& piece, int)
+                     {
+                         DumpEntry triple = middle.AppendArray();
+                         triple.Append(piece.text);
+                         triple.Append(piece.size);
+                         triple.Append(piece.y);
+                     });
     }
-    entry.Set("lower", Show_LowerRegion ? self.Get_ResultText() : String());
+    entry.Set("lower", Show_LowerRegion ? Get_ResultText() : String());
 }

@@ -69,11 +69,11 @@ public:
     void Draw_All_Regions(bool Show);
 
     // Element text.
-    Osp::Base::String Get_InputElement(int ElementIndex);
-    Osp::Base::String Get_InputElement(int ET, int ContentOfWE, int ElementIndex);
-    int Get_NoOfConsicutiveUO(int StartIndexOfSearching);
-    int Get_NoOfConsicutiveNOUO(int StartIndexOfSearching);
-    int Get_NoOfConsicutiveUONO(int StartIndexOfSearching);
+    Osp::Base::String Get_InputElement(int ElementIndex) const;
+    Osp::Base::String Get_InputElement(int ET, int ContentOfWE, int ElementIndex) const;
+    int Get_NoOfConsicutiveUO(int StartIndexOfSearching) const;
+    int Get_NoOfConsicutiveNOUO(int StartIndexOfSearching) const;
+    int Get_NoOfConsicutiveUONO(int StartIndexOfSearching) const;
 
     // Expression layout: the pieces of one element (elements in order from 0, in one pass).
     void Get_DisplayProperties(int ElementIndex, std::vector<Osp::Base::String>& OutputElement,
@@ -82,10 +82,10 @@ public:
     void To_ExpressionText_ForEditting(Osp::Base::String& Text);
 
     // The texts the upper and lower regions show; "" where a region shows nothing.
-    Osp::Base::String Get_StatusText();
-    Osp::Base::String Get_ResultText();
+    Osp::Base::String Get_StatusText() const;
+    Osp::Base::String Get_ResultText() const;
     // The expression as the middle region shows it, as one line of text.
-    Osp::Base::String Get_ExpressionText();
+    Osp::Base::String Get_ExpressionText() const;
 
     Calc* pCalculator;
     bool SaveSettingsOnExit;
@@ -96,7 +96,8 @@ public:
     Output_Mode current_OutputMode;
     int MAX_No_Of_DecimalDigits;
     std::unique_ptr<Osp::Base::Collection::ArrayListT<Osp::Graphics::Rectangle>> arRegion;
-    Osp::Base::String Error;
+    // The out-parameter of every store read; never inspected.
+    mutable Osp::Base::String Error;
     bool DeleteCalculatorInstance;
     std::unique_ptr<Osp::Locales::NumberFormatter> pN;
 
@@ -144,26 +145,32 @@ private:
     using PieceVisitor = std::function<void(int ElementIndex, const Piece& piece, int FirstPieceY)>;
 
     // Store reads with a fresh error text each, so one failed read cannot blank the display.
-    int CountOfElements();
-    int KindAt(int Index);
-    int DetailAt(int Index);
-    int ConstantAt(int Index);
-    double ValueAt(int Index);
-    int CountOfCopy();
+    int CountOfElements() const;
+    int KindAt(int Index) const;
+    int DetailAt(int Index) const;
+    int ConstantAt(int Index) const;
+    double ValueAt(int Index) const;
+    int CountOfCopy() const;
 
-    Osp::Base::String ValueText(double Value, int Digits, int Format);
-    Osp::Base::String OperandText(int ContentOfWE, int ElementIndex);
-    Osp::Base::String CoefficientText(int ElementIndex);
-    int CountRun(int Start, int Step, int Kind);
-    int MatchingBracket(int Index, int Step);
+    Osp::Base::String ValueText(double Value, int Digits, int Format) const;
+    Osp::Base::String OperandText(int ContentOfWE, int ElementIndex) const;
+    Osp::Base::String CoefficientText(int ElementIndex) const;
+    int CountRun(int Start, int Step, int Kind) const;
+    int MatchingBracket(int Index, int Step) const;
 
-    void LayOutOperand(int ElementIndex, const Osp::Base::String& Text, std::vector<Piece>& Pieces);
-    void LayOutOpeningBracket(int ElementIndex, std::vector<Piece>& Pieces);
-    void LayOutClosingBracket(int ElementIndex, std::vector<Piece>& Pieces);
-    void LayOutOperator(int ElementIndex, const Osp::Base::String& Text, std::vector<Piece>& Pieces);
-    Osp::Base::String OwedClosingBrackets(int Count);
+    // The pieces of one element; Owed is the count of closing square brackets still to print after a
+    // run of postfix functions, carried from element to element through one pass from element 0.
+    void LayOutElement(int ElementIndex, int& Owed, std::vector<Piece>& Pieces) const;
+    void LayOutOperand(int ElementIndex, const Osp::Base::String& Text, int& Owed,
+                       std::vector<Piece>& Pieces) const;
+    void LayOutOpeningBracket(int ElementIndex, int& Owed, std::vector<Piece>& Pieces) const;
+    void LayOutClosingBracket(int ElementIndex, int& Owed, std::vector<Piece>& Pieces) const;
+    void LayOutOperator(int ElementIndex, const Osp::Base::String& Text, int& Owed,
+                        std::vector<Piece>& Pieces) const;
+    static Osp::Base::String OwedClosingBrackets(int Count, int& Owed);
 
-    void ForEachPiece(const PieceVisitor& visit);
+    // Lays the line out in one pass from element 0, the owed brackets starting from Owed.
+    void ForEachPiece(int& Owed, const PieceVisitor& visit) const;
     // Paints the line into the middle buffer (only measures it when there is none).
     void PaintMiddleText();
     void DrawPiece(Osp::Graphics::Canvas& canvas, const Osp::Graphics::Font& font, const Piece& piece,
@@ -171,9 +178,9 @@ private:
     int AutoScrolledStart(int Start) const;
     void SelectElementAt(int X);
 
-    Osp::Base::String RpnResultText();
-    Osp::Base::String EvaluatedResultText(int Type);
-    Osp::Base::String Format(double Value);
+    Osp::Base::String RpnResultText() const;
+    Osp::Base::String EvaluatedResultText(int Type) const;
+    Osp::Base::String Format(double Value) const;
 
     int Middle_FontSize() const;
     int Middle_Y() const;

@@ -1042,3 +1042,22 @@ TEST_F(DisplayTest, ScreenshotsOfDalOnExpressions)
     EXPECT_TRUE(std::filesystem::exists(editShot));
     EXPECT_TRUE(std::filesystem::exists(dalOffShot));
 }
+
+// Dumping the panel and reading its line lay the line out afresh and leave the panel as it was.
+TEST_F(DisplayTest, LayingTheLineOutForADumpChangesNothing)
+{
+    Step(
+        [&]
+        {
+            StartOver(calc, Calc::DAL_ON);
+            Keys(calc, "sin cos 2 sq !");
+            led->Draw_Middle_Region(false);
+            const int owed = led->NoOfThirdBarcketsToBePrintedAfterNOUO;
+            std::string first = host.DumpNow();
+            EXPECT_EQ(led->Get_ExpressionText().ToUtf8(), "sin[cos[22]!]");
+            EXPECT_EQ(host.DumpNow(), first);
+            EXPECT_EQ(led->NoOfThirdBarcketsToBePrintedAfterNOUO, owed);
+            EXPECT_NE(first.find(R"(["]",30,4])"), std::string::npos) << first;
+        });
+    Run();
+}
