@@ -6,12 +6,17 @@ cd "$(dirname "$0")/.."
 
 ENGINE_FILES=(src/Calc src/CalculatorDataHolder src/ElementCodes src/OperatorValues src/SampledEquation src/iMath src/iString src/iArray MyLibraries/BaseConverter)
 FORBIDDEN_IN_ENGINE='#[[:space:]]*include[[:space:]]*[<"]((osp/(App|Graphics|Ui|UiControls|Io|Media|System|Web|Uix)\.h)|cairo|SDL|mpg123|sqlite3|gumbo|nlohmann|stb_|fstream|filesystem|cstdio|stdio\.h|unistd\.h|fcntl\.h)'
+# iArray's table files are its job: its source (built into the application library, not the
+# engine's) may use the platform's files, and nothing else the engine may not.
+FORBIDDEN_IN_IARRAY_SOURCE='#[[:space:]]*include[[:space:]]*[<"]((osp/(App|Graphics|Ui|UiControls|Media|System|Web|Uix)\.h)|cairo|SDL|mpg123|sqlite3|gumbo|nlohmann|stb_|fstream|filesystem|cstdio|stdio\.h|unistd\.h|fcntl\.h)'
 
 status=0
 for stem in "${ENGINE_FILES[@]}"; do
   for f in "$stem.h" "$stem.cpp"; do
     [ -f "$f" ] || continue
-    if grep -nE "$FORBIDDEN_IN_ENGINE" "$f"; then
+    pattern=$FORBIDDEN_IN_ENGINE
+    [ "$f" = src/iArray.cpp ] && pattern=$FORBIDDEN_IN_IARRAY_SOURCE
+    if grep -nE "$pattern" "$f"; then
       echo "check-layers: engine file $f includes a graphics, UI, file or media header" >&2
       status=1
     fi

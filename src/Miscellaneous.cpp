@@ -83,14 +83,16 @@ result LogFailure(result r, const String& FilePath)
     return r;
 }
 
-// Opens the file in the mode and hands it to use; the first failure is logged and returned.
+// Opens the file in the mode, hands it to use and closes it; the first failure (a written file
+// that cannot be put in place included) is logged and returned.
 template <typename Use> result UseFile(const String& FilePath, const String& Mode, Use use)
 {
     Osp::Io::File file;
     result status = file.Construct(FilePath, Mode);
     if (!IsFailed(status))
         status = use(file);
-    return LogFailure(status, FilePath);
+    result closed = file.Close();
+    return LogFailure(IsFailed(status) ? status : closed, FilePath);
 }
 
 } // namespace

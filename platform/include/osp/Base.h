@@ -43,6 +43,7 @@ enum : result
     E_SYSTEM,
     E_INVALID_OPERATION,
     E_DATA_NOT_FOUND,
+    E_DATABASE,
     E_RESULT_COUNT
 };
 
@@ -50,6 +51,10 @@ enum : result
 
 // The message text of a result code ("E_OUT_OF_RANGE: index out of range" style).
 const char* GetErrorMessage(result r);
+
+// Sets the text GetErrorMessage(E_DATABASE) gives on this thread: the database's own words for its
+// last failure.
+void SetDatabaseErrorMessage(const char* message);
 
 // The result of the last operation that reports through it (operations ending in N, decoders).
 result GetLastResult();
@@ -265,6 +270,39 @@ private:
     std::vector<byte> data_;
     int position_ = 0;
     int limit_ = 0;
+};
+
+// A calendar date and time of day, to the second, in the years 1 to 9999 (default 1-01-01 00:00:00).
+class DateTime : public Object
+{
+public:
+    // E_OUT_OF_RANGE, changing nothing, for a field outside its range or a day the month lacks.
+    result SetValue(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+    int GetYear() const { return year_; }
+    int GetMonth() const { return month_; }
+    int GetDay() const { return day_; }
+    int GetHour() const { return hour_; }
+    int GetMinute() const { return minute_; }
+    int GetSecond() const { return second_; }
+
+    bool operator==(const DateTime& other) const;
+    bool operator!=(const DateTime& other) const { return !(*this == other); }
+    bool Equals(const Object& obj) const override;
+    int GetHashCode() const override;
+
+    // ISO 8601 text: "YYYY-MM-DDTHH:MM:SS".
+    String ToString() const;
+    // Reads ISO 8601 text as ToString writes it, also with a blank for the "T"; E_INVALID_FORMAT,
+    // changing nothing, on anything else.
+    static result Parse(const String& text, DateTime& value);
+
+private:
+    int year_ = 1;
+    int month_ = 1;
+    int day_ = 1;
+    int hour_ = 0;
+    int minute_ = 0;
+    int second_ = 0;
 };
 
 namespace Utility

@@ -105,6 +105,10 @@ public:
     result Write(const Base::String& buffer);
     result Write(const void* buffer, int length);
 
+    // Closes the file now; one opened with "w" or "w+" is renamed into place, and a failure to do so
+    // is this result. Closing a closed file succeeds.
+    result Close();
+
     result Seek(FileSeekPosition position, long long offset);
     // The position from the start, or -1 (last result set) when not open.
     long long Tell() const;
@@ -183,6 +187,132 @@ public:
 
 private:
     std::string realPath_;
+};
+
+// ---- database ------------------------------------------------------------------------------------
+
+// The kind of value a column of the current row holds.
+enum DbColumnType
+{
+    DB_COLUMNTYPE_INT,
+    DB_COLUMNTYPE_DOUBLE,
+    DB_COLUMNTYPE_TEXT,
+    DB_COLUMNTYPE_BLOB,
+    DB_COLUMNTYPE_NULL,
+    DB_COLUMNTYPE_UNDEFINED
+};
+
+struct DbConnection;
+struct DbStatementHandle;
+class DbEnumeratorFiller;
+
+// The rows a statement gave, walked one at a time; MoveNext before the first row. Column indexes
+// count from 0; a bad index fails with E_OUT_OF_RANGE, a read before the first row or after the
+// last with E_INVALID_STATE, and a value of another kind with E_INVALID_FORMAT.
+class DbEnumerator : public Base::Object
+{
+public:
+    // E_OUT_OF_RANGE past the last row.
+    result MoveNext();
+    result Reset();
+    int GetColumnCount() const { return static_cast<int>(columnNames_.size()); }
+    // DB_COLUMNTYPE_UNDEFINED (last result set) for a bad index or outside the rows.
+    DbColumnType GetColumnType(int columnIndex) const;
+    Base::String GetColumnName(int columnIndex) const;
+
+    // E_OUT_OF_RANGE for an integer beyond 32 bits.
+    result GetIntAt(int columnIndex, int& value) const;
+    result GetInt64At(int columnIndex, long long& value) const;
+    // Integers are read as doubles too.
+    result GetDoubleAt(int columnIndex, double& value) const;
+    result GetStringAt(int columnIndex, Base::String& value) const;
+    // Reads a text written as ISO 8601 ("YYYY-MM-DDTHH:MM:SS").
+    result GetDateTimeAt(int columnIndex, Base::DateTime& value) const;
+    // Puts the bytes of a blob (or a text) at the buffer's position; E_OVERFLOW, writing nothing,
+    // when they do not fit before its limit.
+    result GetBlobAt(int columnIndex, Base::ByteBuffer& value) const;
+
+private:
+    friend class DbEnumeratorFiller;
+    struct Value
+    {
+        DbColumnType type = DB_COLUMNTYPE_NULL;
+        long long integer = 0;
+        double real = 0;
+        std::string bytes;
+    };
+    result Find(int columnIndex, const Value*& value) const;
+
+    std::vector<Base::String> columnNames_;
+    std::vector<std::vector<Value>> rows_;
+    int current_ = -1;
+};
+
+// One prepared SQL statement with its "?" parameters, bound by 0-based index. Bindings stay until
+// replaced, so a statement can run again with new values. An index outside the parameters fails
+// with E_OUT_OF_RANGE.
+class DbStatement : public Base::Object
+{
+public:
+    ~DbStatement() override;
+    DbStatement(const DbStatement&) = delete;
+    DbStatement& operator=(const DbStatement&) = delete;
+
+    result BindInt(int columnIndex, int value);
+    result BindInt64(int columnIndex, long long value);
+    result BindDouble(int columnIndex, double value);
+    result BindString(int columnIndex, const Base::String& value);
+    // Bound as its ISO 8601 text ("YYYY-MM-DDTHH:MM:SS").
+    result BindDateTime(int columnIndex, const Base::DateTime& value);
+    // Binds the buffer's bytes from 0 to its limit, as a blob (a filled buffer binds whole, flipped
+    // or not).
+    result BindByteBuffer(int columnIndex, const Base::ByteBuffer& value);
+    result BindNull(int columnIndex);
+
+private:
+    friend class Database;
+    explicit DbStatement(std::unique_ptr<DbStatementHandle> handle);
+    std::unique_ptr<DbStatementHandle> handle_;
+};
+
+// An SQL database in one file under the virtual roots. Failures of SQL itself are E_DATABASE,
+// whose message (GetErrorMessage) is then the database's own text.
+class Database : public Base::Object
+{
+public:
+    Database();
+    ~Database() override;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens the database file; with createIfNotExist a missing one is made (its folder must
+    // exist). A file that is not a database fails with E_DATABASE and is left as it is. Files under
+    // "/Res/" open read-only.
+    result Construct(const Base::String& dbPath, bool createIfNotExist);
+
+    // Runs one SQL statement (text after it fails with E_INVALID_ARG). With autoCommit its change
+    // is committed at once unless a transaction is open; without, it joins the open transaction,
+    // beginning one when none is.
+    result ExecuteSql(const Base::String& sql, bool autoCommit);
+    // A new prepared statement of one SQL statement, or null with the last result set.
+    DbStatement* CreateStatementN(const Base::String& sql);
+    // Runs the statement with its bindings: a new enumerator of the rows it gave, or null, with
+    // the last result E_SUCCESS when it gave none, or set to the failure.
+    DbEnumerator* ExecuteStatementN(const DbStatement& statement);
+
+    // E_INVALID_STATE when a transaction is already open (Begin) or none is (Commit, Rollback).
+    result BeginTransaction();
+    result CommitTransaction();
+    result RollbackTransaction();
+
+    // True when a file lies at the virtual path (the last result says why not).
+    static bool Exists(const Base::String& dbPath);
+    // True when the name can stand unquoted as a table or column name: an ASCII letter or "_",
+    // then letters, digits or "_", at most 64 characters, and no word the SQL reserves there.
+    static bool IsPlainName(const Base::String& name);
+
+private:
+    std::shared_ptr<DbConnection> connection_;
 };
 
 } // namespace Io

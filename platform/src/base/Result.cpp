@@ -1,5 +1,7 @@
 #include <osp/Base.h>
 
+#include <string>
+
 namespace
 {
 
@@ -30,9 +32,11 @@ const char* const kMessages[E_RESULT_COUNT] = {
     "E_SYSTEM: A system error occurred.",
     "E_INVALID_OPERATION: The operation is not valid here.",
     "E_DATA_NOT_FOUND: The data was not found.",
+    "E_DATABASE: The database failed.",
 };
 
 thread_local result lastResult = E_SUCCESS;
+thread_local std::string databaseMessage;
 
 } // namespace
 
@@ -40,7 +44,14 @@ const char* GetErrorMessage(result r)
 {
     if (r < 0 || r >= E_RESULT_COUNT)
         return "E_UNKNOWN: Unknown result code.";
+    if (r == E_DATABASE && !databaseMessage.empty())
+        return databaseMessage.c_str();
     return kMessages[r];
+}
+
+void SetDatabaseErrorMessage(const char* message)
+{
+    databaseMessage = message ? message : "";
 }
 
 result GetLastResult()

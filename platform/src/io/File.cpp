@@ -134,6 +134,11 @@ result File::OpenReplacement(bool readable)
     return r;
 }
 
+result File::Close()
+{
+    return Commit();
+}
+
 result File::Commit()
 {
     if (file_ == nullptr)
