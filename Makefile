@@ -1,9 +1,13 @@
 # Entry points: `make test` builds and tests the release and sanitizer builds; `make run` builds the
-# release preset and starts the calculator in a window.
+# release preset and starts the calculator in a window; `make fuzz` builds the libFuzzer targets with
+# clang and runs each for FUZZ_SECONDS on all cores (corpora grow in build/fuzz/corpus/, crashes land
+# in build/fuzz/artifacts/).
 JOBS ?= $(shell nproc)
 PRESETS := release asan
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := $(sort $(basename $(notdir $(wildcard tests/fuzz/*_fuzz.cpp))))
 
-.PHONY: test run deps check-layers build-% test-% clean
+.PHONY: test run fuzz deps check-layers build-% test-% clean
 
 test: deps check-layers $(addprefix test-,$(PRESETS))
 
@@ -22,6 +26,20 @@ test-%: build-%
 
 run: build-release
 	build/release/tallix
+
+fuzz: deps
+	cmake -S . -B build/fuzz -DTALLIX_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	cmake --build build/fuzz --target fuzz_targets -j $(JOBS)
+	@for target in $(FUZZ_TARGETS); do \
+	  mkdir -p build/fuzz/corpus/$$target build/fuzz/artifacts/$$target; \
+	  echo "fuzzing $$target for $(FUZZ_SECONDS) s"; \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/fuzz/lsan.supp \
+	    build/fuzz/tests/fuzz/$$target build/fuzz/corpus/$$target tests/fuzz/seeds/$$target \
+	    -fork=$(JOBS) -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=build/fuzz/artifacts/$$target/ \
+	    -print_final_stats=1 2>build/fuzz/$$target.log || { tail -40 build/fuzz/$$target.log; exit 1; }; \
+	  grep -E 'stat::number_of_executed_units|INFO: fuzzed for|DONE' build/fuzz/$$target.log | tail -2; \
+	done
 
 clean:
 	rm -rf build

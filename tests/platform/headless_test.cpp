@@ -75,6 +75,18 @@ TEST(ScriptTest, EveryCommandParses)
     EXPECT_EQ(commands[14].line, 15);
 }
 
+TEST(ScriptTest, LinesOfOnlyBlanksOfAnyKindAreSkipped)
+{
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(ParseScript({"\f", "\v \t", " \r", "\fdump\v", "tap\f1\v2"}, commands, error)) << error;
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].kind, CommandKind::Dump);
+    EXPECT_EQ(commands[0].line, 4);
+    EXPECT_EQ(commands[1].x, 1);
+    EXPECT_EQ(commands[1].y, 2);
+}
+
 TEST(ScriptTest, AMalformedScriptQueuesNothing)
 {
     HeadlessHost host;

@@ -26,10 +26,12 @@ struct SyntaxError
 
 std::string Trim(const std::string& text)
 {
-    size_t first = text.find_first_not_of(" \t\r");
+    // The blanks are those that split words, so a line of form feeds counts as empty.
+    const char* const blanks = " \t\r\f\v";
+    size_t first = text.find_first_not_of(blanks);
     if (first == std::string::npos)
         return std::string();
-    size_t last = text.find_last_not_of(" \t\r");
+    size_t last = text.find_last_not_of(blanks);
     return text.substr(first, last - first + 1);
 }
 
