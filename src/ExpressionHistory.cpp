@@ -3,6 +3,7 @@
 #include <osp/Io.h>
 #include <osp/System.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Osp::Base;
@@ -78,24 +79,25 @@ std::vector<String> ExpressionHistory::List_OfCalculatorType(int CalculatorType)
     return ofType;
 }
 
-int ExpressionHistory::Get_IndexOfNewest(const std::vector<String>& Names)
+int ExpressionHistory::Get_IndexOfNewest(const std::vector<String>& Names, long long NowTicks)
 {
+    const unsigned long long latest =
+        static_cast<unsigned long long>(std::max(0LL, NowTicks)) + FUTURE_TOLERANCE_MS;
     int newest = -1;
+    int lastUndated = -1;
     unsigned long long newestTicks = 0;
     for (int i = 0; i < static_cast<int>(Names.size()); ++i)
     {
         unsigned long long ticks = 0;
         if (!Get_Ticks(Names[i], ticks))
-            continue;
-        if (newest < 0 || ticks >= newestTicks)
+            lastUndated = i;
+        else if (ticks <= latest && (newest < 0 || ticks >= newestTicks))
         {
             newest = i;
             newestTicks = ticks;
         }
     }
-    if (newest < 0 && !Names.empty())
-        newest = static_cast<int>(Names.size()) - 1;
-    return newest;
+    return newest >= 0 ? newest : lastUndated;
 }
 
 bool ExpressionHistory::Read_Header(const String& Name, Header& Into)
@@ -132,19 +134,43 @@ ByteBuffer* ExpressionHistory::ReadN(const String& Name)
 
 bool ExpressionHistory::Write(const ByteBuffer& Snapshot)
 {
+    String name;
+    return Write_Session(Snapshot, name);
+}
+
+bool ExpressionHistory::Write_Session(const ByteBuffer& Snapshot, String& SessionName)
+{
+    if (SessionName.IsEmpty())
+        SessionName = Get_FreeName();
+    return Write_File(Get_Path(SessionName), Snapshot);
+}
+
+void ExpressionHistory::Remove_StaleTemporaries()
+{
+    std::string folder;
+    if (!IsFailed(Osp::Io::ToRealPath(String(FolderPath_of_ExpressionHistory), folder)))
+        Osp::Io::RemoveStaleTemporaries(folder, Osp::Io::STALE_TEMPORARY_SECONDS);
+}
+
+String ExpressionHistory::Get_FreeName()
+{
     long long ticks = 0;
     Osp::System::SystemTime::GetTicks(ticks);
-    String path = Get_Path(Get_Name(ticks));
     // A second save within the same millisecond takes the next free name.
-    while (Osp::Io::File::IsFileExist(path))
-        path = Get_Path(Get_Name(++ticks));
+    while (Osp::Io::File::IsFileExist(Get_Path(Get_Name(ticks))))
+        ++ticks;
+    return Get_Name(ticks);
+}
+
+bool ExpressionHistory::Write_File(const String& Path, const ByteBuffer& Snapshot)
+{
     Osp::Io::File file;
-    result written = file.Construct(path, String("w"), true);
+    result written = file.Construct(Path, String("w"), true);
     if (!IsFailed(written))
         written = file.Write(Snapshot);
     if (IsFailed(written))
     {
-        AppLogException("Error........ writing the history file %s: %s", path.ToUtf8().c_str(),
+        AppLogException("Error........ writing the history file %s: %s", Path.ToUtf8().c_str(),
                         GetErrorMessage(written));
         return false;
     }

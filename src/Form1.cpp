@@ -474,6 +474,9 @@ void Form1::OnActionPerformed(const Control&, int actionId)
         return;
     pCalculatorLED->Draw_Middle_Region(false);
     pCalculatorLED->Draw_Lower_Region(true);
+    // A browsed expression is not the session's own until the browser closes.
+    if (pHost && !pPopup_ExpressionHistory)
+        pHost->Keep_Session();
 }
 
 bool Form1::Dispatch(int actionId)
@@ -876,8 +879,10 @@ void Form1::List_ExpressionFiles()
     Delete_FileNames();
     arExpressionFileName = new ArrayListT<String>;
     arExpressionFileName->Construct(10);
+    String session = pHost ? pHost->Get_SessionFileName() : String();
     for (const String& name : ExpressionHistory::List_OfCalculatorType(pCalculator->current_CalculatorType))
-        arExpressionFileName->Add(name);
+        if (name != session)
+            arExpressionFileName->Add(name);
     currentIndex = arExpressionFileName->GetCount();
 }
 

@@ -4,6 +4,10 @@
 #include "Form_Graph_EquationList.h"
 #include "Form_Settings.h"
 
+#include <osp/System.h>
+
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -69,6 +73,18 @@ void Tallix_GraphEdition::Keep_ClickSoundVolume(int Volume)
     Volume_Of_ClickSound = Volume;
 }
 
+String Tallix_GraphEdition::Get_SessionFileName() const
+{
+    return SessionFileName;
+}
+
+void Tallix_GraphEdition::Keep_Session()
+{
+    Save_SettingsIfChanged();
+    if (pHistorySave)
+        pHistorySave->Request();
+}
+
 // ---- start --------------------------------------------------------------------------------------
 
 bool Tallix_GraphEdition::OnAppInitializing(AppRegistry& appRegistry)
@@ -97,10 +113,15 @@ bool Tallix_GraphEdition::OnAppInitializing(AppRegistry& appRegistry)
     else
         Restore_Settings(appRegistry);
 
+    ExpressionHistory::Remove_StaleTemporaries();
     CalculatorLED* display = pForm1->Get_CalculatorLED_Instance();
     if (display)
         Load_Equation_From_EquationHistory(*display, -1, true);
     pForm1->Change_FrontFace_AccordingToCalculatorType();
+    Copy_DisplaySettingsIntoEngine();
+    Get_RegistryValues(SavedSettings);
+    pHistorySave = std::make_unique<iThrottledSave>(
+        [this] { Save_EquationIn_EqHistory(pCalculator, pCalculator->CDH); });
     return true;
 }
 
@@ -200,7 +221,7 @@ bool Tallix_GraphEdition::Save_EquationIn_EqHistory(Calc* pCalc, CalculatorDataH
         return false;
     }
     snapshot->Flip();
-    return ExpressionHistory::Write(*snapshot);
+    return ExpressionHistory::Write_Session(*snapshot, SessionFileName);
 }
 
 bool Tallix_GraphEdition::Load_Equation_From_EquationHistory(CalculatorLED& display, int EquationIndex,
@@ -209,7 +230,9 @@ bool Tallix_GraphEdition::Load_Equation_From_EquationHistory(CalculatorLED& disp
     std::vector<String> names;
     if (!ExpressionHistory::List(names))
         return false;
-    int index = EquationIndex == -1 ? ExpressionHistory::Get_IndexOfNewest(names) : EquationIndex;
+    long long now = 0;
+    Osp::System::SystemTime::GetTicks(now);
+    int index = EquationIndex == -1 ? ExpressionHistory::Get_IndexOfNewest(names, now) : EquationIndex;
     if (index < 0 || index >= static_cast<int>(names.size()))
         return false;
     std::unique_ptr<ByteBuffer> snapshot(ExpressionHistory::ReadN(names[index]));
@@ -241,6 +264,8 @@ bool Tallix_GraphEdition::OnAppTerminating(AppRegistry& appRegistry, bool)
 {
     if (!pCalculator)
         return true;
+    if (pHistorySave)
+        pHistorySave->Cancel();
     Save_EquationIn_EqHistory(pCalculator, pCalculator->CDH);
     Save_Settings(appRegistry);
     return true;
@@ -257,6 +282,20 @@ void Tallix_GraphEdition::Save_Settings(AppRegistry& appRegistry)
     r = appRegistry.Save();
     if (IsFailed(r))
         AppLogException("Error........ %s", GetErrorMessage(r));
+    Get_RegistryValues(SavedSettings);
+}
+
+// Writes the registry as soon as a setting differs from what was last written or read.
+void Tallix_GraphEdition::Save_SettingsIfChanged()
+{
+    AppRegistry* registry = GetAppRegistry();
+    if (!registry || !pCalculator)
+        return;
+    Copy_DisplaySettingsIntoEngine();
+    int values[REGISTRY_KEY_COUNT];
+    Get_RegistryValues(values);
+    if (!std::equal(std::begin(values), std::end(values), std::begin(SavedSettings)))
+        Save_Settings(*registry);
 }
 
 void Tallix_GraphEdition::Copy_DisplaySettingsIntoEngine()
@@ -272,7 +311,7 @@ void Tallix_GraphEdition::Copy_DisplaySettingsIntoEngine()
         Volume_Of_ClickSound = pForm1->pClickSound->Get_Volume();
 }
 
-void Tallix_GraphEdition::Write_Registry(AppRegistry& appRegistry)
+void Tallix_GraphEdition::Get_RegistryValues(int (&Values)[REGISTRY_KEY_COUNT])
 {
     const Calc& engine = *pCalculator;
     const int values[REGISTRY_KEY_COUNT] = {engine.current_CalculatorType,
@@ -285,6 +324,13 @@ void Tallix_GraphEdition::Write_Registry(AppRegistry& appRegistry)
                                             engine.OM_For_CalculatorLED,
                                             engine.MaxDecimalDigits_For_CalculatorLED,
                                             Volume_Of_ClickSound};
+    std::copy(std::begin(values), std::end(values), std::begin(Values));
+}
+
+void Tallix_GraphEdition::Write_Registry(AppRegistry& appRegistry)
+{
+    int values[REGISTRY_KEY_COUNT];
+    Get_RegistryValues(values);
     for (int i = 0; i < REGISTRY_KEY_COUNT; ++i)
         appRegistry.Add(RegistryKeys[i], values[i]);
 }
@@ -350,6 +396,7 @@ void Tallix_GraphEdition::OnUserEventReceivedN(RequestId requestId, IList* pArgs
         default:
             break;
         }
+        Save_SettingsIfChanged();
     }
     if (pArgs)
     {

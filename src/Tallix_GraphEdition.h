@@ -7,11 +7,14 @@
 #include "ExpressionHistory.h"
 #include "Miscellaneous.h"
 #include "iCalculatorHost.h"
+#include "iThrottledSave.h"
 
 #include "SpeedUP_Functions.h"
 
 #include <osp/App.h>
 #include <osp/Base.h>
+
+#include <memory>
 
 class Form1;
 class Form_Settings;
@@ -70,6 +73,8 @@ public:
 
     Orvane::SpeedUP_Functions* Get_BitmapLoader() override;
     void Keep_ClickSoundVolume(int Volume) override;
+    void Keep_Session() override;
+    Osp::Base::String Get_SessionFileName() const override;
 
     int Volume_Of_ClickSound;
     Orvane::SpeedUP_Functions* pSUF;
@@ -81,6 +86,8 @@ public:
     bool FormLoading;
     result r;
     Osp::Base::String RegistryKeys[REGISTRY_KEY_COUNT];
+    // The history file this run writes, named at its first save.
+    Osp::Base::String SessionFileName;
 
 private:
     void Restore_Settings(Osp::App::AppRegistry& appRegistry);
@@ -88,6 +95,8 @@ private:
     void Write_Registry(Osp::App::AppRegistry& appRegistry);
     // Writes the ten keys, replacing any stored before, and saves the registry.
     void Save_Settings(Osp::App::AppRegistry& appRegistry);
+    void Get_RegistryValues(int (&Values)[REGISTRY_KEY_COUNT]);
+    void Save_SettingsIfChanged();
     void Copy_DisplaySettingsIntoEngine();
     void Clear_Expression();
 
@@ -101,4 +110,7 @@ private:
     // Creates the equation list (and with it the graph paper) and adds it to the frame.
     void Create_EquationList();
     void Print_Array();
+
+    std::unique_ptr<iThrottledSave> pHistorySave;
+    int SavedSettings[REGISTRY_KEY_COUNT] = {};
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <osp/Base.h>
+
 namespace Orvane
 {
 class SpeedUP_Functions;
@@ -14,4 +16,10 @@ public:
     virtual Orvane::SpeedUP_Functions* Get_BitmapLoader() = 0;
     // Keeps the click volume the screen had when it closed, for the registry.
     virtual void Keep_ClickSoundVolume(int Volume) = 0;
+    // After a handled key: keeps the expression and the settings on disk, so that a crash loses at
+    // most the last second of typing.
+    virtual void Keep_Session() = 0;
+    // The history file this run keeps its own expression in ("" before the first save); the history
+    // browser leaves it out, as it holds what the display shows, not a stored expression.
+    virtual Osp::Base::String Get_SessionFileName() const = 0;
 };

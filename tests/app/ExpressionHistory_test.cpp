@@ -122,7 +122,7 @@ TEST_F(ExpressionHistoryTest, NamesStandForTickCounts)
     EXPECT_EQ(ExpressionHistory::Get_Path(String("5.CDH")).ToUtf8(), "/Home/ExpressionHistory/5.CDH");
 }
 
-TEST_F(ExpressionHistoryTest, TheNewestIsTheLargestTickCountOrElseTheLastListed)
+TEST_F(ExpressionHistoryTest, TheNewestIsTheLargestTickCountNotInTheFutureOrElseTheLastListed)
 {
     const struct
     {
@@ -136,13 +136,21 @@ TEST_F(ExpressionHistoryTest, TheNewestIsTheLargestTickCountOrElseTheLastListed)
         {{"1000.CDH", "999.CDH"}, 0},
         {{"9.CDH", "old.CDH"}, 0},
         {{"old.CDH", "older.CDH"}, 1},
+        // names ahead of the clock (now is 1234567890123): up to a day counts, beyond is ignored
+        {{"1234567890123.CDH", "9999999999999999999.CDH"}, 0},
+        {{"9999999999999999999.CDH", "1234567890000.CDH"}, 1},
+        {{"1234567890123.CDH", "1234654290123.CDH"}, 1},
+        {{"1234567890123.CDH", "1234654290124.CDH"}, 0},
+        {{"9999999999999999999.CDH"}, -1},
+        {{"old.CDH", "9999999999999999999.CDH"}, 0},
     };
     for (const auto& c : cases)
     {
         std::vector<String> names;
         for (const char* name : c.names)
             names.push_back(String(name));
-        EXPECT_EQ(ExpressionHistory::Get_IndexOfNewest(names), c.newest) << testing::PrintToString(c.names);
+        EXPECT_EQ(ExpressionHistory::Get_IndexOfNewest(names, FIXED_TICKS), c.newest)
+            << testing::PrintToString(c.names);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -337,9 +338,13 @@ protected:
     {
         res_ = FindResources();
         ASSERT_FALSE(res_.empty()) << "the build's Res/ folder was not found";
-        data_ = std::filesystem::temp_directory_path() /
-                ("tallix-app-" + std::to_string(getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // The calculator syncs each save to disk, often; in memory that costs nothing.
+        std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                         ? std::filesystem::path("/dev/shm")
+                                         : std::filesystem::temp_directory_path();
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '_');
+        data_ = base / ("tallix-app-" + std::to_string(getpid()) + "-" + test);
         std::filesystem::remove_all(data_);
         std::filesystem::create_directories(data_);
         Osp::Io::SetRoots({res_.string(), data_.string()});

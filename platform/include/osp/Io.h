@@ -38,6 +38,11 @@ bool IsReadOnlyPath(const Base::String& virtualPath);
 // Writes bytes to a real path whole or not at all: a temporary file beside the target, synced
 // to disk, then renamed over it.
 result WriteFileAtomically(const std::string& realPath, const std::string& bytes);
+// Removes from the real folder the temporary files that such writes leave behind when the program
+// is killed (".<name>.tmpXXXXXX", regular files only) once they are older than olderThanSeconds;
+// returns how many were removed. Nothing else is touched.
+int RemoveStaleTemporaries(const std::string& realDir, long long olderThanSeconds);
+constexpr long long STALE_TEMPORARY_SECONDS = 60;
 
 // Upper bounds, in bytes, of what each kind of reader takes in.
 constexpr long long REGISTRY_BYTES_MAX = 1LL << 20;

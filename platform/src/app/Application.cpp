@@ -70,6 +70,8 @@ result Application::Run(Application& app)
 {
     EventLoop& loop = EventLoop::Get();
     loop.Reset();
+    StopSignals stopSignals;
+    Io::RemoveStaleTemporaries(Io::GetRoots().dataDir, Io::STALE_TEMPORARY_SECONDS);
     auto registry = std::make_unique<AppRegistry>();
     registry->Construct(RegistryPath());
     auto frame = std::make_unique<Ui::Controls::Frame>();

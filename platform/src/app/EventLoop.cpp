@@ -1,5 +1,7 @@
 #include "EventLoop.h"
 
+#include <csignal>
+
 #include <chrono>
 
 namespace Osp
@@ -91,6 +93,11 @@ void EventLoop::Run(const std::function<bool()>& done)
     ++depth_;
     while (!quitting_ && !done())
     {
+        if (StopSignals::Received() != 0)
+        {
+            quitting_ = true;
+            break;
+        }
         if (RunOne())
             continue;
         RepaintIfPending();
@@ -102,6 +109,57 @@ void EventLoop::Run(const std::function<bool()>& done)
             quitting_ = true;
     }
     --depth_;
+}
+
+namespace
+{
+
+constexpr int STOP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int STOP_SIGNAL_COUNT = sizeof STOP_SIGNALS / sizeof STOP_SIGNALS[0];
+volatile std::sig_atomic_t stopSignal = 0;
+struct sigaction previousActions[STOP_SIGNAL_COUNT];
+bool installed[STOP_SIGNAL_COUNT];
+
+void OnStopSignal(int number)
+{
+    stopSignal = number;
+    for (int i = 0; i < STOP_SIGNAL_COUNT; ++i)
+    {
+        const struct sigaction& before = previousActions[i];
+        if (STOP_SIGNALS[i] == number && !(before.sa_flags & SA_SIGINFO) && before.sa_handler != SIG_DFL &&
+            before.sa_handler != SIG_IGN)
+            before.sa_handler(number);
+    }
+}
+
+} // namespace
+
+StopSignals::StopSignals()
+{
+    stopSignal = 0;
+    struct sigaction action = {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (int i = 0; i < STOP_SIGNAL_COUNT; ++i)
+    {
+        installed[i] = false;
+        if (sigaction(STOP_SIGNALS[i], nullptr, &previousActions[i]) != 0 ||
+            previousActions[i].sa_handler == SIG_IGN)
+            continue;
+        installed[i] = sigaction(STOP_SIGNALS[i], &action, nullptr) == 0;
+    }
+}
+
+StopSignals::~StopSignals()
+{
+    for (int i = 0; i < STOP_SIGNAL_COUNT; ++i)
+        if (installed[i])
+            sigaction(STOP_SIGNALS[i], &previousActions[i], nullptr);
+}
+
+int StopSignals::Received()
+{
+    return stopSignal;
 }
 
 void EventLoop::Reset()

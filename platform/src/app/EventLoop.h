@@ -31,6 +31,19 @@ public:
     virtual void Sleep(long milliseconds) = 0;
 };
 
+// While one lives, SIGINT, SIGTERM and SIGHUP ask the loop to quit, so the application's exit work
+// runs; a signal that was ignored stays ignored, and a handler that was there before still runs.
+class StopSignals
+{
+public:
+    StopSignals();
+    ~StopSignals();
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+    // The signal that asked to stop, or 0.
+    static int Received();
+};
+
 // Runs queued tasks, then due timers, then a pending repaint, then asks the host for more.
 class EventLoop
 {

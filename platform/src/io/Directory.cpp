@@ -17,20 +17,13 @@ namespace Io
 namespace
 {
 
-// Temporary files of replacing writes (".name.tmpXXXXXX") are no entries of their own.
-bool IsReplacementTemporary(const std::string& name)
-{
-    size_t mark = name.rfind(".tmp");
-    return name.size() > 1 && name[0] == '.' && mark != std::string::npos && mark > 0 &&
-           name.size() - mark == 10;
-}
-
 std::vector<DirEntry> ListFolder(DIR* dir, const std::string& realPath)
 {
     std::vector<std::pair<std::string, DirEntry>> named;
     while (dirent* item = readdir(dir))
     {
         std::string name = item->d_name;
+        // Temporary files of replacing writes are no entries of their own.
         if (name == "." || name == ".." || IsReplacementTemporary(name))
             continue;
         struct stat info;

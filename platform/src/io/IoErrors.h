@@ -18,6 +18,8 @@ bool IsRootPath(const Base::String& virtualPath);
 std::string SplitDirectory(const std::string& realPath, std::string& fileName);
 // Creates an empty temporary file beside realPath, open for writing as fd.
 result CreateTemporaryBeside(const std::string& realPath, std::string& tempPath, int& fd);
+// Whether a file name is one CreateTemporaryBeside makes (".<name>.tmpXXXXXX").
+bool IsReplacementTemporary(const std::string& name);
 // Syncs fd to disk and renames tempPath over realPath (fd stays open).
 result SyncAndRename(int fd, const std::string& tempPath, const std::string& realPath);
 

@@ -3,7 +3,10 @@
 #include <osp/Io.h>
 
 #include <array>
+#include <cctype>
 #include <cerrno>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -196,6 +199,21 @@ std::string SplitDirectory(const std::string& realPath, std::string& fileName)
     return slash == 0 ? "/" : realPath.substr(0, slash);
 }
 
+bool IsReplacementTemporary(const std::string& name)
+{
+    const std::string mark = ".tmp";
+    const size_t uniqueLength = 6;
+    if (name.size() < 1 + 1 + mark.size() + uniqueLength || name[0] != '.')
+        return false;
+    size_t at = name.size() - uniqueLength - mark.size();
+    if (name.compare(at, mark.size(), mark) != 0)
+        return false;
+    for (size_t i = at + mark.size(); i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
 result CreateTemporaryBeside(const std::string& realPath, std::string& tempPath, int& fd)
 {
     std::string fileName;
@@ -249,6 +267,31 @@ result WriteFileAtomically(const std::string& realPath, const std::string& bytes
     if (IsFailed(r))
         unlink(tempPath.c_str());
     return r;
+}
+
+int RemoveStaleTemporaries(const std::string& realDir, long long olderThanSeconds)
+{
+    DIR* dir = opendir(realDir.c_str());
+    if (dir == nullptr)
+        return 0;
+    int removed = 0;
+    time_t now = time(nullptr);
+    while (dirent* item = readdir(dir))
+    {
+        std::string name = item->d_name;
+        struct stat info;
+        if (!IsReplacementTemporary(name) ||
+            fstatat(dirfd(dir), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+            now - info.st_mtime < olderThanSeconds)
+            continue;
+        if (unlinkat(dirfd(dir), name.c_str(), 0) == 0)
+        {
+            AppLog("Removed the stale temporary file %s/%s", realDir.c_str(), name.c_str());
+            ++removed;
+        }
+    }
+    closedir(dir);
+    return removed;
 }
 
 } // namespace Io

@@ -1,0 +1,4 @@
+# Whole-program checks of the calculator: special files where it reads, kills while it saves.
+add_test(NAME robust_special_files
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/robust/special_files.sh $<TARGET_FILE:tallix> ${CMAKE_BINARY_DIR}/Res)
+add_test(NAME robust_kill_during_save COMMAND ${PROJECT_SOURCE_DIR}/tests/robust/kill_during_save.sh $<TARGET_FILE:tallix> 6)
