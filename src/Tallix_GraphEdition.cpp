@@ -212,7 +212,9 @@ void Tallix_GraphEdition::Restore_Settings(AppRegistry& appRegistry)
 bool Tallix_GraphEdition::Save_EquationIn_EqHistory(Calc* pCalc, CalculatorDataHolder& store)
 {
     String error;
-    if (!pCalc || store.GetCount(error) == 0)
+    // An empty expression gets no file of its own; one this session wrote earlier is emptied, so
+    // that the next start finds what the display showed last.
+    if (!pCalc || (store.GetCount(error) == 0 && SessionFileName.IsEmpty()))
         return true;
     std::unique_ptr<ByteBuffer> snapshot(pCalc->To_ByteBufferN(store));
     if (!snapshot)

@@ -74,6 +74,22 @@ TEST_F(SessionTest, HandledKeysKeepTheExpressionInOneFileAtMostOnceASecond)
     EXPECT_NE(SessionFile(), expected[2]) << "the exit save writes the last keys into the same file";
 }
 
+TEST_F(SessionTest, WhatTheDisplayShowedLastIsWhatTheNextStartShows)
+{
+    RunApp([](Driver& run) { run.Keys("1 2"); });
+    RunApp(
+        [](Driver& run)
+        {
+            run.Keys("3 4");
+            run.Wait(1000);
+            run.LongPressKey(KeyId("C"));
+        });
+    Screen restarted;
+    RunApp([&](Driver& run) { run.Look(restarted); });
+    EXPECT_EQ(restarted.Led().middle, "") << "the cleared session, not the one before it";
+    EXPECT_EQ(HistoryFiles().size(), 2u);
+}
+
 TEST_F(SessionTest, TheBrowserDoesNotListTheSessionsOwnFile)
 {
     RunApp([](Driver& run) { run.Keys("4 2"); });

@@ -73,7 +73,7 @@ void CheckNames(const std::vector<String>& names, long long now)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    Osp::Base::Log::SetEchoToStderr(false);
+    Osp::Base::Log::SetTerminal(Osp::Base::Log::TERMINAL_SILENT);
     fuzz::Scratch();
     return 0;
 }

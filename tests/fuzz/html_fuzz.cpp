@@ -32,7 +32,7 @@ void CheckLayout(const WebPage& page, int width)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    Osp::Base::Log::SetEchoToStderr(false);
+    Osp::Base::Log::SetTerminal(Osp::Base::Log::TERMINAL_SILENT);
     return 0;
 }
 

@@ -27,7 +27,7 @@ public:
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    Osp::Base::Log::SetEchoToStderr(false);
+    Osp::Base::Log::SetTerminal(Osp::Base::Log::TERMINAL_SILENT);
     return 0;
 }
 

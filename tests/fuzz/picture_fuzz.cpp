@@ -35,7 +35,7 @@ void Decode(const Osp::Media::Image& image, bool scaled)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    Osp::Base::Log::SetEchoToStderr(false);
+    Osp::Base::Log::SetTerminal(Osp::Base::Log::TERMINAL_SILENT);
     fuzz::Scratch();
     return 0;
 }

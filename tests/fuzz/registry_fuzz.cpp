@@ -31,7 +31,7 @@ std::string Resaved(const std::filesystem::path& path)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    Osp::Base::Log::SetEchoToStderr(false);
+    Osp::Base::Log::SetTerminal(Osp::Base::Log::TERMINAL_SILENT);
     fuzz::Scratch();
     return 0;
 }

@@ -174,6 +174,9 @@ TEST_F(ImageTest, DecodeFailuresReturnNullAndSayWhy)
     std::string header = whole.substr(0, 33);
     header.replace(16, 8, std::string("\0\0\x42\x68\0\0\0\x64", 8));
     WriteReal((base / "data/Home/huge.png").string(), header);
+    // A Huffman table of 512 codes, twice what a JPEG decoder's table holds.
+    WriteReal((base / "data/Home/huffman.jpg").string(),
+              std::string("\xFF\xD8\xFF\xC4\x00\x13\x00", 7) + std::string(16, '\x20'));
 
     struct Case
     {
@@ -181,10 +184,11 @@ TEST_F(ImageTest, DecodeFailuresReturnNullAndSayWhy)
         result expected;
     };
     const Case cases[] = {
-        {"/Res/missing.png", E_FILE_NOT_FOUND}, {"/Home/text.png", E_INVALID_FORMAT},
-        {"/Home/empty.png", E_INVALID_FORMAT},  {"/Home/cut.png", E_INVALID_FORMAT},
-        {"/Home/huge.png", E_OUT_OF_MEMORY},    {"/Home/../etc/passwd", E_ILLEGAL_ACCESS},
-        {"/etc/passwd", E_ILLEGAL_ACCESS},      {"/Home", E_FILE_NOT_FOUND},
+        {"/Res/missing.png", E_FILE_NOT_FOUND},  {"/Home/text.png", E_INVALID_FORMAT},
+        {"/Home/empty.png", E_INVALID_FORMAT},   {"/Home/cut.png", E_INVALID_FORMAT},
+        {"/Home/huge.png", E_OUT_OF_MEMORY},     {"/Home/../etc/passwd", E_ILLEGAL_ACCESS},
+        {"/etc/passwd", E_ILLEGAL_ACCESS},       {"/Home", E_FILE_NOT_FOUND},
+        {"/Home/huffman.jpg", E_INVALID_FORMAT},
     };
     for (const Case& c : cases)
     {

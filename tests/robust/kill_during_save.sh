@@ -67,11 +67,12 @@ is_version() {
 
 killed=0
 saved=0
+torn=0
 for ((run = 1; run <= runs; run++)); do
   data="$work/kill$run"
   cp -a "$work/base" "$data"
   delay=$((duration * (30 + RANDOM % 80) / 100))
-  run_program "$work/session.txt" "$data" &
+  "$program" --headless --script "$work/session.txt" --data-dir "$data" >"$data.out" 2>"$data.err" &
   pid=$!
   sleep "$((delay / 1000)).$(printf %03d $((delay % 1000)))"
   kill -KILL "$pid" 2>/dev/null && killed=$((killed + 1))
@@ -84,7 +85,10 @@ for ((run = 1; run <= runs; run++)); do
     name=${file#"$data"/}
     case "$name" in
       AppRegistry.txt | Log.txt) ;;
-      */.*.tmp?????? | .*.tmp??????) touch -d '2 minutes ago' "$file" ;;
+      */.*.tmp?????? | .*.tmp??????)
+        torn=$((torn + 1))
+        touch -d '2 minutes ago' "$file"
+        ;;
       Home/ExpressionHistory/*.CDH)
         if [ -f "$work/base/$name" ]; then
           cmp -s "$file" "$work/base/$name" || fail "$run" "$name was changed"
@@ -102,5 +106,6 @@ for ((run = 1; run <= runs; run++)); do
   leftovers=$(find "$data" -name '.*.tmp??????' | wc -l)
   [ "$leftovers" -eq 0 ] || fail "$run" "$leftovers stale temporary files were not removed"
 done
-echo "$runs runs, $killed killed before their end, $saved with a session file (seed $seed, a session takes ${duration} ms)"
+echo "$runs runs, $killed killed before their end, $saved with a session file, $torn killed in mid-write" \
+  "(seed $seed, a session takes ${duration} ms)"
 exit $failed

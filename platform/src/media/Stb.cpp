@@ -22,6 +22,7 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -38,9 +39,62 @@ void AppendBytes(void* context, void* data, int size)
     static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
 }
 
+// Whether the Huffman tables of a JPEG's DHT segment, read the way the decoder reads them, each hold
+// at most the 256 codes its tables have room for. The decoder does not check that count, so a
+// hostile file would write past them.
+bool HuffmanTablesFit(const unsigned char* bytes, size_t size, size_t at, long length)
+{
+    const size_t COUNTS = 16;
+    const int MAX_CODES = 256;
+    // Past the end of the file the decoder reads zeros.
+    while (length > 0 && at < size)
+    {
+        int codes = 0;
+        for (size_t i = at + 1; i <= at + COUNTS && i < size; ++i)
+            codes += bytes[i];
+        if (codes > MAX_CODES)
+            return false;
+        at += 1 + COUNTS + static_cast<size_t>(codes);
+        length -= static_cast<long>(1 + COUNTS) + codes;
+    }
+    return true;
+}
+
+// False for a JPEG with a Huffman table the decoder cannot hold; true for everything else.
+bool JpegTablesFit(const std::string& text)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    if (size < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+        return true;
+    size_t at = 2;
+    while (at + 4 <= size)
+    {
+        unsigned char marker = bytes[at + 1];
+        // Entropy-coded data, stuffed bytes, fill bytes and markers without a length are stepped over.
+        if (bytes[at] != 0xFF || marker == 0xFF)
+        {
+            ++at;
+            continue;
+        }
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
+        {
+            at += 2;
+            continue;
+        }
+        if (marker == 0xD9)
+            break;
+        size_t length = static_cast<size_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (marker == 0xC4 && !HuffmanTablesFit(bytes, size, at + 4, static_cast<long>(length) - 2))
+            return false;
+        at += 2 + std::max<size_t>(length, 2);
+    }
+    return true;
+}
+
 bool FitsStbLength(const std::string& bytes)
 {
-    return !bytes.empty() && bytes.size() <= static_cast<size_t>(INT_MAX);
+    return !bytes.empty() && bytes.size() <= static_cast<size_t>(INT_MAX) && JpegTablesFit(bytes);
 }
 
 } // namespace

@@ -31,6 +31,7 @@ constexpr int LINE_GAP = 4;
 constexpr int PARAGRAPH_GAP = 12;
 constexpr int ITEM_GAP = 6;
 constexpr int LIST_INDENT = 34;
+constexpr int MARKER_GAP = 8;
 constexpr int CELL_PADDING = 8;
 constexpr mchar NO_BREAK_SPACE = u'\u00a0';
 
@@ -396,7 +397,9 @@ private:
             const Font& font = fonts_.Get(Graphics::FONT_STYLE_PLAIN, style.size);
             marker.text = block.marker;
             marker.width = fonts_.Width(font, block.marker);
-            marker.x = left - 8 - marker.width;
+            // A wide marker ("10.") stays on the page and pushes its text to the right.
+            marker.x = std::max(WEB_MARGIN, left - MARKER_GAP - marker.width);
+            left = std::max(left, marker.x + marker.width + MARKER_GAP);
             marker.height = font.GetAscender() + font.GetDescender();
             marker.fontSize = style.size;
             marker.color = style.color;
