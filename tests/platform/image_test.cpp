@@ -177,6 +177,8 @@ TEST_F(ImageTest, DecodeFailuresReturnNullAndSayWhy)
     // A Huffman table of 512 codes, twice what a JPEG decoder's table holds.
     WriteReal((base / "data/Home/huffman.jpg").string(),
               std::string("\xFF\xD8\xFF\xC4\x00\x13\x00", 7) + std::string(16, '\x20'));
+    WriteReal((base / "data/Home/filled.jpg").string(),
+              std::string("\xFF\xFF\xD8\xFF\xC4\x00\x13\x00", 8) + std::string(16, '\x20'));
 
     struct Case
     {
@@ -188,7 +190,7 @@ TEST_F(ImageTest, DecodeFailuresReturnNullAndSayWhy)
         {"/Home/empty.png", E_INVALID_FORMAT},   {"/Home/cut.png", E_INVALID_FORMAT},
         {"/Home/huge.png", E_OUT_OF_MEMORY},     {"/Home/../etc/passwd", E_ILLEGAL_ACCESS},
         {"/etc/passwd", E_ILLEGAL_ACCESS},       {"/Home", E_FILE_NOT_FOUND},
-        {"/Home/huffman.jpg", E_INVALID_FORMAT},
+        {"/Home/huffman.jpg", E_INVALID_FORMAT}, {"/Home/filled.jpg", E_INVALID_FORMAT},
     };
     for (const Case& c : cases)
     {

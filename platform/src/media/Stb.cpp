@@ -65,9 +65,13 @@ bool JpegTablesFit(const std::string& text)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const size_t size = text.size();
-    if (size < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+    // The decoder takes fill bytes before the start marker too.
+    size_t at = 0;
+    while (at < size && bytes[at] == 0xFF)
+        ++at;
+    if (at == 0 || at >= size || bytes[at] != 0xD8)
         return true;
-    size_t at = 2;
+    ++at;
     while (at + 4 <= size)
     {
         unsigned char marker = bytes[at + 1];
