@@ -177,6 +177,9 @@ TEST_F(ImageTest, DecodeFailuresReturnNullAndSayWhy)
     // A Huffman table of 512 codes, twice what a JPEG decoder's table holds.
     WriteReal((base / "data/Home/huffman.jpg").string(),
               std::string("\xFF\xD8\xFF\xC4\x00\x13\x00", 7) + std::string(16, '\x20'));
+    // An image data chunk that claims two gigabytes in a file of a few dozen bytes.
+    std::string longChunk = whole.substr(0, 33) + std::string("\x7F\xFF\xFF\xF0IDATxx", 10);
+    WriteReal((base / "data/Home/long_chunk.png").string(), longChunk);
     WriteReal((base / "data/Home/filled.jpg").string(),
               std::string("\xFF\xFF\xD8\xFF\xC4\x00\x13\x00", 8) + std::string(16, '\x20'));
 
@@ -186,11 +189,12 @@ TEST_F(ImageTest, DecodeFailuresReturnNullAndSayWhy)
         result expected;
     };
     const Case cases[] = {
-        {"/Res/missing.png", E_FILE_NOT_FOUND},  {"/Home/text.png", E_INVALID_FORMAT},
-        {"/Home/empty.png", E_INVALID_FORMAT},   {"/Home/cut.png", E_INVALID_FORMAT},
-        {"/Home/huge.png", E_OUT_OF_MEMORY},     {"/Home/../etc/passwd", E_ILLEGAL_ACCESS},
-        {"/etc/passwd", E_ILLEGAL_ACCESS},       {"/Home", E_FILE_NOT_FOUND},
-        {"/Home/huffman.jpg", E_INVALID_FORMAT}, {"/Home/filled.jpg", E_INVALID_FORMAT},
+        {"/Res/missing.png", E_FILE_NOT_FOUND},     {"/Home/text.png", E_INVALID_FORMAT},
+        {"/Home/empty.png", E_INVALID_FORMAT},      {"/Home/cut.png", E_INVALID_FORMAT},
+        {"/Home/huge.png", E_OUT_OF_MEMORY},        {"/Home/../etc/passwd", E_ILLEGAL_ACCESS},
+        {"/etc/passwd", E_ILLEGAL_ACCESS},          {"/Home", E_FILE_NOT_FOUND},
+        {"/Home/huffman.jpg", E_INVALID_FORMAT},    {"/Home/filled.jpg", E_INVALID_FORMAT},
+        {"/Home/long_chunk.png", E_INVALID_FORMAT},
     };
     for (const Case& c : cases)
     {

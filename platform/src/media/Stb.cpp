@@ -96,9 +96,31 @@ bool JpegTablesFit(const std::string& text)
     return true;
 }
 
+// False for a PNG with a chunk longer than the rest of the file: the decoder would reserve memory
+// for the length the chunk claims before finding the file too short.
+bool PngChunksFit(const std::string& text)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    const unsigned char SIGNATURE[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const size_t FRAME = 12;
+    if (size < sizeof SIGNATURE || std::memcmp(bytes, SIGNATURE, sizeof SIGNATURE) != 0)
+        return true;
+    for (size_t at = sizeof SIGNATURE; at + FRAME <= size;)
+    {
+        size_t length = static_cast<size_t>(bytes[at]) << 24 | static_cast<size_t>(bytes[at + 1]) << 16 |
+                        static_cast<size_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (length > size - at - FRAME)
+            return false;
+        at += FRAME + length;
+    }
+    return true;
+}
+
 bool FitsStbLength(const std::string& bytes)
 {
-    return !bytes.empty() && bytes.size() <= static_cast<size_t>(INT_MAX) && JpegTablesFit(bytes);
+    return !bytes.empty() && bytes.size() <= static_cast<size_t>(INT_MAX) && JpegTablesFit(bytes) &&
+           PngChunksFit(bytes);
 }
 
 } // namespace
