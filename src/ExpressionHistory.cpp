@@ -168,6 +168,8 @@ bool ExpressionHistory::Write_File(const String& Path, const ByteBuffer& Snapsho
     result written = file.Construct(Path, String("w"), true);
     if (!IsFailed(written))
         written = file.Write(Snapshot);
+    if (!IsFailed(written))
+        written = file.Close();
     if (IsFailed(written))
     {
         AppLogException("Error........ writing the history file %s: %s", Path.ToUtf8().c_str(),

@@ -237,4 +237,21 @@ TEST_F(ExpressionHistoryTest, AFolderThatIsAFileFailsTheWriteAndKeepsTheFile)
     EXPECT_FALSE(ExpressionHistory::List(names));
 }
 
+TEST_F(ExpressionHistoryTest, ASessionNameTakenByAFolderFailsTheWriteAndKeepsTheFolder)
+{
+    // The session's name is taken by a folder holding a file: the write fails and the folder is kept.
+    std::filesystem::create_directories(Folder() / "1234567890123.CDH");
+    std::ofstream(Folder() / "1234567890123.CDH" / "kept", std::ios::binary) << "kept";
+    ByteBuffer snapshot;
+    ASSERT_FALSE(IsFailed(snapshot.Construct(8)));
+    snapshot.SetInt(8);
+    snapshot.SetInt(0);
+    snapshot.Flip();
+    String session("1234567890123.CDH");
+    EXPECT_FALSE(ExpressionHistory::Write_Session(snapshot, session));
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"1234567890123.CDH"}));
+    std::ifstream in(Folder() / "1234567890123.CDH" / "kept", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "kept");
+}
+
 } // namespace
