@@ -1,5 +1,6 @@
 #include <osp/Io.h>
 #include <osp/UiControls.h>
+#include <osp/UiControlsInput.h>
 
 #include "TestApplication.h"
 
@@ -76,6 +77,40 @@ TEST(FormResourceTest, BuildsTheDescribedFormAndControls)
     EXPECT_NE(form.GetControl("inner", true), nullptr);
 }
 
+TEST(FormResourceTest, CheckButtonsAndEditFieldsTakeTheirState)
+{
+    TempRoots roots;
+    WriteForm(roots, "IDF_INPUT", R"({
+  "style": "NORMAL",
+  "controls": [
+    {"type": "CheckButton", "name": "plain", "bounds": [0, 0, 200, 60], "text": "Panel"},
+    {"type": "CheckButton", "name": "on", "bounds": [0, 60, 200, 60], "text": "Phone",
+     "checkStyle": "radio", "selected": true},
+    {"type": "EditField", "name": "empty", "bounds": [0, 120, 400, 70]},
+    {"type": "EditField", "name": "named", "bounds": [0, 190, 400, 70], "text": "graph",
+     "guide": "Image Name", "limit": 200}
+  ]
+})");
+    Form form;
+    ASSERT_EQ(form.Construct(String("IDF_INPUT")), E_SUCCESS);
+    auto* plain = dynamic_cast<CheckButton*>(form.GetControl("plain"));
+    auto* on = dynamic_cast<CheckButton*>(form.GetControl("on"));
+    auto* empty = dynamic_cast<EditField*>(form.GetControl("empty"));
+    auto* named = dynamic_cast<EditField*>(form.GetControl("named"));
+    ASSERT_TRUE(plain && on && empty && named);
+    EXPECT_EQ(plain->GetText(), String("Panel"));
+    EXPECT_FALSE(plain->IsSelected());
+    EXPECT_EQ(plain->GetStyle(), CHECK_BUTTON_STYLE_MARK);
+    EXPECT_TRUE(on->IsSelected());
+    EXPECT_EQ(on->GetStyle(), CHECK_BUTTON_STYLE_RADIO);
+    EXPECT_EQ(empty->GetText(), String(""));
+    EXPECT_EQ(empty->GetLimitLength(), EDIT_FIELD_DEFAULT_LIMIT);
+    EXPECT_EQ(named->GetText(), String("graph"));
+    EXPECT_EQ(named->GetGuideText(), String("Image Name"));
+    EXPECT_EQ(named->GetLimitLength(), 200);
+    EXPECT_EQ(named->GetBounds(), Rectangle(0, 190, 400, 70));
+}
+
 TEST(FormResourceTest, BadResourcesFailWithACodeAndALogLineNamingFileAndProblem)
 {
     struct Case
@@ -131,6 +166,27 @@ TEST(FormResourceTest, BadResourcesFailWithACodeAndALogLineNamingFileAndProblem)
          "\"controls\": [{\"type\": \"Web\", \"name\": \"w\", \"bounds\": [0,0,1,1]}]}]}",
          E_UNSUPPORTED_FORMAT, "controls[0].controls[0]: unknown control type \"Web\""},
         {"IDF_DEEP", nullptr, E_INVALID_FORMAT, "panels nested too deeply"},
+        // check buttons and edit fields
+        {"IDF_CHECK_NO_TEXT",
+         "{\"style\":\"NORMAL\",\"controls\":[{\"type\":\"CheckButton\",\"name\":\"c\",\"bounds\":[0,0,1,1]}]"
+         "}",
+         E_INVALID_FORMAT, "controls[0]: missing field \"text\""},
+        {"IDF_CHECK_STYLE",
+         "{\"style\":\"NORMAL\",\"controls\":[{\"type\":\"CheckButton\",\"name\":\"c\",\"bounds\":[0,0,1,1],"
+         "\"text\":\"\",\"checkStyle\":\"round\"}]}",
+         E_INVALID_FORMAT, "controls[0].checkStyle: expected mark, onoff or radio"},
+        {"IDF_CHECK_SELECTED",
+         "{\"style\":\"NORMAL\",\"controls\":[{\"type\":\"CheckButton\",\"name\":\"c\",\"bounds\":[0,0,1,1],"
+         "\"text\":\"\",\"selected\":1}]}",
+         E_INVALID_FORMAT, "controls[0].selected: expected true or false"},
+        {"IDF_EDIT_LIMIT",
+         "{\"style\":\"NORMAL\",\"controls\":[{\"type\":\"EditField\",\"name\":\"e\",\"bounds\":[0,0,1,1],"
+         "\"limit\":0}]}",
+         E_INVALID_FORMAT, "controls[0].limit: 0 is out of range"},
+        {"IDF_EDIT_GUIDE",
+         "{\"style\":\"NORMAL\",\"controls\":[{\"type\":\"EditField\",\"name\":\"e\",\"bounds\":[0,0,1,1],"
+         "\"guide\":[]}]}",
+         E_INVALID_FORMAT, "controls[0].guide: expected a text"},
         // numbers past the range of a double
         {"IDF_FAR_EXPONENT", "{\"style\":\"NORMAL\",\"controls\":[],\"orientation\":1e99999}",
          E_INVALID_FORMAT, "malformed JSON"},

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace Osp::Graphics;
 using namespace Osp::Media;
@@ -160,6 +162,78 @@ TEST_F(ImageTest, WritePngWritesTheWholeCanvas)
     EXPECT_EQ(Color::COLOR_RED, inside);
     EXPECT_EQ(0, outside.GetAlpha());
     EXPECT_EQ(E_FILE_NOT_FOUND, WritePng(canvas, (base / "nowhere/shot.png").string()));
+}
+
+uint32_t LittleEndianAt(const std::string& bytes, size_t at, int size)
+{
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+    return value;
+}
+
+// A 5 x 3 picture needs row padding; its top-left pixel is the last row in the file.
+TEST_F(ImageTest, BmpHasTheHeaderFieldsAViewerChecksAndPaddedBottomUpRows)
+{
+    Canvas canvas;
+    canvas.Construct(Rectangle(0, 0, 5, 3));
+    canvas.FillRectangle(Color(10, 20, 30), Rectangle(0, 0, 5, 3));
+    canvas.FillRectangle(Color(200, 100, 50), Rectangle(0, 0, 1, 1));
+    Bitmap bitmap;
+    bitmap.Construct(canvas, Rectangle(0, 0, 5, 3));
+    ASSERT_EQ(E_SUCCESS, image.EncodeToFile(bitmap, IMG_FORMAT_BMP, String("/Home/p.bmp"), false));
+    std::string bmp = ReadReal((base / "data/Home/p.bmp").string());
+    const size_t rowSize = 16;
+    ASSERT_EQ(54 + 3 * rowSize, bmp.size());
+    const std::pair<size_t, uint32_t> fields[] = {{2, static_cast<uint32_t>(bmp.size())},
+                                                  {10, 54},
+                                                  {14, 40},
+                                                  {18, 5},
+                                                  {22, 3},
+                                                  {30, 0},
+                                                  {34, 3 * rowSize}};
+    for (const auto& [at, value] : fields)
+        EXPECT_EQ(value, LittleEndianAt(bmp, at, 4)) << "offset " << at;
+    EXPECT_EQ(1u, LittleEndianAt(bmp, 26, 2));
+    EXPECT_EQ(24u, LittleEndianAt(bmp, 28, 2));
+    std::string topLeft = bmp.substr(54 + 2 * rowSize, 3);
+    EXPECT_EQ(std::string("\x32\x64\xC8", 3), topLeft);
+    EXPECT_EQ(std::string("\x1E\x14\x0A", 3), bmp.substr(54, 3));
+}
+
+// Byte 25 of a PNG is its colour type: 2 RGB, 6 RGBA.
+TEST_F(ImageTest, PngDropsTheAlphaChannelOnlyWhenEveryPixelIsOpaque)
+{
+    ASSERT_EQ(E_SUCCESS,
+              image.EncodeToFile(*MakeBlocks(), IMG_FORMAT_PNG, String("/Home/opaque.png"), false));
+    EXPECT_EQ(2, ReadReal((base / "data/Home/opaque.png").string())[25]);
+    Canvas canvas;
+    canvas.Construct(Rectangle(0, 0, 4, 4));
+    canvas.FillRectangle(Color::COLOR_WHITE, Rectangle(0, 0, 4, 4));
+    canvas.Clear(Rectangle(3, 3, 1, 1));
+    Bitmap bitmap;
+    bitmap.Construct(canvas, Rectangle(0, 0, 4, 4));
+    ASSERT_EQ(E_SUCCESS, image.EncodeToFile(bitmap, IMG_FORMAT_PNG, String("/Home/hole.png"), false));
+    EXPECT_EQ(6, ReadReal((base / "data/Home/hole.png").string())[25]);
+}
+
+// Every write goes through a temporary beside the target; none is left behind, and a refused
+// replacement keeps the old file.
+TEST_F(ImageTest, EncodingLeavesOnlyTheTargetInItsFolder)
+{
+    std::unique_ptr<Bitmap> blocks = MakeBlocks();
+    for (ImageFormat format : {IMG_FORMAT_PNG, IMG_FORMAT_JPG, IMG_FORMAT_BMP})
+        ASSERT_EQ(E_SUCCESS, image.EncodeToFile(*blocks, format, String("/Media/Images/same"), true));
+    fs::create_directories(base / "data/Media/Images/folder.png");
+    EXPECT_EQ(E_INVALID_ARG,
+              image.EncodeToFile(*blocks, IMG_FORMAT_PNG, String("/Media/Images/folder.png"), true));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(base / "data/Media/Images"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::string>{"folder.png", "same"}), names);
+    EXPECT_EQ("BM", ReadReal((base / "data/Media/Images/same").string()).substr(0, 2));
+    EXPECT_TRUE(fs::is_empty(base / "data/Media/Images/folder.png"));
 }
 
 // failures

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -80,6 +82,62 @@ TEST_F(IoTest, RootsMapToTheirRealFolders)
     EXPECT_TRUE(fs::is_directory(Data("Home")));
     EXPECT_TRUE(fs::is_directory(Data("Media/Images")));
     EXPECT_TRUE(fs::is_directory(Data("Storagecard/Media/Images")));
+}
+
+TEST_F(IoTest, APicturesFolderTakesOnlyThePhonePictures)
+{
+    std::string pictures = (base / "Pictures/Tallix").string();
+    SetRoots(Roots{(base / "res").string(), (base / "data").string(), pictures + "/"});
+    const std::pair<const char*, std::string> cases[] = {
+        {"/Media/Images/graph.png", pictures + "/graph.png"},
+        {"/Media/Images/", pictures},
+        {"/Storagecard/Media/Images/g.bmp", Data("Storagecard/Media/Images/g.bmp")},
+        {"/Home/x", Data("Home/x")},
+    };
+    for (const auto& [path, expected] : cases)
+    {
+        std::string real;
+        EXPECT_EQ(E_SUCCESS, ToRealPath(String(path), real)) << path;
+        EXPECT_EQ(expected, real) << path;
+    }
+    EXPECT_TRUE(fs::is_directory(pictures));
+    std::string real;
+    EXPECT_EQ(E_ILLEGAL_ACCESS, ToRealPath(String("/Media/Images/../x.png"), real));
+}
+
+// xdg-user-dir answers with a configured folder, with the home folder when none is set, or is missing.
+TEST_F(IoTest, TheUserPicturesFolderComesFromXdgElseHome)
+{
+    fs::path bin = base / "bin";
+    fs::create_directories(bin);
+    std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", (base / "home").c_str(), 1);
+    setenv("PATH", bin.c_str(), 1);
+    struct Case
+    {
+        const char* script;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"echo /srv/pics/", "/srv/pics"},
+        {"echo \"$HOME\"", (base / "home/Pictures").string()},
+        {"echo relative/pics", (base / "home/Pictures").string()},
+        {"exit 3", (base / "home/Pictures").string()},
+        {nullptr, (base / "home/Pictures").string()},
+    };
+    for (const Case& c : cases)
+    {
+        fs::remove(bin / "xdg-user-dir");
+        if (c.script)
+        {
+            std::ofstream(bin / "xdg-user-dir") << "#!/bin/sh\n" << c.script << "\n";
+            fs::permissions(bin / "xdg-user-dir", fs::perms::owner_all);
+        }
+        EXPECT_EQ(c.expected, UserPicturesFolder()) << (c.script ? c.script : "no program");
+    }
+    setenv("PATH", savedPath.c_str(), 1);
+    setenv("HOME", savedHome.c_str(), 1);
 }
 
 TEST_F(IoTest, PathsOutsideTheRootsOrClimbingOutAreRefused)

@@ -208,6 +208,14 @@ int RunDesktop(const Options& options, const std::string& dataDir, char* program
         std::cerr << program << ": no display is available (" << error << "); use --headless\n";
         return 1;
     }
+    // Without a data folder of its own, the desktop saves pictures where the user keeps them.
+    std::string pictures = options.dataDir.empty() ? Osp::Io::UserPicturesFolder() : "";
+    if (!pictures.empty())
+    {
+        Osp::Io::Roots roots = Osp::Io::GetRoots();
+        roots.picturesDir = pictures + "/Tallix";
+        Osp::Io::SetRoots(roots);
+    }
     host.SetIcon(APPLICATION_ICON);
     return RunApplication(program);
 }

@@ -19,15 +19,20 @@ struct Roots
 {
     std::string resDir;
     std::string dataDir;
+    // The phone picture folder; empty keeps it at dataDir/Media/Images.
+    std::string picturesDir = "";
 };
 
-// Sets the real folders and creates the data folder's roots (Home, Media/Images,
+// Sets the real folders and creates the writable roots (Home, Media/Images,
 // Storagecard/Media/Images) when they are missing.
 void SetRoots(const Roots& roots);
 const Roots& GetRoots();
+// The user's own pictures folder: the one `xdg-user-dir PICTURES` names, else ~/Pictures; empty
+// without a home folder.
+std::string UserPicturesFolder();
 
 // Maps a virtual path to a real one: "/Res/" -> resDir, "/Home/" -> dataDir/Home/,
-// "/Media/Images/" -> dataDir/Media/Images/, "/Storagecard/Media/Images/" ->
+// "/Media/Images/" -> picturesDir or dataDir/Media/Images/, "/Storagecard/Media/Images/" ->
 // dataDir/Storagecard/Media/Images/. A path outside these roots, relative, with a ".." or "."
 // component, an empty component or a NUL character is refused with E_ILLEGAL_ACCESS; before
 // the host has set the roots, every path fails with E_INVALID_STATE.

@@ -111,6 +111,7 @@ private:
 };
 
 constexpr int EDIT_FIELD_DEFAULT_LIMIT = 100;
+constexpr int EDIT_FIELD_LIMIT_MAX = 1000;
 
 // One line of editable text: a tap gives it the focus and places the caret; text typed on the host
 // goes in at the caret. A line break commits the editing and escape cancels it (the text returns to

@@ -5,11 +5,14 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace Osp
@@ -28,15 +31,17 @@ struct VirtualRoot
     std::vector<std::string> components;
     bool inResources;
     const char* dataSubdir;
+    // Lives in Roots::picturesDir when the host set one.
+    bool phonePictures;
 };
 
 const std::array<VirtualRoot, 4>& VirtualRoots()
 {
     static const std::array<VirtualRoot, 4> roots = {{
-        {{"Res"}, true, ""},
-        {{"Home"}, false, "Home"},
-        {{"Media", "Images"}, false, "Media/Images"},
-        {{"Storagecard", "Media", "Images"}, false, "Storagecard/Media/Images"},
+        {{"Res"}, true, "", false},
+        {{"Home"}, false, "Home", false},
+        {{"Media", "Images"}, false, "Media/Images", true},
+        {{"Storagecard", "Media", "Images"}, false, "Storagecard/Media/Images", false},
     }};
     return roots;
 }
@@ -86,6 +91,8 @@ std::string RealRootOf(const VirtualRoot& root)
 {
     if (root.inResources)
         return g_roots.resDir;
+    if (root.phonePictures && !g_roots.picturesDir.empty())
+        return g_roots.picturesDir;
     if (g_roots.dataDir.empty())
         return "";
     return g_roots.dataDir + "/" + root.dataSubdir;
@@ -98,17 +105,60 @@ std::string RemoveTrailingSlashes(std::string dir)
     return dir;
 }
 
+// What `xdg-user-dir PICTURES` prints, run without a shell; empty when it cannot be run.
+std::string AskXdgPicturesFolder()
+{
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0)
+        return "";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    char program[] = "xdg-user-dir";
+    char kind[] = "PICTURES";
+    char* argv[] = {program, kind, nullptr};
+    pid_t pid = -1;
+    int spawned = posix_spawnp(&pid, program, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    std::string output;
+    char buffer[512];
+    ssize_t n;
+    while (spawned == 0 && output.size() < 4096 &&
+           ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)))
+        if (n > 0)
+            output.append(buffer, static_cast<size_t>(n));
+    close(pipeFds[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "";
+    while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
+        output.pop_back();
+    return output;
+}
+
 } // namespace
+
+std::string UserPicturesFolder()
+{
+    const char* home = std::getenv("HOME");
+    std::string homeDir = home != nullptr ? RemoveTrailingSlashes(home) : "";
+    std::string named = RemoveTrailingSlashes(AskXdgPicturesFolder());
+    // xdg-user-dir answers with the home folder itself when no pictures folder is configured.
+    if (!named.empty() && named[0] == '/' && named != homeDir && named.find('\n') == std::string::npos)
+        return named;
+    return homeDir.empty() || homeDir[0] != '/' ? "" : homeDir + "/Pictures";
+}
 
 void SetRoots(const Roots& roots)
 {
     g_roots.resDir = RemoveTrailingSlashes(roots.resDir);
     g_roots.dataDir = RemoveTrailingSlashes(roots.dataDir);
-    if (g_roots.dataDir.empty())
-        return;
+    g_roots.picturesDir = RemoveTrailingSlashes(roots.picturesDir);
     for (const VirtualRoot& root : VirtualRoots())
     {
-        if (root.inResources)
+        if (root.inResources || RealRootOf(root).empty())
             continue;
         std::error_code error;
         std::filesystem::create_directories(RealRootOf(root), error);

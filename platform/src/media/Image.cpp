@@ -1,4 +1,5 @@
 #include "../graphics/SurfaceAccess.h"
+#include "ImageEncoders.h"
 #include "Stb.h"
 
 #include <osp/Io.h>
@@ -49,57 +50,28 @@ Bitmap* Fail(const Base::String& path, result r)
     return nullptr;
 }
 
-// The pixels as unpremultiplied RGBA (4 components) or RGB over black (3 components).
-std::vector<unsigned char> ExportPixels(const Bitmap& bitmap, int components)
+Argb32Pixels PixelsOf(const Bitmap& bitmap)
 {
     cairo_surface_t* surface = Graphics::SurfaceAccess::SurfaceOf(bitmap);
     cairo_surface_flush(surface);
-    int width = bitmap.GetWidth();
-    int height = bitmap.GetHeight();
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
-    std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) *
-                                      static_cast<size_t>(components));
-    unsigned char* out = pixels.data();
-    for (int y = 0; y < height; ++y)
-    {
-        const unsigned char* row = data + static_cast<size_t>(y) * static_cast<size_t>(stride);
-        for (int x = 0; x < width; ++x)
-        {
-            if (components == 4)
-            {
-                Graphics::Color color = Graphics::UnpremultipliedPixel(row, x);
-                *out++ = color.GetRed();
-                *out++ = color.GetGreen();
-                *out++ = color.GetBlue();
-                *out++ = color.GetAlpha();
-                continue;
-            }
-            uint32_t pixel;
-            std::memcpy(&pixel, row + 4 * x, 4);
-            *out++ = static_cast<unsigned char>(pixel >> 16);
-            *out++ = static_cast<unsigned char>(pixel >> 8);
-            *out++ = static_cast<unsigned char>(pixel);
-        }
-    }
-    return pixels;
+    return Argb32Pixels{cairo_image_surface_get_data(surface), bitmap.GetWidth(), bitmap.GetHeight(),
+                        cairo_image_surface_get_stride(surface)};
 }
 
 result Encode(const Bitmap& bitmap, ImageFormat format, std::string& bytes)
 {
-    int width = bitmap.GetWidth();
-    int height = bitmap.GetHeight();
+    Argb32Pixels pixels = PixelsOf(bitmap);
     bool encoded = false;
     switch (format)
     {
     case IMG_FORMAT_PNG:
-        encoded = EncodePng(ExportPixels(bitmap, 4).data(), width, height, 4, bytes);
+        encoded = EncodePng(pixels, bytes);
         break;
     case IMG_FORMAT_JPG:
-        encoded = EncodeJpeg(ExportPixels(bitmap, 3).data(), width, height, JPEG_QUALITY, bytes);
+        encoded = EncodeJpeg(pixels, JPEG_QUALITY, bytes);
         break;
     case IMG_FORMAT_BMP:
-        encoded = EncodeBmp(ExportPixels(bitmap, 3).data(), width, height, bytes);
+        encoded = EncodeBmp(pixels, bytes);
         break;
     default:
         return E_UNSUPPORTED_FORMAT;

@@ -16,10 +16,6 @@
 #define STBI_ONLY_BMP
 #define STBI_NO_STDIO
 #include <stb_image.h>
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
 #include <algorithm>
@@ -33,11 +29,6 @@ namespace Media
 
 namespace
 {
-
-void AppendBytes(void* context, void* data, int size)
-{
-    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
-}
 
 // Whether the Huffman tables of a JPEG's DHT segment, read the way the decoder reads them, each hold
 // at most the 256 codes its tables have room for. The decoder does not check that count, so a
@@ -148,22 +139,6 @@ bool DecodePicture(const std::string& bytes, RgbaPicture& picture)
     picture.pixels.assign(pixels, pixels + size);
     stbi_image_free(pixels);
     return true;
-}
-
-bool EncodePng(const unsigned char* pixels, int width, int height, int components, std::string& bytes)
-{
-    return stbi_write_png_to_func(&AppendBytes, &bytes, width, height, components, pixels,
-                                  width * components) != 0;
-}
-
-bool EncodeJpeg(const unsigned char* pixels, int width, int height, int quality, std::string& bytes)
-{
-    return stbi_write_jpg_to_func(&AppendBytes, &bytes, width, height, 3, pixels, quality) != 0;
-}
-
-bool EncodeBmp(const unsigned char* pixels, int width, int height, std::string& bytes)
-{
-    return stbi_write_bmp_to_func(&AppendBytes, &bytes, width, height, 3, pixels) != 0;
 }
 
 } // namespace Media

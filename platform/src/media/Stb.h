@@ -1,4 +1,4 @@
-// PNG, JPEG and BMP coding through stb, with the image as unpremultiplied RGBA bytes.
+// PNG, JPEG and BMP decoding through stb, with the image as unpremultiplied RGBA bytes.
 #pragma once
 
 #include <string>
@@ -21,11 +21,6 @@ struct RgbaPicture
 bool ReadPictureSize(const std::string& bytes, int& width, int& height);
 // Decodes a PNG, JPEG or BMP picture; false when the bytes are no such picture.
 bool DecodePicture(const std::string& bytes, RgbaPicture& picture);
-
-// Encoded bytes of the picture; `components` 3 drops the alpha channel.
-bool EncodePng(const unsigned char* pixels, int width, int height, int components, std::string& bytes);
-bool EncodeJpeg(const unsigned char* pixels, int width, int height, int quality, std::string& bytes);
-bool EncodeBmp(const unsigned char* pixels, int width, int height, std::string& bytes);
 
 } // namespace Media
 } // namespace Osp

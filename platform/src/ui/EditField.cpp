@@ -13,7 +13,6 @@ namespace Controls
 namespace
 {
 
-constexpr int MAX_LIMIT = 1000;
 constexpr int TEXT_SIZE = 30;
 constexpr int PADDING = 10;
 constexpr mchar BACKSPACE = 0x08;
@@ -50,7 +49,7 @@ EditField::~EditField() = default;
 
 result EditField::Construct(const Rectangle& rect, int limitLength)
 {
-    if (limitLength < 1 || limitLength > MAX_LIMIT)
+    if (limitLength < 1 || limitLength > EDIT_FIELD_LIMIT_MAX)
         return E_INVALID_ARG;
     limit_ = limitLength;
     return ConstructControl(rect);

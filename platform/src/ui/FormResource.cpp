@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace Osp
@@ -132,6 +134,44 @@ Orientation OrientationField(const json& value, const std::string& where)
 
 std::vector<ControlSpec> ControlsField(const json& value, const std::string& where, int depth);
 
+bool BoolField(const json& value, const std::string& where)
+{
+    if (!value.is_boolean())
+        throw LayoutError{E_INVALID_FORMAT, where + ": expected true or false"};
+    return value.get<bool>();
+}
+
+void CheckButtonFields(const json& value, const std::string& where, ControlSpec& spec)
+{
+    static const std::pair<const char*, Controls::CheckButtonStyle> styles[] = {
+        {"mark", Controls::CHECK_BUTTON_STYLE_MARK},
+        {"onoff", Controls::CHECK_BUTTON_STYLE_ONOFF},
+        {"radio", Controls::CHECK_BUTTON_STYLE_RADIO}};
+    if (value.contains("checkStyle"))
+    {
+        const json& style = value["checkStyle"];
+        auto known =
+            std::find_if(std::begin(styles), std::end(styles),
+                         [&](const auto& entry)
+                         { return style.is_string() && style.template get<std::string>() == entry.first; });
+        if (known == std::end(styles))
+            throw LayoutError{E_INVALID_FORMAT, where + ".checkStyle: expected mark, onoff or radio"};
+        spec.checkStyle = known->second;
+    }
+    if (value.contains("selected"))
+        spec.selected = BoolField(value["selected"], where + ".selected");
+}
+
+void EditFieldFields(const json& value, const std::string& where, ControlSpec& spec)
+{
+    if (value.contains("limit"))
+        spec.limit = IntField(value["limit"], where + ".limit", 1, Controls::EDIT_FIELD_LIMIT_MAX);
+    if (value.contains("text"))
+        spec.text = TextField(value["text"], where + ".text");
+    if (value.contains("guide"))
+        spec.guide = TextField(value["guide"], where + ".guide");
+}
+
 ControlSpec ControlField(const json& value, const std::string& where, int depth)
 {
     if (!value.is_object())
@@ -141,12 +181,17 @@ ControlSpec ControlField(const json& value, const std::string& where, int depth)
     if (!type.is_string())
         throw LayoutError{E_INVALID_FORMAT, where + ".type: expected a text"};
     spec.type = type.get<std::string>();
-    if (spec.type != "Button" && spec.type != "Label" && spec.type != "Panel")
+    static const char* const types[] = {"Button", "Label", "Panel", "CheckButton", "EditField"};
+    if (std::find(std::begin(types), std::end(types), spec.type) == std::end(types))
         throw LayoutError{E_UNSUPPORTED_FORMAT, where + ": unknown control type \"" + spec.type + "\""};
     spec.name = TextField(Field(value, "name", where), where + ".name");
     spec.bounds = BoundsField(Field(value, "bounds", where), where + ".bounds");
-    if (spec.type != "Panel")
+    if (spec.type == "EditField")
+        EditFieldFields(value, where, spec);
+    else if (spec.type != "Panel")
         spec.text = TextField(Field(value, "text", where), where + ".text");
+    if (spec.type == "CheckButton")
+        CheckButtonFields(value, where, spec);
     if (value.contains("action"))
         spec.actionId = IntField(value["action"], where + ".action", INT32_MIN, INT32_MAX);
     if (value.contains("textSize"))
@@ -230,6 +275,22 @@ std::unique_ptr<Control> Create(const ControlSpec& spec)
         if (spec.textSize)
             label->SetTextConfig(spec.textSize, Controls::LABEL_TEXT_STYLE_NORMAL);
         control = std::move(label);
+    }
+    else if (spec.type == "CheckButton")
+    {
+        auto check = std::make_unique<Controls::CheckButton>();
+        r = check->Construct(spec.bounds, spec.checkStyle, Controls::BACKGROUND_STYLE_DEFAULT, false,
+                             spec.text);
+        check->SetSelected(spec.selected);
+        control = std::move(check);
+    }
+    else if (spec.type == "EditField")
+    {
+        auto field = std::make_unique<Controls::EditField>();
+        r = field->Construct(spec.bounds, spec.limit);
+        field->SetText(spec.text);
+        field->SetGuideText(spec.guide);
+        control = std::move(field);
     }
     else
     {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <osp/UiControls.h>
+#include <osp/UiControlsInput.h>
 
 #include <string>
 #include <vector>
@@ -20,6 +21,12 @@ struct ControlSpec
     Base::String text;
     int actionId = -1;
     int textSize = 0;
+    // CheckButton: its look and whether it starts checked.
+    Controls::CheckButtonStyle checkStyle = Controls::CHECK_BUTTON_STYLE_MARK;
+    bool selected = false;
+    // EditField: the grey text of an empty field and the most characters it holds.
+    Base::String guide;
+    int limit = Controls::EDIT_FIELD_DEFAULT_LIMIT;
     std::vector<ControlSpec> children;
 };
 
