@@ -1063,6 +1063,8 @@ void Form1::OnEditCommand(const Control&, EditCommand command)
         Paste_Text(Clipboard::GetText());
         return;
     }
+    if (command != EDIT_COMMAND_COPY && command != EDIT_COMMAND_COPY_TEXT)
+        return;
     String text = command == EDIT_COMMAND_COPY ? pCalculatorLED->Get_ResultText()
                                                : pCalculatorLED->Get_ExpressionText();
     if (command == EDIT_COMMAND_COPY)

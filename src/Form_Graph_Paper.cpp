@@ -1,6 +1,7 @@
 #include "Form_Graph_Paper.h"
 
 #include "Calc.h"
+#include "Form_SaveGraphImage.h"
 #include "GraphTracingControl.h"
 #include "SpeedUP_Functions.h"
 #include "iGraphEquations.h"
@@ -124,6 +125,22 @@ int FirstEntry(const TraceColumn* trace, int column)
     return value;
 }
 
+// Opens the image export above the paper with its canvas, the panel's and the pointer's (null while
+// the pointer is hidden) and their places on the paper.
+void Open_ImageExport(Form_Graph_Paper& paper)
+{
+    Frame* frame = dynamic_cast<Frame*>(paper.GetParent());
+    if (!frame || !paper.pCanvas || !paper.pIPanel || !paper.pGTC)
+        return;
+    auto form = std::make_unique<Form_SaveGraphImage>(
+        paper.pCanvas, paper.pIPanel->Get_Canvas(), paper.pIPanel->GetBounds(), paper.pGTC->Get_Canvas(true),
+        paper.pGTC->GetBounds(), &paper.M);
+    if (!form->Initialize() || IsFailed(frame->AddControl(*form)))
+        return;
+    frame->SetCurrentForm(*form.release());
+    frame->RequestRedraw();
+}
+
 } // namespace
 
 // ---- free helpers ------------------------------------------------------------------------------
@@ -238,6 +255,7 @@ result Form_Graph_Paper::OnInitializing()
         AppLogException("%s", GetErrorMessage(r));
         return r;
     }
+    AddEditCommandListener(*this);
 
     pbtn_ZoomIn = dynamic_cast<Button*>(GetControl(String("IDC_BUTTON_ZoomIn")));
     pbtn_ZoomOut = dynamic_cast<Button*>(GetControl(String("IDC_BUTTON_ZoomOut")));
@@ -1572,11 +1590,31 @@ void Form_Graph_Paper::OnActionPerformed(const Control&, int actionId)
     case ID_CloseResults:
         Close_Results();
         break;
+    case ID_SaveImage:
+        Open_ImageExport(*this);
+        break;
     default:
         if (actionId >= ID_FirstEquation && actionId < ID_FirstEquation + NoOfEquations)
             Choose_Equation(actionId - ID_FirstEquation);
         break;
     }
+}
+
+// The paper paints as usual, onto the picture in place of its own canvas.
+void Form_Graph_Paper::Paint_GraphPicture(Canvas& Picture)
+{
+    Canvas* screen = pCanvas;
+    pCanvas = &Picture;
+    Draw_PaperBackGround(false, true, true, true);
+    DrawTheAXIS(false, false);
+    DrawTheGraphs(false, false);
+    pCanvas = screen;
+}
+
+void Form_Graph_Paper::OnEditCommand(const Control&, EditCommand command)
+{
+    if (command == EDIT_COMMAND_SAVE)
+        OnActionPerformed(*this, ID_SaveImage);
 }
 
 void Form_Graph_Paper::Go_Back()

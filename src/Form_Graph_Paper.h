@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Miscellaneous.h"
+#include "iGraphPicture.h"
 #include "iString.h"
 
 #include <osp/Base.h>
@@ -27,6 +28,8 @@ class Form_Graph_Paper : public Osp::Ui::Controls::Form,
                          public Osp::Ui::IItemEventListener,
                          public Osp::Ui::ITouchEventListener,
                          public Osp::Ui::IKeyEventListener,
+                         public Osp::Ui::IEditCommandListener,
+                         public iGraphPicture,
                          public Osp::Base::Runtime::ITimerEventListener,
                          public Osp::Ui::IOrientationEventListener
 {
@@ -104,6 +107,9 @@ public:
                         const Osp::Ui::TouchEventInfo& touchInfo) override;
     void OnTouchFocusOut(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
                          const Osp::Ui::TouchEventInfo& touchInfo) override;
+    void Paint_GraphPicture(Osp::Graphics::Canvas& Picture) override;
+    // The desktop's save key (Ctrl+S) exports the paper as action 113 does.
+    void OnEditCommand(const Osp::Ui::Control& source, Osp::Ui::EditCommand command) override;
     void OnKeyPressed(const Osp::Ui::Control& source, Osp::Ui::KeyCode keyCode) override;
     void OnKeyReleased(const Osp::Ui::Control& source, Osp::Ui::KeyCode keyCode) override;
     void OnKeyLongPressed(const Osp::Ui::Control& source, Osp::Ui::KeyCode keyCode) override;

@@ -7,6 +7,8 @@
 #include <osp/UiControls.h>
 #include <osp/UiControlsInput.h>
 
+#include <memory>
+
 class Miscellaneous;
 
 // Saves the graph paper, with the information panel and the tracing pointer when asked, as a BMP,
@@ -77,6 +79,6 @@ private:
     // The checked name and folder joined into the virtual path; empty after telling the user why not.
     Osp::Base::String Get_ImagePath();
     bool Is_OverwriteRefused(const Osp::Base::String& path);
-    void Paint_Picture();
+    std::unique_ptr<Osp::Graphics::Canvas> Paint_PictureN();
     void Go_Back();
 };

@@ -346,7 +346,7 @@ TEST(ClipboardScriptTest, SetsPrintsAndRefusesBadLines)
     const std::pair<const char*, const char*> bad[] = {
         {"wheel 1 2", "script line 1: missing argument: wheel 1 2"},
         {"wheel 1 2 500", "script line 1: steps 500 is out of range: wheel 1 2 500"},
-        {"edit cut", "script line 1: unknown edit key \"cut\" (copy, copy-text or paste): edit cut"},
+        {"edit cut", "script line 1: unknown edit key \"cut\" (copy, copy-text, paste or save): edit cut"},
         {"clipboard a\\q",
          "script line 1: unknown escape in the text (\\n, \\e, \\b or \\\\): clipboard a\\q"},
     };

@@ -75,7 +75,9 @@ Ui::EditCommand EditName(const std::string& word)
         return Ui::EDIT_COMMAND_COPY_TEXT;
     if (word == "paste")
         return Ui::EDIT_COMMAND_PASTE;
-    throw SyntaxError{"unknown edit key \"" + word + "\" (copy, copy-text or paste)"};
+    if (word == "save")
+        return Ui::EDIT_COMMAND_SAVE;
+    throw SyntaxError{"unknown edit key \"" + word + "\" (copy, copy-text, paste or save)"};
 }
 
 int AnswerName(const std::string& word)

@@ -362,6 +362,8 @@ struct SdlHost::Impl : App::HostDriver
             screen.RunEditCommand(Ui::EDIT_COMMAND_PASTE);
         else if ((ctrl && sym == SDLK_c) || (ctrl && sym == SDLK_INSERT))
             screen.RunEditCommand(shift ? Ui::EDIT_COMMAND_COPY_TEXT : Ui::EDIT_COMMAND_COPY);
+        else if (ctrl && sym == SDLK_s)
+            screen.RunEditCommand(Ui::EDIT_COMMAND_SAVE);
         else if (const char* control = EditingKey(sym))
             screen.TypeText(Base::String(control));
         else if (key.repeat)

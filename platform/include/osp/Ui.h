@@ -209,12 +209,13 @@ private:
     void* node_;
 };
 
-// The desktop's edit keys: copy what is shown, copy it as text, paste.
+// The desktop's edit keys: copy what is shown, copy it as text, paste, save what is shown.
 enum EditCommand
 {
     EDIT_COMMAND_COPY,
     EDIT_COMMAND_COPY_TEXT,
-    EDIT_COMMAND_PASTE
+    EDIT_COMMAND_PASTE,
+    EDIT_COMMAND_SAVE
 };
 
 class IEditCommandListener

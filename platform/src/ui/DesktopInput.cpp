@@ -159,7 +159,8 @@ bool Screen::TypeText(const Base::String& text)
 
 bool Screen::RunEditCommand(EditCommand command)
 {
-    if (Controls::EditField* field = FocusedField())
+    Controls::EditField* field = command == EDIT_COMMAND_SAVE ? nullptr : FocusedField();
+    if (field)
     {
         if (command == EDIT_COMMAND_PASTE)
             field->Type(PastableText());
