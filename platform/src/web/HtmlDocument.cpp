@@ -1,9 +1,8 @@
 #include "HtmlDocument.h"
 
-#include <gumbo.h>
-
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
 
 namespace Osp
 {
@@ -60,23 +59,90 @@ std::string CollapseSpaces(const char* text)
     return collapsed;
 }
 
-std::string Attribute(const GumboElement& element, const char* name)
+std::string TextOf(const HtmlNode& node)
 {
-    const GumboAttribute* attribute = gumbo_get_attribute(&element.attributes, name);
-    return attribute ? attribute->value : "";
+    if (node.isText)
+        return node.text;
+    std::string text;
+    for (const HtmlNode& child : node.children)
+        text += TextOf(child);
+    return text;
 }
 
-std::string TextOf(const GumboNode& node)
+// The elements the walk treats apart from the rest.
+enum class Tag
 {
-    if (node.type == GUMBO_NODE_TEXT || node.type == GUMBO_NODE_WHITESPACE || node.type == GUMBO_NODE_CDATA)
-        return node.v.text.text;
-    if (node.type != GUMBO_NODE_ELEMENT)
-        return "";
-    std::string text;
-    const GumboVector& children = node.v.element.children;
-    for (unsigned i = 0; i < children.length; ++i)
-        text += TextOf(*static_cast<const GumboNode*>(children.data[i]));
-    return text;
+    Other,
+    A,
+    B,
+    Blockquote,
+    Br,
+    Caption,
+    Cite,
+    Dd,
+    Div,
+    Dt,
+    Em,
+    H1,
+    H2,
+    H3,
+    H4,
+    H5,
+    H6,
+    Head,
+    I,
+    Li,
+    Ol,
+    P,
+    Pre,
+    Script,
+    Strong,
+    Style,
+    Table,
+    Td,
+    Th,
+    Title,
+    Tr,
+    Ul,
+    Var
+};
+
+Tag TagOf(const HtmlNode& node)
+{
+    static const std::unordered_map<std::string, Tag> tags = {{"a", Tag::A},
+                                                              {"b", Tag::B},
+                                                              {"blockquote", Tag::Blockquote},
+                                                              {"br", Tag::Br},
+                                                              {"caption", Tag::Caption},
+                                                              {"cite", Tag::Cite},
+                                                              {"dd", Tag::Dd},
+                                                              {"div", Tag::Div},
+                                                              {"dt", Tag::Dt},
+                                                              {"em", Tag::Em},
+                                                              {"h1", Tag::H1},
+                                                              {"h2", Tag::H2},
+                                                              {"h3", Tag::H3},
+                                                              {"h4", Tag::H4},
+                                                              {"h5", Tag::H5},
+                                                              {"h6", Tag::H6},
+                                                              {"head", Tag::Head},
+                                                              {"i", Tag::I},
+                                                              {"li", Tag::Li},
+                                                              {"ol", Tag::Ol},
+                                                              {"p", Tag::P},
+                                                              {"pre", Tag::Pre},
+                                                              {"script", Tag::Script},
+                                                              {"strong", Tag::Strong},
+                                                              {"style", Tag::Style},
+                                                              {"table", Tag::Table},
+                                                              {"td", Tag::Td},
+                                                              {"th", Tag::Th},
+                                                              {"title", Tag::Title},
+                                                              {"tr", Tag::Tr},
+                                                              {"ul", Tag::Ul},
+                                                              {"var", Tag::Var}};
+    auto found = tags.find(node.tag);
+    return found == tags.end() ? Tag::Other : found->second;
 }
 
 Base::String Trimmed(const std::string& text)
@@ -94,7 +160,7 @@ Base::String Trimmed(const std::string& text)
 class BlockBuilder
 {
 public:
-    HtmlDocument Build(const GumboNode& root)
+    HtmlDocument Build(const HtmlNode& root)
     {
         Walk(root, InlineStyle());
         Finish();
@@ -102,7 +168,7 @@ public:
     }
 
 private:
-    void Walk(const GumboNode& node, const InlineStyle& style)
+    void Walk(const HtmlNode& node, const InlineStyle& style)
     {
         if (depth_ >= NESTING_MAX)
             return;
@@ -111,78 +177,67 @@ private:
         --depth_;
     }
 
-    void WalkNode(const GumboNode& node, const InlineStyle& style)
+    void WalkNode(const HtmlNode& node, const InlineStyle& style)
     {
-        switch (node.type)
-        {
-        case GUMBO_NODE_TEXT:
-        case GUMBO_NODE_WHITESPACE:
-        case GUMBO_NODE_CDATA:
-            AddText(node.v.text.text, style);
-            return;
-        case GUMBO_NODE_ELEMENT:
-        case GUMBO_NODE_TEMPLATE:
+        if (node.isText)
+            AddText(node.text.c_str(), style);
+        else
             WalkElement(node, style);
-            return;
-        default:
-            return;
-        }
     }
 
-    void WalkChildren(const GumboNode& node, const InlineStyle& style)
+    void WalkChildren(const HtmlNode& node, const InlineStyle& style)
     {
-        const GumboVector& children = node.v.element.children;
-        for (unsigned i = 0; i < children.length; ++i)
-            Walk(*static_cast<const GumboNode*>(children.data[i]), style);
+        for (const HtmlNode& child : node.children)
+            Walk(child, style);
     }
 
-    void WalkElement(const GumboNode& node, const InlineStyle& style)
+    void WalkElement(const HtmlNode& node, const InlineStyle& style)
     {
-        const GumboElement& element = node.v.element;
-        std::string id = Attribute(element, "id");
-        if (id.empty() && element.tag == GUMBO_TAG_A)
-            id = Attribute(element, "name");
+        Tag tag = TagOf(node);
+        std::string id = node.Attribute("id");
+        if (id.empty() && tag == Tag::A)
+            id = node.Attribute("name");
         InlineStyle inner = style;
-        switch (element.tag)
+        switch (tag)
         {
-        case GUMBO_TAG_TITLE:
+        case Tag::Title:
             document_.title = Trimmed(CollapseSpaces(TextOf(node).c_str()));
             return;
-        case GUMBO_TAG_SCRIPT:
-        case GUMBO_TAG_STYLE:
-        case GUMBO_TAG_HEAD:
-            if (element.tag == GUMBO_TAG_HEAD)
+        case Tag::Script:
+        case Tag::Style:
+        case Tag::Head:
+            if (tag == Tag::Head)
                 WalkChildren(node, style);
             return;
-        case GUMBO_TAG_H1:
+        case Tag::H1:
             WalkBlock(node, BlockKind::Heading1, id, style);
             return;
-        case GUMBO_TAG_H2:
+        case Tag::H2:
             WalkBlock(node, BlockKind::Heading2, id, style);
             return;
-        case GUMBO_TAG_H3:
-        case GUMBO_TAG_H4:
-        case GUMBO_TAG_H5:
-        case GUMBO_TAG_H6:
+        case Tag::H3:
+        case Tag::H4:
+        case Tag::H5:
+        case Tag::H6:
             WalkBlock(node, BlockKind::Heading3, id, style);
             return;
-        case GUMBO_TAG_P:
-        case GUMBO_TAG_DIV:
-        case GUMBO_TAG_PRE:
-        case GUMBO_TAG_BLOCKQUOTE:
-        case GUMBO_TAG_DT:
-        case GUMBO_TAG_DD:
-        case GUMBO_TAG_CAPTION:
+        case Tag::P:
+        case Tag::Div:
+        case Tag::Pre:
+        case Tag::Blockquote:
+        case Tag::Dt:
+        case Tag::Dd:
+        case Tag::Caption:
             WalkBlock(node, BlockKind::Paragraph, id, style);
             return;
-        case GUMBO_TAG_UL:
-        case GUMBO_TAG_OL:
-            WalkList(node, element.tag == GUMBO_TAG_OL, id, style);
+        case Tag::Ul:
+        case Tag::Ol:
+            WalkList(node, tag == Tag::Ol, id, style);
             return;
-        case GUMBO_TAG_LI:
+        case Tag::Li:
             WalkListItem(node, id, style);
             return;
-        case GUMBO_TAG_TABLE:
+        case Tag::Table:
             Finish();
             NoteAnchor(id);
             tableStarting_ = true;
@@ -190,29 +245,29 @@ private:
             Finish();
             tableStarting_ = false;
             return;
-        case GUMBO_TAG_TR:
+        case Tag::Tr:
             WalkRow(node, id, style);
             return;
-        case GUMBO_TAG_TD:
-        case GUMBO_TAG_TH:
-            WalkCell(node, element.tag == GUMBO_TAG_TH, id, style);
+        case Tag::Td:
+        case Tag::Th:
+            WalkCell(node, tag == Tag::Th, id, style);
             return;
-        case GUMBO_TAG_BR:
+        case Tag::Br:
             CurrentRuns().push_back(TextRun{Base::String(), style.bold, style.italic, true, style.link});
             return;
-        case GUMBO_TAG_B:
-        case GUMBO_TAG_STRONG:
+        case Tag::B:
+        case Tag::Strong:
             inner.bold = true;
             break;
-        case GUMBO_TAG_I:
-        case GUMBO_TAG_EM:
-        case GUMBO_TAG_CITE:
-        case GUMBO_TAG_VAR:
+        case Tag::I:
+        case Tag::Em:
+        case Tag::Cite:
+        case Tag::Var:
             inner.italic = true;
             break;
-        case GUMBO_TAG_A:
-            if (!Attribute(element, "href").empty())
-                inner.link = Attribute(element, "href");
+        case Tag::A:
+            if (!node.Attribute("href").empty())
+                inner.link = node.Attribute("href");
             break;
         default:
             break;
@@ -221,7 +276,7 @@ private:
         WalkChildren(node, inner);
     }
 
-    void WalkBlock(const GumboNode& node, BlockKind kind, const std::string& id, const InlineStyle& style)
+    void WalkBlock(const HtmlNode& node, BlockKind kind, const std::string& id, const InlineStyle& style)
     {
         bool inItem = open_ && document_.blocks.back().kind == BlockKind::ListItem;
         if (inCell_ || inItem)
@@ -240,7 +295,7 @@ private:
         Finish();
     }
 
-    void WalkList(const GumboNode& node, bool ordered, const std::string& id, const InlineStyle& style)
+    void WalkList(const HtmlNode& node, bool ordered, const std::string& id, const InlineStyle& style)
     {
         Finish();
         NoteAnchor(id);
@@ -250,7 +305,7 @@ private:
         lists_.pop_back();
     }
 
-    void WalkListItem(const GumboNode& node, const std::string& id, const InlineStyle& style)
+    void WalkListItem(const HtmlNode& node, const std::string& id, const InlineStyle& style)
     {
         Finish();
         Start(BlockKind::ListItem);
@@ -269,7 +324,7 @@ private:
         Finish();
     }
 
-    void WalkRow(const GumboNode& node, const std::string& id, const InlineStyle& style)
+    void WalkRow(const HtmlNode& node, const std::string& id, const InlineStyle& style)
     {
         Finish();
         Start(BlockKind::TableRow);
@@ -280,7 +335,7 @@ private:
         Finish();
     }
 
-    void WalkCell(const GumboNode& node, bool header, const std::string& id, const InlineStyle& style)
+    void WalkCell(const HtmlNode& node, bool header, const std::string& id, const InlineStyle& style)
     {
         if (!open_ || document_.blocks.back().kind != BlockKind::TableRow)
         {
@@ -415,14 +470,20 @@ int EstimatedNesting(const std::string& html)
 
 } // namespace
 
+std::string HtmlNode::Attribute(const char* name) const
+{
+    auto found = attributes.find(name);
+    return found == attributes.end() ? std::string() : found->second;
+}
+
 bool ParseHtml(const std::string& html, HtmlDocument& document)
 {
     if (EstimatedNesting(html) > NESTING_LIMIT)
         return false;
-    GumboOptions options = kGumboDefaultOptions;
-    GumboOutput* output = gumbo_parse_with_options(&options, html.data(), html.size());
-    document = BlockBuilder().Build(*output->root);
-    gumbo_destroy_output(&options, output);
+    HtmlNode root;
+    if (!ParseHtmlTree(html, root))
+        return false;
+    document = BlockBuilder().Build(root);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <osp/Base.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,24 @@ struct HtmlDocument
     Base::String title;
     std::vector<Block> blocks;
 };
+
+// One node of a parsed page: an element with its lower-case tag name, attributes and children, or a
+// run of text.
+struct HtmlNode
+{
+    bool isText = false;
+    std::string tag;
+    std::map<std::string, std::string> attributes;
+    std::string text;
+    std::vector<HtmlNode> children;
+
+    // The attribute's value, empty when the element has none.
+    std::string Attribute(const char* name) const;
+};
+
+// Parses UTF-8 HTML into its element tree as a browser does (the parser recovers from malformed
+// markup; html, head and body are implied where missing); false when no parser is available.
+bool ParseHtmlTree(const std::string& html, HtmlNode& root);
 
 // Pages whose tags nest deeper than this are refused: the parser's work grows with the square of
 // the depth.

@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# Builds the libraries of the browser build (pixman, FreeType, cairo with only its image and FreeType
+# back ends, mpg123) for WebAssembly from Debian's source packages, into a cache folder outside the
+# source tree. Prints the prefix they were installed to. Rebuilds only when a source version, the
+# compiler or this script changes; with the libraries built it needs no network.
+#
+# The sources come through `apt-get source` with a private apt configuration: its own state and
+# cache folders and deb-src lines derived from the machine's configured Debian sources. The
+# system's apt files are read, never changed.
+set -euo pipefail
+
+CACHE=${TALLIX_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tallix-web}
+PREFIX=$CACHE/prefix
+APT=$CACHE/apt
+SOURCES=$CACHE/sources
+WORK=$CACHE/build
+JOBS=${JOBS:-8}
+PACKAGES=(pixman freetype cairo mpg123)
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+
+log() { echo "build-web-deps: $*" >&2; }
+die() {
+  log "$*"
+  exit 1
+}
+
+command -v emcc >/dev/null || die "emcc not found: run scripts/install-deps.sh first"
+
+# deb-src entries for every deb entry of the machine, in both of apt's formats.
+derive_sources() {
+  local out=$APT/etc/sources.list.d
+  rm -rf "$out" && mkdir -p "$out"
+  local f
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -e "$f" ] || continue
+    awk 'BEGIN { RS = ""; ORS = "\n\n" }
+         /(^|\n)Types:[^\n]*deb([ \n]|$)/ && /(^|\n)URIs:[^\n]*debian/ {
+           sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); print }' "$f" >"$out/$(basename "$f")"
+  done
+  if [ -e /etc/apt/sources.list ]; then
+    sed -n 's/^[[:space:]]*deb\([[:space:]]\)/deb-src\1/p' /etc/apt/sources.list | grep debian \
+      >"$out/from-sources-list.list" || true
+  fi
+  grep -qs . "$out"/* || die "no Debian package source is configured in /etc/apt"
+}
+
+write_apt_config() {
+  mkdir -p "$APT/state/lists/partial" "$APT/cache/archives/partial"
+  cat >"$APT/apt.conf" <<EOF
+Dir::Etc::SourceList "/dev/null";
+Dir::Etc::SourceParts "$APT/etc/sources.list.d";
+Dir::Etc::Parts "/dev/null";
+Dir::State "$APT/state";
+Dir::State::status "/var/lib/dpkg/status";
+Dir::Cache "$APT/cache";
+APT::Sandbox::User "root";
+EOF
+}
+
+private_apt() { APT_CONFIG=$APT/apt.conf "$@"; }
+
+# Refreshes the private package lists; offline, the lists from the last run stand.
+update_lists() {
+  if ! private_apt apt-get update -qq >"$APT/update.log" 2>&1; then
+    ls "$APT/state/lists/"*Sources* >/dev/null 2>&1 || die "cannot read Debian's source lists (see $APT/update.log)"
+    log "offline: using the source lists of the last run"
+  fi
+}
+
+source_version() {
+  private_apt apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ { print $2; exit }'
+}
+
+# The upstream tarball of a source package, fetched once. Files a mirror lacks (signatures, Debian
+# patch sets) do not matter: only the upstream sources are built.
+fetch_source() {
+  local package=$1 version=$2
+  local dir=$SOURCES/$package-$version
+  if ! ls "$dir"/*.orig.tar.* >/dev/null 2>&1; then
+    rm -rf "$dir" && mkdir -p "$dir"
+    (cd "$dir" && private_apt apt-get source --download-only -qq "$package=$version" >fetch.log 2>&1) || true
+  fi
+  local tarball
+  tarball=$(ls "$dir"/*.orig.tar.* 2>/dev/null | grep -v '\.asc$' | grep -v -- '-ft2\(demos\|docs\)' | head -1)
+  [ -n "$tarball" ] || die "cannot fetch the sources of $package $version (see $dir/fetch.log)"
+  echo "$tarball"
+}
+
+unpack() {
+  local tarball=$1 dir=$2
+  rm -rf "$dir" && mkdir -p "$dir"
+  tar -xf "$tarball" -C "$dir" --strip-components=1
+}
+
+# cairo's and mpg123's config.sub and config.guess predate the WebAssembly target; pixman's know it.
+newer_config_scripts() {
+  cp "$WORK/pixman/config.sub" "$WORK/pixman/config.guess" "$1/"
+}
+
+build_pixman() {
+  local src=$WORK/pixman
+  unpack "$1" "$src"
+  (cd "$src" && emconfigure ./configure --prefix="$PREFIX" --host=wasm32-unknown-emscripten \
+    --disable-shared --enable-static --disable-openmp --disable-gtk --disable-libpng \
+    --disable-mmx --disable-sse2 --disable-ssse3 --disable-vmx --disable-arm-simd --disable-arm-neon \
+    --disable-arm-iwmmxt --disable-mips-dspr2 --disable-loongson-mmi --disable-timers &&
+    emmake make -j"$JOBS" -C pixman install && emmake make install-pkgconfigDATA)
+}
+
+build_freetype() {
+  local src=$WORK/freetype
+  unpack "$1" "$src"
+  emcmake cmake -S "$src" -B "$src/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
+    -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  cmake --build "$src/build" -j"$JOBS"
+  cmake --install "$src/build"
+}
+
+build_cairo() {
+  local src=$WORK/cairo
+  unpack "$1" "$src"
+  newer_config_scripts "$src/build"
+  (cd "$src" && ax_cv_c_float_words_bigendian=no CFLAGS="-O2 -DCAIRO_NO_MUTEX=1" \
+    emconfigure ./configure --prefix="$PREFIX" --host=wasm32-unknown-emscripten \
+    --disable-shared --enable-static --enable-ft --disable-fc --disable-png --disable-xlib \
+    --disable-xcb --disable-xlib-xrender --disable-quartz --disable-win32 --disable-egl --disable-glx \
+    --disable-wgl --disable-svg --disable-pdf --disable-ps --disable-script --disable-interpreter \
+    --disable-gobject --disable-trace --disable-symbol-lookup --disable-valgrind --disable-full-testing \
+    --without-x &&
+    emmake make -j"$JOBS" -C src install)
+}
+
+build_mpg123() {
+  local src=$WORK/mpg123
+  unpack "$1" "$src"
+  newer_config_scripts "$src/build"
+  (cd "$src" && emconfigure ./configure --prefix="$PREFIX" --host=wasm32-unknown-emscripten \
+    --disable-shared --enable-static --with-cpu=generic_fpu --disable-modules --disable-network \
+    --disable-ipv6 --with-audio=dummy --with-default-audio=dummy &&
+    emmake make -j"$JOBS" src/libmpg123/libmpg123.la &&
+    emmake make install-libLTLIBRARIES install-includeHEADERS install-nodist_includeHEADERS install-pkgconfigDATA)
+}
+
+# The header-only libraries the platform uses, from the machine's own packages.
+link_header_libraries() {
+  mkdir -p "$PREFIX/include"
+  ln -sfn /usr/include/nlohmann "$PREFIX/include/nlohmann"
+  ln -sfn /usr/include/stb "$PREFIX/include/stb"
+}
+
+main() {
+  mkdir -p "$APT" "$SOURCES" "$WORK"
+  derive_sources
+  write_apt_config
+  update_lists
+  local versions="emcc $(emcc -dumpversion) script $(sha256sum "$0" | cut -c1-16)"
+  local package version
+  declare -A tarballs
+  for package in "${PACKAGES[@]}"; do
+    version=$(source_version "$package")
+    [ -n "$version" ] || die "Debian's sources do not list $package"
+    versions+=" $package $version"
+    tarballs[$package]=$version
+  done
+  if [ -f "$PREFIX/.versions" ] && [ "$(cat "$PREFIX/.versions")" = "$versions" ]; then
+    link_header_libraries
+    echo "$PREFIX"
+    return
+  fi
+  log "building ${PACKAGES[*]} for WebAssembly into $PREFIX"
+  rm -rf "$PREFIX"
+  mkdir -p "$PREFIX"
+  export EM_PKG_CONFIG_PATH=$PREFIX/lib/pkgconfig
+  export PKG_CONFIG_LIBDIR=$PREFIX/lib/pkgconfig
+  for package in "${PACKAGES[@]}"; do
+    log "$package ${tarballs[$package]}"
+    local tarball
+    tarball=$(fetch_source "$package" "${tarballs[$package]}")
+    "build_$package" "$tarball" >"$WORK/$package.log" 2>&1 || die "$package failed to build (see $WORK/$package.log)"
+  done
+  link_header_libraries
+  echo "$versions" >"$PREFIX/.versions"
+  echo "$PREFIX"
+}
+
+main "$@"
