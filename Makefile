@@ -1,7 +1,7 @@
 # Entry points: `make test` builds and tests the release and sanitizer builds; `make run` builds the
 # release preset and starts the calculator in a window; `make fuzz` builds the libFuzzer targets with
 # clang and runs each for FUZZ_SECONDS on all cores (corpora grow in build/fuzz/corpus/, crashes land
-# in build/fuzz/artifacts/).
+# in build/fuzz/artifacts/); `make web` builds the browser version and `make test-web` tests it.
 JOBS ?= $(shell nproc)
 PRESETS := release asan
 FUZZ_SECONDS ?= 60
@@ -43,3 +43,20 @@ fuzz: deps
 
 clean:
 	rm -rf build
+
+# The browser build (build/web: tallix.html and its files) and a server for it on 127.0.0.1.
+WEB_PORT ?= 8080
+.PHONY: web serve-web test-web
+web: build-release
+	@command -v emcmake >/dev/null || { echo "make web: emscripten is not installed (scripts/install-deps.sh installs it)" >&2; exit 1; }
+	prefix=$$(scripts/build-web-deps.sh) && \
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release \
+	  -DTALLIX_WEB_PREFIX=$$prefix -DTALLIX_NATIVE_RES=$(CURDIR)/build/release/Res >/dev/null && \
+	NODE_PATH=/usr/share/nodejs cmake --build build/web -j $(JOBS)
+
+serve-web: web
+	@echo "serving build/web on http://127.0.0.1:$(WEB_PORT)/tallix.html"
+	cd build/web && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
+
+test-web: web
+	ctest --test-dir build/web -j $(JOBS) --output-on-failure --timeout 600

@@ -142,11 +142,21 @@ build_mpg123() {
     emmake make install-libLTLIBRARIES install-includeHEADERS install-nodist_includeHEADERS install-pkgconfigDATA)
 }
 
-# The header-only libraries the platform uses, from the machine's own packages.
+# The header-only JSON library, from the machine's own package, alone in a folder of the prefix (the
+# machine's /usr/include as a whole must not reach the WebAssembly compiler).
 link_header_libraries() {
   mkdir -p "$PREFIX/include"
   ln -sfn /usr/include/nlohmann "$PREFIX/include/nlohmann"
-  ln -sfn /usr/include/stb "$PREFIX/include/stb"
+}
+
+# The HTML5 parser the help page uses under node (a browser has its own), from npm, kept in the prefix.
+PARSE5=parse5@7.3.0
+install_node_modules() {
+  [ -f "$PREFIX/node/node_modules/parse5/package.json" ] && return
+  command -v npm >/dev/null || die "npm not found: run scripts/install-deps.sh first"
+  mkdir -p "$PREFIX/node"
+  npm install --silent --no-audit --no-fund --prefix "$PREFIX/node" "$PARSE5" >"$WORK/npm.log" 2>&1 ||
+    die "cannot install $PARSE5 (see $WORK/npm.log)"
 }
 
 main() {
@@ -154,7 +164,7 @@ main() {
   derive_sources
   write_apt_config
   update_lists
-  local versions="emcc $(emcc -dumpversion) script $(sha256sum "$0" | cut -c1-16)"
+  local versions="emcc $(emcc -dumpversion) $PARSE5 script $(sha256sum "$0" | cut -c1-16)"
   local package version
   declare -A tarballs
   for package in "${PACKAGES[@]}"; do
@@ -165,6 +175,7 @@ main() {
   done
   if [ -f "$PREFIX/.versions" ] && [ "$(cat "$PREFIX/.versions")" = "$versions" ]; then
     link_header_libraries
+    install_node_modules
     echo "$PREFIX"
     return
   fi
@@ -180,6 +191,7 @@ main() {
     "build_$package" "$tarball" >"$WORK/$package.log" 2>&1 || die "$package failed to build (see $WORK/$package.log)"
   done
   link_header_libraries
+  install_node_modules
   echo "$versions" >"$PREFIX/.versions"
   echo "$PREFIX"
 }

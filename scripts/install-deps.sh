@@ -25,6 +25,7 @@ web_missing=()
 for p in "${WEB_PACKAGES[@]}"; do
   installed "$p" || web_missing+=("$p")
 done
+command -v npm >/dev/null || web_missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && [ ${#web_missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then

@@ -1,9 +1,14 @@
 #include "iMath.h"
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using Osp::Base::String;
@@ -472,15 +477,26 @@ TEST(iMathTest, IsNumber)
         EXPECT_EQ(c.number, iM.IsNumber(String(c.text))) << '"' << c.text << '"';
 }
 
+// What a call writes to the log, read back from the log's file.
+std::string LoggedBy(const std::function<void()>& call)
+{
+    const std::string path = testing::TempDir() + "iMath_test_log_" + std::to_string(getpid()) + ".txt";
+    std::remove(path.c_str());
+    Osp::Base::Log::SetFile(path);
+    call();
+    Osp::Base::Log::SetFile("");
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::remove(path.c_str());
+    return text.str();
+}
+
 TEST(iMathTest, IsNumberLogsARejectedText)
 {
     const iMath iM;
-    testing::internal::CaptureStderr();
-    iM.IsNumber(String("x"));
-    const std::string rejected = testing::internal::GetCapturedStderr();
-    testing::internal::CaptureStderr();
-    iM.IsNumber(String("1"));
-    const std::string accepted = testing::internal::GetCapturedStderr();
+    const std::string rejected = LoggedBy([&] { iM.IsNumber(String("x")); });
+    const std::string accepted = LoggedBy([&] { iM.IsNumber(String("1")); });
     EXPECT_NE(std::string::npos, rejected.find("don't count this exception...")) << rejected;
     EXPECT_EQ("", accepted);
 }

@@ -15,7 +15,7 @@
 namespace
 {
 
-using Osp::Base::Compat::ToCharsFixed;
+using Osp::Base::Compat::ToCharsPrecise;
 using Osp::Base::Compat::ToCharsShortest;
 
 std::string Native(double value)
@@ -25,11 +25,10 @@ std::string Native(double value)
     return ec == std::errc() ? std::string(buffer, end) : "error";
 }
 
-std::string NativeFixed(double value, int precision)
+std::string NativeFixed(double value, int precision, std::chars_format format = std::chars_format::fixed)
 {
     char buffer[512];
-    auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
     return ec == std::errc() ? std::string(buffer, end) : "error";
 }
 
@@ -40,10 +39,10 @@ std::string Shortest(double value)
     return ec == std::errc() ? std::string(buffer, end) : "error";
 }
 
-std::string Fixed(double value, int precision)
+std::string Fixed(double value, int precision, std::chars_format format = std::chars_format::fixed)
 {
     char buffer[512];
-    auto [end, ec] = ToCharsFixed(buffer, buffer + sizeof buffer, value, precision);
+    auto [end, ec] = ToCharsPrecise(buffer, buffer + sizeof buffer, value, format, precision);
     return ec == std::errc() ? std::string(buffer, end) : "error";
 }
 
@@ -149,17 +148,22 @@ TEST(StdCompat, ShortestMatchesTheNativeLibraryOnMillionsOfValues)
     EXPECT_EQ(mismatches, 0);
 }
 
-TEST(StdCompat, FixedMatchesTheNativeLibrary)
+TEST(StdCompat, PreciseFormatsMatchTheNativeLibrary)
 {
     std::vector<double> values = EdgeValues();
     std::vector<double> random = RandomValues(200'000);
     values.insert(values.end(), random.begin(), random.end());
     int mismatches = 0;
     for (double value : values)
-        for (int precision : {0, 1, 2, 6, 10, 15, 17, 20})
-            if (Fixed(value, precision) != NativeFixed(value, precision) && ++mismatches <= 10)
-                ADD_FAILURE() << std::hexfloat << value << " to " << precision << " places: native "
-                              << NativeFixed(value, precision) << ", ours " << Fixed(value, precision);
+        for (auto format :
+             {std::chars_format::fixed, std::chars_format::scientific, std::chars_format::general})
+            for (int precision : {0, 1, 2, 6, 10, 15, 17, 20})
+                if (Fixed(value, precision, format) != NativeFixed(value, precision, format) &&
+                    ++mismatches <= 10)
+                    ADD_FAILURE() << std::hexfloat << value << " to " << precision << " digits, format "
+                                  << static_cast<int>(format) << ": native "
+                                  << NativeFixed(value, precision, format) << ", ours "
+                                  << Fixed(value, precision, format);
     EXPECT_EQ(mismatches, 0);
 }
 
@@ -167,7 +171,10 @@ TEST(StdCompat, TooSmallABufferIsRefusedNotOverrun)
 {
     char buffer[8] = "xxxxxxx";
     EXPECT_EQ(ToCharsShortest(buffer, buffer + 3, 123456.0).ec, std::errc::value_too_large);
-    EXPECT_EQ(ToCharsFixed(buffer, buffer + 3, 1.0, 5).ec, std::errc::value_too_large);
+    EXPECT_EQ(ToCharsPrecise(buffer, buffer + 3, 1.0, std::chars_format::fixed, 5).ec,
+              std::errc::value_too_large);
+    EXPECT_EQ(ToCharsPrecise(buffer, buffer + 8, 1.0, std::chars_format::hex, 5).ec,
+              std::errc::invalid_argument);
     EXPECT_EQ(std::string(buffer), "xxxxxxx");
     EXPECT_EQ(Fixed(1e308, 2).size(), 312u);
 }

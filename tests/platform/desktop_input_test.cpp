@@ -88,8 +88,9 @@ TEST(EscapeTest, AMessageBoxIsAnsweredAsItsCancelNoOrOk)
         Recorder recorder;
         int answer = -1;
         long long waited = 0;
+        // A structured binding is captured by name: clang before 16 cannot capture it by reference.
         host.Step(
-            [&]
+            [&, style = style]
             {
                 MessageBox box;
                 box.Construct("", "Are You Sure?", style, 5000);

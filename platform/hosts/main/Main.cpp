@@ -4,8 +4,8 @@
 #include <osp/Io.h>
 #include <osp/System.h>
 
+#include "DesktopHost.h"
 #include "HeadlessHost.h"
-#include "SdlHost.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -201,13 +201,6 @@ std::string ProgramName(const char* argv0)
 
 int RunDesktop(const Options& options, const std::string& dataDir, char* program)
 {
-    Osp::Hosts::SdlHost host;
-    std::string error;
-    if (!host.Open(APPLICATION_TITLE, options.scale, dataDir, error))
-    {
-        std::cerr << program << ": no display is available (" << error << "); use --headless\n";
-        return 1;
-    }
     // Without a data folder of its own, the desktop saves pictures where the user keeps them.
     std::string pictures = options.dataDir.empty() ? Osp::Io::UserPicturesFolder() : "";
     if (!pictures.empty())
@@ -216,8 +209,8 @@ int RunDesktop(const Options& options, const std::string& dataDir, char* program
         roots.picturesDir = pictures + "/Tallix";
         Osp::Io::SetRoots(roots);
     }
-    host.SetIcon(APPLICATION_ICON);
-    return RunApplication(program);
+    return Osp::Hosts::RunDesktop(APPLICATION_TITLE, APPLICATION_ICON, options.scale, dataDir, program,
+                                  [program] { return RunApplication(program); });
 }
 
 } // namespace

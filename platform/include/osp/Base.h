@@ -2,6 +2,8 @@
 // byte buffers, collections, math constants and the log.
 #pragma once
 
+#include <osp/StdCompat.h>
+
 #include <cstdint>
 #include <iosfwd>
 #include <new>

@@ -15,8 +15,10 @@ namespace Compat
 // The shortest text that reads back as value, in fixed or scientific notation, whichever is
 // shorter (fixed on a tie), as std::to_chars(first, last, value).
 std::to_chars_result ToCharsShortest(char* first, char* last, double value);
-// value with precision digits after the point, as std::to_chars(first, last, value, fixed, precision).
-std::to_chars_result ToCharsFixed(char* first, char* last, double value, int precision);
+// value to a precision, as std::to_chars(first, last, value, format, precision): printf's %.*f for
+// fixed, %.*e for scientific, %.*g for general; invalid_argument for hex.
+std::to_chars_result ToCharsPrecise(char* first, char* last, double value, std::chars_format format,
+                                    int precision);
 
 } // namespace Compat
 } // namespace Base
@@ -39,9 +41,7 @@ inline to_chars_result to_chars(char* first, char* last, double value)
 
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format format, int precision)
 {
-    if (format != chars_format::fixed)
-        return {last, errc::invalid_argument};
-    return Osp::Base::Compat::ToCharsFixed(first, last, value, precision);
+    return Osp::Base::Compat::ToCharsPrecise(first, last, value, format, precision);
 }
 
 } // namespace std

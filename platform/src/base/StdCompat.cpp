@@ -152,13 +152,20 @@ std::to_chars_result ToCharsShortest(char* first, char* last, double value)
     return Copy(first, last, fixed.size() <= scientific.size() ? fixed : scientific);
 }
 
-std::to_chars_result ToCharsFixed(char* first, char* last, double value, int precision)
+std::to_chars_result ToCharsPrecise(char* first, char* last, double value, std::chars_format format,
+                                    int precision)
 {
+    const char* conversion = format == std::chars_format::fixed        ? "%.*f"
+                             : format == std::chars_format::scientific ? "%.*e"
+                             : format == std::chars_format::general    ? "%.*g"
+                                                                       : nullptr;
+    if (conversion == nullptr)
+        return {last, std::errc::invalid_argument};
     if (!std::isfinite(value))
         return Copy(first, last, NonFinite(value));
-    int size = std::snprintf(nullptr, 0, "%.*f", precision, value);
+    int size = std::snprintf(nullptr, 0, conversion, precision, value);
     std::string text(static_cast<size_t>(size) + 1, '\0');
-    std::snprintf(text.data(), text.size(), "%.*f", precision, value);
+    std::snprintf(text.data(), text.size(), conversion, precision, value);
     text.pop_back();
     return Copy(first, last, text);
 }

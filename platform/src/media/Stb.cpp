@@ -1,8 +1,10 @@
 #include "Stb.h"
 
 // The decoder's code is inlined into the functions below, so its one false positive is turned off
-// for the whole file.
+// for the whole file (clang has no such warning).
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
 #pragma GCC diagnostic ignored "-Wextra"

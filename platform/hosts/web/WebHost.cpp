@@ -1,0 +1,650 @@
+#include "WebHost.h"
+#include "DesktopHost.h"
+
+#include <osp/App.h>
+#include <osp/Media.h>
+#include <osp/System.h>
+
+#include "app/EventLoop.h"
+#include "app/ImageViewer.h"
+#include "media/AudioOutput.h"
+#include "ui/ClipboardStore.h"
+#include "ui/Screen.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <vector>
+
+// ---- the page's side, in JavaScript ---------------------------------------------------------
+// clang-format off
+
+// Waits up to ms, yielding to the browser (an Asyncify import): input, or the page going away, ends
+// the wait early through Module.tallixWake.
+EM_JS(void, tallix_wait, (double ms), {
+    Asyncify.handleSleep(function(wakeUp) {
+        let done = false;
+        const wake = function()
+        {
+            if (done)
+                return;
+            done = true;
+            clearTimeout(timer);
+            Module.tallixWake = null;
+            wakeUp();
+        };
+        const timer = setTimeout(wake, ms);
+        Module.tallixWake = wake;
+    });
+});
+// Ends the current wait soon, once the event being handled is done.
+EM_JS(void, tallix_wake_soon, (), {
+    setTimeout(
+        function() {
+            if (Module.tallixWake)
+                Module.tallixWake();
+        },
+        0);
+});
+EM_JS(int, tallix_page_closing, (), { return Module.tallixClosing ? 1 : 0; });
+
+// Puts RGBA pixels on the canvas, its backing store scaled by the device pixel ratio so that the
+// picture stays sharp; the canvas keeps the screen's size in CSS pixels.
+EM_JS(void, tallix_present, (const uint8_t* rgba, int width, int height), {
+    const canvas = document.getElementById("screen");
+    if (!canvas)
+        return;
+    const scale = Math.max(1, Math.round(window.devicePixelRatio || 1));
+    const frame = Module.tallixFrame || (Module.tallixFrame = document.createElement("canvas"));
+    if (frame.width != width || frame.height != height)
+    {
+        frame.width = width;
+        frame.height = height;
+    }
+    const image =
+        new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4)), width, height);
+    frame.getContext("2d").putImageData(image, 0, 0);
+    if (canvas.width != width * scale || canvas.height != height * scale)
+    {
+        canvas.width = width * scale;
+        canvas.height = height * scale;
+        canvas.style.aspectRatio = width + " / " + height;
+        canvas.style.width = width + "px";
+    }
+    const context = canvas.getContext("2d");
+    context.imageSmoothingEnabled = false;
+    context.drawImage(frame, 0, 0, width * scale, height * scale);
+    // For whoever measures the page: when frames were shown.
+    Module.tallixLastPresent = performance.now();
+    Module.tallixFirstPaint = Module.tallixFirstPaint || Module.tallixLastPresent;
+    Module.tallixPresents = (Module.tallixPresents || 0) + 1;
+});
+
+// Client coordinates to screen pixels, through where the canvas is shown and at what size.
+EM_JS(int, tallix_screen_x, (double clientX, int screenWidth), {
+    const rect = document.getElementById("screen").getBoundingClientRect();
+    return Math.floor((clientX - rect.left) * screenWidth / Math.max(1, rect.width));
+});
+EM_JS(int, tallix_screen_y, (double clientY, int screenHeight), {
+    const rect = document.getElementById("screen").getBoundingClientRect();
+    return Math.floor((clientY - rect.top) * screenHeight / Math.max(1, rect.height));
+});
+
+EM_JS(void, tallix_set_title, (const char* title), { document.title = UTF8ToString(title); });
+
+// Plays interleaved 16-bit samples; silent until the page's audio is unlocked by a first tap or key.
+EM_JS(void, tallix_voice_start,
+      (double voice, const int16_t* samples, int frames, int channels, int rate, double gain), {
+          const audio = Module.tallixAudio && Module.tallixAudio();
+          if (!audio || audio.state != "running" || frames <= 0)
+              return;
+          const buffer = audio.createBuffer(channels, frames, rate);
+          for (let c = 0; c < channels; ++c)
+          {
+              const data = buffer.getChannelData(c);
+              for (let i = 0; i < frames; ++i)
+                  data[i] = HEAP16[(samples >> 1) + i * channels + c] / 32768;
+          }
+          const source = audio.createBufferSource();
+          const volume = audio.createGain();
+          volume.gain.value = gain;
+          source.buffer = buffer;
+          source.connect(volume).connect(audio.destination);
+          const voices = Module.tallixVoices || (Module.tallixVoices = new Map());
+          voices.set(voice, {source : source, volume : volume});
+          source.onended = () => voices.delete(voice);
+          source.start();
+      });
+EM_JS(void, tallix_voice_volume, (double voice, double gain), {
+    const found = Module.tallixVoices && Module.tallixVoices.get(voice);
+    if (found)
+        found.volume.gain.value = gain;
+});
+EM_JS(void, tallix_voice_stop, (double voice), {
+    const found = Module.tallixVoices && Module.tallixVoices.get(voice);
+    if (found)
+        found.source.stop();
+});
+
+// The clipboard: what was copied here or last pasted into the page; a copy also goes to the
+// system's clipboard where the browser allows it.
+EM_JS(void, tallix_clipboard_set, (const char* text), {
+    Module.tallixClipboard = UTF8ToString(text);
+    if (navigator.clipboard)
+        navigator.clipboard.writeText(Module.tallixClipboard).catch(() => {});
+});
+EM_JS(char*, tallix_clipboard_get, (), {
+    const text = Module.tallixClipboard || "";
+    const size = lengthBytesUTF8(text) + 1;
+    const out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+
+// Offers a file of the virtual file system as a download.
+EM_JS(int, tallix_download, (const char* path), {
+    try
+    {
+        const name = UTF8ToString(path);
+        const blob = new Blob([FS.readFile(name)]);
+        const link = document.createElement("a");
+        link.href = URL.createObjectURL(blob);
+        link.download = name.substring(name.lastIndexOf("/") + 1);
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+        return 1;
+    }
+    catch (e)
+    {
+        return 0;
+    }
+});
+
+// clang-format on
+
+namespace Osp
+{
+namespace Hosts
+{
+
+namespace
+{
+
+constexpr const char* CANVAS = "#screen";
+// How long one wait yields to the browser at most (input ends it at once).
+constexpr long long IDLE_SLICE_MS = 1000;
+
+long long WallClock()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// One input event taken from the page, handled when the application is idle.
+struct Input
+{
+    enum Kind
+    {
+        Press,
+        Move,
+        Release,
+        KeyDown,
+        KeyUp,
+        Text,
+        Rotate,
+        Shot,
+        Quit,
+        Paste,
+        Copy,
+        CopyText,
+        Wheel
+    } kind;
+    int x = 0;
+    int y = 0;
+    int steps = 0;
+    Ui::KeyCode key = Ui::KEY_INVALID;
+    std::string text = {};
+};
+
+Input KeyInput(Input::Kind kind, Ui::KeyCode key = Ui::KEY_INVALID)
+{
+    Input input{kind};
+    input.key = key;
+    return input;
+}
+
+Input TextInput(const char* text)
+{
+    Input input{Input::Text};
+    input.text = text;
+    return input;
+}
+
+// Page Up / Page Down, and Right / Left for stepping (the tracing pointer moves right on side-up).
+Ui::KeyCode SideKey(const char* key)
+{
+    if (std::strcmp(key, "PageUp") == 0 || std::strcmp(key, "ArrowRight") == 0)
+        return Ui::KEY_SIDE_UP;
+    if (std::strcmp(key, "PageDown") == 0 || std::strcmp(key, "ArrowLeft") == 0)
+        return Ui::KEY_SIDE_DOWN;
+    return Ui::KEY_INVALID;
+}
+
+// The control character a key types into an edit field: commit, cancel or delete back.
+const char* EditingKey(const char* key)
+{
+    if (std::strcmp(key, "Enter") == 0)
+        return "\n";
+    if (std::strcmp(key, "Escape") == 0)
+        return "\x1b";
+    if (std::strcmp(key, "Backspace") == 0)
+        return "\b";
+    return nullptr;
+}
+
+// One character, as the browser names the key that types it.
+bool IsCharacter(const char* key)
+{
+    size_t length = std::strlen(key);
+    if (length == 0 || length > 4)
+        return false;
+    auto lead = static_cast<unsigned char>(key[0]);
+    size_t expected = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    return length == expected;
+}
+
+// The input queue of the open host, for the page's paste events.
+std::deque<Input>* pageInputs = nullptr;
+
+// Sends players' voices to WebAudio.
+class WebAudioOutput : public Media::AudioOutput
+{
+public:
+    unsigned long long Start(std::shared_ptr<const Media::DecodedClip> clip, int volume) override
+    {
+        unsigned long long voice = ++lastVoice_;
+        int frames = clip->channels > 0 ? static_cast<int>(clip->samples.size()) / clip->channels : 0;
+        tallix_voice_start(static_cast<double>(voice), clip->samples.data(), frames, clip->channels,
+                           clip->rate, Gain(volume));
+        return voice;
+    }
+    void SetVolume(unsigned long long voice, int volume) override
+    {
+        tallix_voice_volume(static_cast<double>(voice), Gain(volume));
+    }
+    void Stop(unsigned long long voice) override { tallix_voice_stop(static_cast<double>(voice)); }
+
+private:
+    static double Gain(int volume) { return std::clamp(volume, 0, 99) / 99.0; }
+
+    unsigned long long lastVoice_ = 0;
+};
+
+class WebClipboard : public Ui::ClipboardStore
+{
+public:
+    void Set(const std::string& utf8) override { tallix_clipboard_set(utf8.c_str()); }
+    std::string Get() const override
+    {
+        std::unique_ptr<char, decltype(&std::free)> text(tallix_clipboard_get(), &std::free);
+        return text.get();
+    }
+};
+
+// Shows a picture by handing it to the person as a download.
+class DownloadViewer : public App::ImageViewer
+{
+public:
+    result Open(const Base::String&, const std::string& realPath) override
+    {
+        return tallix_download(realPath.c_str()) ? E_SUCCESS : E_SYSTEM;
+    }
+};
+
+} // namespace
+
+struct WebHost::Impl : App::HostDriver
+{
+    long long Now() const override { return WallClock(); }
+
+    void Idle(long long nextTimerDue) override
+    {
+        if (tallix_page_closing() && !stopWorkDone)
+            RunStopWork();
+        else if (inputs.empty())
+        {
+            long long wait = nextTimerDue < 0 ? IDLE_SLICE_MS : std::max(0LL, nextTimerDue - WallClock());
+            tallix_wait(static_cast<double>(std::min(wait, IDLE_SLICE_MS)));
+        }
+        while (!inputs.empty())
+        {
+            Input input = std::move(inputs.front());
+            inputs.pop_front();
+            Handle(input);
+        }
+    }
+
+    void Present(const Graphics::Canvas& screen) override
+    {
+        Graphics::BufferInfo pixels;
+        auto& canvas = const_cast<Graphics::Canvas&>(screen);
+        if (IsFailed(canvas.Lock(pixels)))
+            return;
+        width = pixels.width;
+        height = pixels.height;
+        rgba.resize(static_cast<size_t>(width) * height * 4);
+        for (int y = 0; y < height; ++y)
+        {
+            const auto* row =
+                static_cast<const uint32_t*>(pixels.pPixels) + static_cast<size_t>(y) * pixels.pitch / 4;
+            uint8_t* out = rgba.data() + static_cast<size_t>(y) * width * 4;
+            for (int x = 0; x < width; ++x)
+            {
+                uint32_t argb = row[x];
+                out[4 * x] = static_cast<uint8_t>(argb >> 16);
+                out[4 * x + 1] = static_cast<uint8_t>(argb >> 8);
+                out[4 * x + 2] = static_cast<uint8_t>(argb);
+                out[4 * x + 3] = 255;
+            }
+        }
+        canvas.Unlock();
+        tallix_present(rgba.data(), width, height);
+        UpdateTitle();
+    }
+
+    void Sleep(long milliseconds) override
+    {
+        long long until = WallClock() + std::max(0L, milliseconds);
+        for (long long now = WallClock(); now < until; now = WallClock())
+            tallix_wait(static_cast<double>(until - now));
+    }
+
+    // The page gives no time to end the application when it goes away: the application's stop work
+    // (history, registry) runs now, once, and the page then keeps the data folder.
+    void RunStopWork()
+    {
+        stopWorkDone = true;
+        App::Application* app = App::Application::GetInstance();
+        if (app && app->GetAppRegistry())
+            app->OnAppTerminating(*app->GetAppRegistry(), false);
+    }
+
+    void UpdateTitle()
+    {
+        Ui::Controls::Form* form = Ui::Screen::Get().GetCurrentForm();
+        std::string formTitle = form ? form->GetTitleText().ToUtf8() : std::string();
+        std::string title = formTitle.empty() ? applicationName : formTitle + " - " + applicationName;
+        if (title != shownTitle)
+        {
+            tallix_set_title(title.c_str());
+            shownTitle = title;
+        }
+    }
+
+    void Handle(const Input& input)
+    {
+        Ui::Screen& screen = Ui::Screen::Get();
+        switch (input.kind)
+        {
+        case Input::Press:
+            screen.Press(Graphics::Point(input.x, input.y));
+            break;
+        case Input::Move:
+            screen.Move(Graphics::Point(input.x, input.y));
+            break;
+        case Input::Release:
+            screen.Release(Graphics::Point(input.x, input.y));
+            break;
+        case Input::KeyDown:
+            screen.KeyDown(input.key);
+            break;
+        case Input::KeyUp:
+            screen.KeyUp(input.key);
+            break;
+        case Input::Text:
+            screen.TypeText(Base::String(input.text.c_str()));
+            break;
+        case Input::Rotate:
+            phone = phone == Ui::ORIENTATION_STATUS_PORTRAIT ? Ui::ORIENTATION_STATUS_LANDSCAPE
+                                                             : Ui::ORIENTATION_STATUS_PORTRAIT;
+            screen.SetPhoneOrientation(phone);
+            break;
+        case Input::Shot:
+            Shoot();
+            break;
+        case Input::Quit:
+            App::EventLoop::Get().Quit();
+            break;
+        case Input::Paste:
+            screen.RunEditCommand(Ui::EDIT_COMMAND_PASTE);
+            break;
+        case Input::Copy:
+            screen.RunEditCommand(Ui::EDIT_COMMAND_COPY);
+            break;
+        case Input::CopyText:
+            screen.RunEditCommand(Ui::EDIT_COMMAND_COPY_TEXT);
+            break;
+        case Input::Wheel:
+            screen.Wheel(Graphics::Point(input.x, input.y), input.steps);
+            break;
+        }
+    }
+
+    // The screen as a PNG download, as the desktop's F12 writes a screenshot.
+    void Shoot()
+    {
+        if (rgba.empty())
+            return;
+        Graphics::Bitmap bitmap;
+        const char* path = "/tmp/Screenshot.png";
+        if (!IsFailed(bitmap.Construct(rgba.data(), Graphics::Dimension(width, height),
+                                       Graphics::BITMAP_PIXEL_FORMAT_ARGB8888)) &&
+            !IsFailed(Media::WritePng(bitmap, path)))
+            tallix_download(path);
+    }
+
+    void Push(Input input)
+    {
+        inputs.push_back(std::move(input));
+        tallix_wake_soon();
+    }
+
+    void Point(Input::Kind kind, double clientX, double clientY)
+    {
+        Input input{kind};
+        input.x = tallix_screen_x(clientX, std::max(1, width));
+        input.y = tallix_screen_y(clientY, std::max(1, height));
+        Push(input);
+    }
+
+    static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* data)
+    {
+        auto* self = static_cast<Impl*>(data);
+        if (event->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE)
+            return EM_FALSE;
+        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN)
+        {
+            self->mouseDown = true;
+            self->Point(Input::Press, event->clientX, event->clientY);
+        }
+        else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && self->mouseDown)
+            self->Point(Input::Move, event->clientX, event->clientY);
+        else if (type == EMSCRIPTEN_EVENT_MOUSEUP && self->mouseDown)
+        {
+            self->mouseDown = false;
+            self->Point(Input::Release, event->clientX, event->clientY);
+        }
+        else
+            return EM_FALSE;
+        return EM_TRUE;
+    }
+
+    // The first finger down is the touch; other fingers are ignored until it lifts.
+    static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* data)
+    {
+        auto* self = static_cast<Impl*>(data);
+        for (int i = 0; i < event->numTouches; ++i)
+        {
+            const EmscriptenTouchPoint& touch = event->touches[i];
+            if (!touch.isChanged)
+                continue;
+            if (type == EMSCRIPTEN_EVENT_TOUCHSTART && self->finger < 0)
+            {
+                self->finger = touch.identifier;
+                self->Point(Input::Press, touch.clientX, touch.clientY);
+            }
+            else if (touch.identifier != self->finger)
+                continue;
+            else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE)
+                self->Point(Input::Move, touch.clientX, touch.clientY);
+            else if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL)
+            {
+                self->finger = -1;
+                self->Point(Input::Release, touch.clientX, touch.clientY);
+            }
+        }
+        return EM_TRUE;
+    }
+
+    // The desktop's keys: the side keys, editing keys, Ctrl+C / Ctrl+Shift+C to copy, Ctrl+R to
+    // rotate, Ctrl+Q to quit, F12 for a screenshot; characters type. Ctrl+V lets the browser paste
+    // (the page's paste event brings the text).
+    static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* data)
+    {
+        auto* self = static_cast<Impl*>(data);
+        Ui::KeyCode side = SideKey(event->key);
+        if (type == EMSCRIPTEN_EVENT_KEYUP)
+        {
+            if (side == Ui::KEY_INVALID)
+                return EM_FALSE;
+            self->Push(KeyInput(Input::KeyUp, side));
+            return EM_TRUE;
+        }
+        bool ctrl = event->ctrlKey || event->metaKey;
+        bool command = ctrl || event->altKey;
+        const char* key = event->key;
+        if (ctrl && (std::strcmp(key, "v") == 0 || std::strcmp(key, "V") == 0))
+            return EM_FALSE;
+        if (ctrl &&
+            (std::strcmp(key, "c") == 0 || std::strcmp(key, "C") == 0 || std::strcmp(key, "Insert") == 0))
+            self->Push(KeyInput(event->shiftKey ? Input::CopyText : Input::Copy));
+        else if (ctrl && std::strcmp(key, "q") == 0)
+            self->Push(KeyInput(Input::Quit));
+        else if (const char* control = EditingKey(key))
+            self->Push(TextInput(control));
+        else if (event->repeat)
+            return side != Ui::KEY_INVALID || IsCharacter(key);
+        else if (side != Ui::KEY_INVALID)
+            self->Push(KeyInput(Input::KeyDown, side));
+        else if (ctrl && std::strcmp(key, "r") == 0)
+            self->Push(KeyInput(Input::Rotate));
+        else if (std::strcmp(key, "F12") == 0)
+            self->Push(KeyInput(Input::Shot));
+        else if (!command && IsCharacter(key))
+            self->Push(TextInput(key));
+        else
+            return EM_FALSE;
+        return EM_TRUE;
+    }
+
+    static EM_BOOL OnWheel(int, const EmscriptenWheelEvent* event, void* data)
+    {
+        auto* self = static_cast<Impl*>(data);
+        if (event->deltaY == 0)
+            return EM_FALSE;
+        self->Point(Input::Wheel, event->mouse.clientX, event->mouse.clientY);
+        self->inputs.back().steps = event->deltaY > 0 ? 1 : -1;
+        return EM_TRUE;
+    }
+
+    void Listen()
+    {
+        emscripten_set_mousedown_callback(CANVAS, this, EM_FALSE, OnMouse);
+        emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, OnMouse);
+        emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, OnMouse);
+        emscripten_set_touchstart_callback(CANVAS, this, EM_FALSE, OnTouch);
+        emscripten_set_touchmove_callback(CANVAS, this, EM_FALSE, OnTouch);
+        emscripten_set_touchend_callback(CANVAS, this, EM_FALSE, OnTouch);
+        emscripten_set_touchcancel_callback(CANVAS, this, EM_FALSE, OnTouch);
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKey);
+        emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKey);
+        emscripten_set_wheel_callback(CANVAS, this, EM_FALSE, OnWheel);
+        pageInputs = &inputs;
+    }
+
+    void StopListening()
+    {
+        emscripten_html5_remove_all_event_listeners();
+        if (pageInputs == &inputs)
+            pageInputs = nullptr;
+    }
+
+    std::deque<Input> inputs;
+    bool stopWorkDone = false;
+    std::vector<uint8_t> rgba;
+    int width = 480;
+    int height = 800;
+    bool mouseDown = false;
+    int finger = -1;
+    std::string applicationName;
+    std::string shownTitle;
+    Ui::OrientationStatus phone = Ui::ORIENTATION_STATUS_PORTRAIT;
+    WebAudioOutput audio;
+    DownloadViewer viewer;
+    WebClipboard clipboard;
+};
+
+WebHost::WebHost() : impl_(std::make_unique<Impl>()) {}
+
+WebHost::~WebHost()
+{
+    impl_->StopListening();
+    App::EventLoop& loop = App::EventLoop::Get();
+    if (loop.GetHost() == impl_.get())
+        loop.SetHost(nullptr);
+    if (Media::GetAudioOutput() == &impl_->audio)
+        Media::SetAudioOutput(nullptr);
+    App::SetImageViewer(nullptr);
+    Ui::SetClipboardStore(nullptr);
+}
+
+void WebHost::Open(const std::string& applicationName)
+{
+    impl_->applicationName = applicationName;
+    impl_->Listen();
+    Media::SetAudioOutput(&impl_->audio);
+    App::SetImageViewer(&impl_->viewer);
+    Ui::SetClipboardStore(&impl_->clipboard);
+    App::EventLoop::Get().SetHost(impl_.get());
+    System::SetTickSource(nullptr);
+}
+
+int RunDesktop(const std::string& title, const std::string&, double, const std::string&, const char*,
+               const std::function<int()>& runApplication)
+{
+    WebHost host;
+    host.Open(title);
+    return runApplication();
+}
+
+// Called by the page when text was pasted into it (the text is then the clipboard's).
+extern "C" EMSCRIPTEN_KEEPALIVE void tallix_paste()
+{
+    if (pageInputs)
+    {
+        pageInputs->push_back(KeyInput(Input::Paste));
+        tallix_wake_soon();
+    }
+}
+
+} // namespace Hosts
+} // namespace Osp

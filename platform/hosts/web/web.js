@@ -1,0 +1,214 @@
+// The page's side of the browser build, run before the program starts: the command line from the
+// page's address, the data folder in the browser's storage, sound unlocked by a first gesture, and
+// the HTML parser of the help page (the browser's own, or parse5 under node).
+(function () {
+  const inPage = typeof window === "object" && typeof document === "object";
+  Module.thisProgram = "tallix";
+
+  // ---- the HTML parser: a text node as a string, an element as [tag, {attributes}, children...]
+  function fromDom(node) {
+    if (node.nodeType === 3 || node.nodeType === 4) return node.nodeValue;
+    if (node.nodeType !== 1) return null;
+    const attributes = {};
+    for (const attribute of node.attributes) attributes[attribute.name] = attribute.value;
+    const out = [node.localName, attributes];
+    for (const child of node.childNodes) {
+      const converted = fromDom(child);
+      if (converted !== null) out.push(converted);
+    }
+    return out;
+  }
+  function fromParse5(node) {
+    if (node.nodeName === "#text") return node.value;
+    if (!node.tagName) return null;
+    const attributes = {};
+    for (const attribute of node.attrs) attributes[attribute.name] = attribute.value;
+    const out = [node.tagName, attributes];
+    for (const child of (node.content || node).childNodes) {
+      const converted = fromParse5(child);
+      if (converted !== null) out.push(converted);
+    }
+    return out;
+  }
+  Module.tallixParseHtml = function (html) {
+    if (inPage) return JSON.stringify(fromDom(new DOMParser().parseFromString(html, "text/html").documentElement));
+    const document = require("parse5").parse(html);
+    const root = document.childNodes.find((node) => node.tagName === "html");
+    return JSON.stringify(fromParse5(root));
+  };
+
+  if (!inPage) return;
+
+  // ---- the command line: a script in the address runs as --script does, on the virtual clock,
+  // with a data folder of its own; otherwise the calculator runs on the persistent data folder.
+  const DATA = "/data";
+  const script = new URLSearchParams(window.location.search).get("script");
+  Module.arguments =
+    script === null
+      ? ["--data-dir", DATA, "--res-dir", "/Res"]
+      : ["--headless", "--script", "/tmp/script.txt", "--data-dir", "/tmp/script-data", "--res-dir", "/Res"];
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    if (script !== null) {
+      FS.writeFile("/tmp/script.txt", script);
+      return;
+    }
+    FS.mkdir(DATA);
+    FS.mount(IDBFS, {}, DATA);
+    addRunDependency("tallix-data");
+    FS.syncfs(true, function (error) {
+      if (error) console.error("cannot read the saved data: " + error);
+      restoreUnsaved();
+      removeRunDependency("tallix-data");
+    });
+    keepDataSaved();
+  });
+
+  // The data folder is written back to the browser's storage (IndexedDB) shortly after each change.
+  // That storage cannot be written while the page goes away, so what changed since the last write
+  // is then kept in localStorage, which can, and moved into the data folder at the next start.
+  const UNSAVED = "tallix-unsaved-data";
+  const LOG = DATA + "/Log.txt";
+  const changed = new Set();
+  let pending = null;
+
+  function save() {
+    pending = null;
+    const saving = new Set(changed);
+    FS.syncfs(false, function (error) {
+      if (error) console.error("cannot save the data: " + error);
+      else for (const path of saving) changed.delete(path);
+    });
+  }
+  function note(path) {
+    path = String(path);
+    if (!path.startsWith(DATA + "/")) return;
+    changed.add(path);
+    if (pending === null) pending = setTimeout(save, 200);
+  }
+
+  function keepUnsaved() {
+    const files = {};
+    for (const path of changed) {
+      if (path === LOG) continue;
+      try {
+        const data = FS.readFile(path);
+        let text = "";
+        for (let i = 0; i < data.length; i += 8192) text += String.fromCharCode.apply(null, data.subarray(i, i + 8192));
+        files[path] = btoa(text);
+      } catch (e) {
+        files[path] = null;
+      }
+    }
+    try {
+      localStorage.setItem(UNSAVED, JSON.stringify(files));
+    } catch (e) {
+      console.error("cannot keep the unsaved data: " + e);
+    }
+  }
+
+  function restoreUnsaved() {
+    let files = null;
+    try {
+      files = JSON.parse(localStorage.getItem(UNSAVED) || "null");
+    } catch (e) {
+      console.error("the unsaved data of the last visit is unreadable; it is dropped");
+    }
+    if (files === null || typeof files !== "object") return;
+    for (const path of Object.keys(files)) {
+      const data = files[path];
+      if (!String(path).startsWith(DATA + "/")) continue;
+      try {
+        if (data === null) {
+          if (FS.analyzePath(path).exists) FS.unlink(path);
+        } else {
+          const folder = path.substring(0, path.lastIndexOf("/"));
+          if (!FS.analyzePath(folder).exists) FS.mkdirTree(folder);
+          FS.writeFile(path, Uint8Array.from(atob(data), (c) => c.charCodeAt(0)));
+        }
+        changed.add(path);
+      } catch (e) {
+        console.error("cannot restore " + path + ": " + e);
+      }
+    }
+    localStorage.removeItem(UNSAVED);
+    save();
+  }
+
+  function keepDataSaved() {
+    const close = FS.close;
+    FS.close = function (stream) {
+      const result = close.apply(this, arguments);
+      if (stream.path && (stream.flags & 3) !== 0) note(stream.path);
+      return result;
+    };
+    const rename = FS.rename;
+    FS.rename = function (from, to) {
+      const result = rename.apply(this, arguments);
+      note(from);
+      note(to);
+      return result;
+    };
+    for (const name of ["unlink", "rmdir", "mkdir"]) {
+      const original = FS[name];
+      FS[name] = function (path) {
+        const result = original.apply(this, arguments);
+        note(path);
+        return result;
+      };
+    }
+    // The program's wait ends at once, it does its stop work, and what is not yet in the browser's
+    // storage is kept.
+    // A file's sync (fsync) waits for IndexedDB, which no longer answers then: during the stop work
+    // it returns at once.
+    let stopping = false;
+    const syncfs = IDBFS.syncfs;
+    IDBFS.syncfs = function (mount, populate, callback) {
+      if (stopping && !populate) {
+        callback(null);
+        return;
+      }
+      return syncfs.apply(this, arguments);
+    };
+    window.addEventListener("pagehide", function () {
+      Module.tallixClosing = true;
+      stopping = true;
+      if (Module.tallixWake) Module.tallixWake();
+      stopping = false;
+      keepUnsaved();
+      save();
+    });
+  }
+
+  // ---- sound: browsers start audio only after a gesture on the page.
+  let audio = null;
+  Module.tallixAudio = function () {
+    return audio;
+  };
+  function unlockAudio() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    if (audio === null) audio = new Context();
+    if (audio.state !== "running") audio.resume();
+  }
+  for (const type of ["pointerdown", "touchstart", "keydown"])
+    window.addEventListener(type, unlockAudio, { capture: true });
+
+  // ---- paste: the browser hands the text over only in its paste event.
+  window.addEventListener("paste", function (event) {
+    const text = event.clipboardData && event.clipboardData.getData("text/plain");
+    if (!text || !Module._tallix_paste) return;
+    Module.tallixClipboard = text;
+    Module._tallix_paste();
+    event.preventDefault();
+  });
+
+  // ---- the end of a script run, for whoever drives the page.
+  Module.onExit = function (code) {
+    if (script !== null) document.title = "DONE rc=" + code;
+  };
+  Module.onAbort = function (reason) {
+    console.error("the program stopped: " + reason);
+    document.title = "DONE rc=abort";
+  };
+})();
