@@ -3,6 +3,7 @@
 // same picture encoded and written by stb_image_write, and the PNG at zlib's best compression.
 // Prints a table of milliseconds and file sizes.
 
+#include "AppBench.h"
 #include "Form_SaveGraphImage.h"
 #include "GraphPaperRows.h"
 #include "HeadlessHost.h"
@@ -178,19 +179,6 @@ size_t BestPngSize(const std::vector<unsigned char>& rgb)
 }
 
 // Keeps every run's processor time per iteration (milliseconds, the runs' unit) for the table.
-class TableReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                ms[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    }
-    std::map<std::string, double> ms;
-};
-
 // Processor milliseconds: the whole export, and the encoding and writing of its picture by ours and
 // by stb; then the sizes of the files.
 void PrintTable(const std::map<std::string, double>& ms, size_t bestPng)
@@ -209,15 +197,6 @@ void PrintTable(const std::map<std::string, double>& ms, size_t bestPng)
     if (bestPng > 0 && gSizes.count("ours PNG"))
         std::printf("PNG at zlib's best: %zu bytes; ours is %.2fx that size\n", bestPng,
                     static_cast<double>(gSizes["ours PNG"]) / static_cast<double>(bestPng));
-}
-
-std::filesystem::path FindResources()
-{
-    std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    for (; !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
-        if (std::filesystem::exists(dir / "Res" / "480x800" / "forms" / "IDF_FORM_SaveGraphImage.json"))
-            return dir / "Res";
-    return {};
 }
 
 // The paper with six curves, tracing y = x, and the export form opened from it as action 113 does.
@@ -248,17 +227,14 @@ bool SetUpExport()
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    std::filesystem::path res = FindResources();
+    std::filesystem::path res = app_bench::FindResources("IDF_FORM_SaveGraphImage");
     if (res.empty())
     {
         std::fprintf(stderr, "graph_export: the build's Res/ folder was not found\n");
         return 1;
     }
-    std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("tallix-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(data);
-    Osp::Io::SetRoots({res.string(), data.string()});
-    gPictures = data / "Media" / "Images";
+    app_bench::TemporaryData data(res);
+    gPictures = data.path / "Media" / "Images";
     for (const Format& format : kFormats)
     {
         benchmark::RegisterBenchmark((std::string("BM_Export/") + format.name).c_str(), BM_Export, format)
@@ -268,7 +244,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark((std::string("BM_Stb/") + format.name).c_str(), BM_Stb, format)
             ->Unit(benchmark::kMillisecond);
     }
-    TableReporter reporter;
+    app_bench::TableReporter reporter;
     bool ready = false;
     size_t bestPng = 0;
     {
@@ -287,7 +263,6 @@ int main(int argc, char** argv)
             });
         Osp::App::Application::Execute(Tallix_GraphEdition::CreateInstance, nullptr, 1);
     }
-    std::filesystem::remove_all(data);
     if (!ready)
     {
         std::fprintf(stderr, "graph_export: the export form could not be set up\n");

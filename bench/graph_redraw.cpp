@@ -2,6 +2,7 @@
 // texts and curve segments drawn straight onto a cairo image surface of the same size, with the same
 // line width and antialiasing. Prints a table of milliseconds and the ratio ours / floor.
 
+#include "AppBench.h"
 #include "GraphPaperRows.h"
 #include "HeadlessHost.h"
 #include "Tallix_GraphEdition.h"
@@ -300,19 +301,6 @@ void BM_RecordTraceLists_Floor(benchmark::State& state)
 }
 
 // Keeps every run's processor time per iteration (in milliseconds, the runs' unit) for the table.
-class TableReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                ms[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    }
-    std::map<std::string, double> ms;
-};
-
 void PrintTable(const std::map<std::string, double>& ms)
 {
     std::printf("\n%-22s %10s %10s %8s\n", "redraw", "ours ms", "floor ms", "ratio");
@@ -325,15 +313,6 @@ void PrintTable(const std::map<std::string, double>& ms)
         std::printf("%-22s %10.3f %10.3f %8.2f\n", name, ours->second, floor->second,
                     ours->second / floor->second);
     }
-}
-
-std::filesystem::path FindResources()
-{
-    std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    for (; !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
-        if (std::filesystem::exists(dir / "Res" / "480x800" / "forms" / "IDF_FORM_GraphPaper.json"))
-            return dir / "Res";
-    return {};
 }
 
 } // namespace
@@ -350,17 +329,14 @@ BENCHMARK(BM_RecordTraceLists_Floor)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    std::filesystem::path res = FindResources();
+    std::filesystem::path res = app_bench::FindResources("IDF_FORM_GraphPaper");
     if (res.empty())
     {
         std::fprintf(stderr, "graph_redraw: the build's Res/ folder was not found\n");
         return 1;
     }
-    std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("tallix-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(data);
-    Osp::Io::SetRoots({res.string(), data.string()});
-    TableReporter reporter;
+    app_bench::TemporaryData data(res);
+    app_bench::TableReporter reporter;
     bool ready = false;
     {
         Osp::Hosts::HeadlessHost host;
@@ -379,7 +355,6 @@ int main(int argc, char** argv)
             });
         Osp::App::Application::Execute(Tallix_GraphEdition::CreateInstance, nullptr, 1);
     }
-    std::filesystem::remove_all(data);
     if (!ready)
     {
         std::fprintf(stderr, "graph_redraw: the graph paper could not be set up\n");

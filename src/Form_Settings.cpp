@@ -1,6 +1,7 @@
 #include "Form_Settings.h"
 
 #include "ApplicationRequests.h"
+#include "SettingLimits.h"
 #include "Form1.h"
 #include "iHeader.h"
 
@@ -28,8 +29,6 @@ const char* const DECIMAL_DIGITS = "Max Decimal Digits";
 const char* const BUTTON_SOUND = "Keypad Button Sound";
 const char* const SOUND_IN_SILENT_MODE = "In Silent Mode, Sound is";
 
-constexpr int MAX_DECIMAL_DIGITS = 12;
-constexpr int MAX_VOLUME = 99;
 const Color BACKGROUND_COLOR(65, 65, 65, 255);
 
 using Row = Form_Settings::SwitchRow;

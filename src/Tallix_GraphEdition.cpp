@@ -3,6 +3,7 @@
 #include "Form1.h"
 #include "Form_Graph_EquationList.h"
 #include "Form_Settings.h"
+#include "SettingLimits.h"
 
 #include <osp/System.h>
 
@@ -23,9 +24,6 @@ namespace
 const char* const REGISTRY_KEY_NAMES[Tallix_GraphEdition::REGISTRY_KEY_COUNT] = {
     "CalculatorType", "CalculatorMode",   "DAL",  "Angle", "Base", "BaseWidth", "ExecutionType",
     "OutputMode",     "MaxDecimalDigits", "Sound"};
-
-constexpr int MAX_DECIMAL_DIGITS = 12;
-constexpr int MAX_VOLUME = 99;
 
 // Whether a user-event argument asks for its region: a true Boolean, a non-zero Integer, or any other object.
 bool IsRegionRequested(const IList& Args, int Index)
