@@ -1,7 +1,8 @@
 # Entry points: `make test` builds and tests the release and sanitizer builds; `make run` builds the
 # release preset and starts the calculator in a window; `make fuzz` builds the libFuzzer targets with
 # clang and runs each for FUZZ_SECONDS on all cores (corpora grow in build/fuzz/corpus/, crashes land
-# in build/fuzz/artifacts/); `make web` builds the browser version and `make test-web` tests it.
+# in build/fuzz/artifacts/); `make web` builds the browser version and `make test-web` tests it
+# (`make test` too, where emscripten is installed).
 JOBS ?= $(shell nproc)
 PRESETS := release asan
 FUZZ_SECONDS ?= 60
@@ -9,7 +10,7 @@ FUZZ_TARGETS := $(sort $(basename $(notdir $(wildcard tests/fuzz/*_fuzz.cpp))))
 
 .PHONY: test run fuzz deps check-layers build-% test-% clean
 
-test: deps check-layers $(addprefix test-,$(PRESETS))
+test: deps check-layers $(addprefix test-,$(PRESETS)) test-web-if-installed
 
 deps:
 	scripts/install-deps.sh
@@ -46,7 +47,7 @@ clean:
 
 # The browser build (build/web: tallix.html and its files) and a server for it on 127.0.0.1.
 WEB_PORT ?= 8080
-.PHONY: web serve-web test-web
+.PHONY: web serve-web test-web test-web-if-installed
 web: build-release
 	@command -v emcmake >/dev/null || { echo "make web: emscripten is not installed (scripts/install-deps.sh installs it)" >&2; exit 1; }
 	prefix=$$(scripts/build-web-deps.sh) && \
@@ -60,3 +61,7 @@ serve-web: web
 
 test-web: web
 	ctest --test-dir build/web -j $(JOBS) --output-on-failure --timeout 600
+
+test-web-if-installed: deps
+	@if command -v emcmake >/dev/null; then $(MAKE) --no-print-directory test-web; \
+	else echo "make test: emscripten is not installed, the browser build's tests are skipped"; fi

@@ -11,9 +11,10 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev clang libclang-rt-14-dev
   xdg-user-dirs xvfb xauth xdotool xclip x11-apps desktop-file-utils appstream
 )
-# The browser build and its tests: a failure to install these leaves the native build and its
-# tests as they are (the web tests then report that they are skipped).
-WEB_PACKAGES=(emscripten chromium)
+# The browser build and its tests (tcl generates SQLite's single source file): a failure to install
+# these leaves the native build and its tests as they are (the web tests then report that they are
+# skipped).
+WEB_PACKAGES=(emscripten chromium tcl)
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 

@@ -13,7 +13,6 @@ using namespace Osp::Io;
 namespace
 {
 
-constexpr int HEADER_SIZE = 16;
 constexpr int VALUE_SIZE = 8;
 
 result LogFailure(result r, const String& FilePath)

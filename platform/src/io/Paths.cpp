@@ -105,6 +105,7 @@ std::string RemoveTrailingSlashes(std::string dir)
     return dir;
 }
 
+#ifndef __EMSCRIPTEN__
 // What `xdg-user-dir PICTURES` prints, run without a shell; empty when it cannot be run.
 std::string AskXdgPicturesFolder()
 {
@@ -137,11 +138,16 @@ std::string AskXdgPicturesFolder()
         output.pop_back();
     return output;
 }
+#endif
 
 } // namespace
 
 std::string UserPicturesFolder()
 {
+#ifdef __EMSCRIPTEN__
+    // The browser has no folders of the user's: pictures stay in the data folder and its storage.
+    return "";
+#else
     const char* home = std::getenv("HOME");
     std::string homeDir = home != nullptr ? RemoveTrailingSlashes(home) : "";
     std::string named = RemoveTrailingSlashes(AskXdgPicturesFolder());
@@ -149,6 +155,7 @@ std::string UserPicturesFolder()
     if (!named.empty() && named[0] == '/' && named != homeDir && named.find('\n') == std::string::npos)
         return named;
     return homeDir.empty() || homeDir[0] != '/' ? "" : homeDir + "/Pictures";
+#endif
 }
 
 void SetRoots(const Roots& roots)
