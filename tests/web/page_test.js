@@ -3,8 +3,9 @@
 //   node page_test.js WEB_DIR NATIVE_TALLIX SCENARIO_DIR... [--figures]
 // Each scenario's script runs once natively and once in the page (tallix.html?script=...); the
 // dump lines and the pictures of its `shot` lines must be identical. Then the interactive page must
-// take typed keys and show the same expression after a reload. --figures also prints the time to
-// the first painted frame and the time of a key from event to pixels, in the page and natively.
+// take typed keys and mouse clicks and show the same expression and settings after a reload.
+// --figures also prints the time to the first painted frame and the time of a key from event to
+// pixels, in the page and natively.
 "use strict";
 const { spawn, spawnSync } = require("child_process");
 const fs = require("fs");
@@ -154,25 +155,44 @@ async function compareScenario(browser, base, dir) {
   fs.rmSync(work, { recursive: true, force: true });
 }
 
-// Keys typed on the interactive page change what it shows, and a reload shows the same again.
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// A tap with the mouse at a point of the 480×800 screen, wherever the page has put the canvas.
+async function click(page, x, y) {
+  const rect = await page.evaluate("(() => { const r = document.getElementById('screen').getBoundingClientRect(); " +
+                                   "return [r.left, r.top, r.width / 480, r.height / 800]; })()");
+  const at = { x: rect[0] + (x + 0.5) * rect[2], y: rect[1] + (y + 0.5) * rect[3], button: "left", clickCount: 1 };
+  await page.send("Input.dispatchMouseEvent", { type: "mouseMoved", x: at.x, y: at.y });
+  await page.send("Input.dispatchMouseEvent", { type: "mousePressed", ...at });
+  await pause(50);
+  await page.send("Input.dispatchMouseEvent", { type: "mouseReleased", ...at });
+  await pause(400);
+}
+
+// A setting changed with the mouse and keys typed on the interactive page change what it shows, and
+// a reload shows the same again: the settings and the expression are kept in the browser's storage.
 async function checkReload(browser, base) {
   const page = await browser.open();
   await page.send("Page.navigate", { url: base + "/tallix.html" });
   await waitFor(page, "Module.tallixPresents > 0", "the first frame");
   const canvas = "document.getElementById('screen').toDataURL()";
   const before = await page.evaluate(canvas);
+  // The header's menu, "Settings", Output Mode "SCI", "Save".
+  for (const [x, y] of [[420, 20], [240, 301], [298, 668], [120, 765]]) await click(page, x, y);
+  const set = await page.evaluate(canvas);
+  check(set !== before, "clicks change a setting");
   for (const key of ["Escape", "1", "2", "+", "3"]) {
     const down = { type: "keyDown", key, text: key.length === 1 ? key : undefined };
     await page.send("Input.dispatchKeyEvent", down);
     await page.send("Input.dispatchKeyEvent", { type: "keyUp", key });
   }
-  await new Promise((resolve) => setTimeout(resolve, 500));
+  await pause(500);
   const typed = await page.evaluate(canvas);
-  check(typed !== before, "typed keys change the screen");
+  check(typed !== set, "typed keys change the screen");
   await page.send("Page.reload");
   await waitFor(page, "typeof Module === 'object' && Module.tallixPresents > 0", "the first frame after a reload");
-  await new Promise((resolve) => setTimeout(resolve, 500));
-  check((await page.evaluate(canvas)) === typed, "after a reload the screen shows the typed expression again");
+  await pause(500);
+  check((await page.evaluate(canvas)) === typed, "after a reload the screen shows the setting and the expression again");
 }
 
 async function measure(browser, base) {
