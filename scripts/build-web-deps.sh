@@ -3,7 +3,7 @@
 # back ends, mpg123, zlib, libspng, libjpeg-turbo's TurboJPEG, SQLite) for WebAssembly from Debian's
 # source packages, into a cache folder outside the source tree. Prints the prefix they were installed
 # to. Rebuilds only when a source version, the compiler or this script changes; with the libraries
-# built it needs no network.
+# built it needs no network. Runs of it on the same cache folder take turns (a lock on the folder).
 #
 # The sources come through `apt-get source` with a private apt configuration: its own state and
 # cache folders and deb-src lines derived from the machine's configured Debian sources. The
@@ -26,6 +26,17 @@ die() {
 }
 
 command -v emcc >/dev/null || die "emcc not found: run scripts/install-deps.sh first"
+
+# Held until the script ends (by it and the builds it starts), so that two runs never build into the
+# same prefix at once.
+lock_cache() {
+  mkdir -p "$CACHE"
+  exec 9>"$CACHE/.lock"
+  if ! flock -n 9; then
+    log "waiting for another build in $CACHE"
+    flock 9
+  fi
+}
 
 # deb-src entries for every deb entry of the machine, in both of apt's formats.
 derive_sources() {
@@ -229,6 +240,7 @@ install_node_modules() {
 }
 
 main() {
+  lock_cache
   mkdir -p "$APT" "$SOURCES" "$WORK"
   derive_sources
   write_apt_config
