@@ -2,7 +2,7 @@
 # release preset and starts the calculator in a window; `make fuzz` builds the libFuzzer targets with
 # clang and runs each for FUZZ_SECONDS on all cores (corpora grow in build/fuzz/corpus/, crashes land
 # in build/fuzz/artifacts/); `make web` builds the browser version and `make test-web` tests it
-# (`make test` too, where emscripten is installed).
+# (`make test` too, where emscripten is installed); `make bench-web` prints its sizes and speed.
 JOBS ?= $(shell nproc)
 PRESETS := release asan
 FUZZ_SECONDS ?= 60
@@ -47,7 +47,7 @@ clean:
 
 # The browser build (build/web: tallix.html and its files) and a server for it on 127.0.0.1.
 WEB_PORT ?= 8080
-.PHONY: web serve-web test-web test-web-if-installed
+.PHONY: web serve-web test-web test-web-if-installed bench-web
 web: build-release
 	@command -v emcmake >/dev/null || { echo "make web: emscripten is not installed (scripts/install-deps.sh installs it)" >&2; exit 1; }
 	prefix=$$(scripts/build-web-deps.sh) && \
@@ -65,3 +65,8 @@ test-web: web
 test-web-if-installed: deps
 	@if command -v emcmake >/dev/null; then $(MAKE) --no-print-directory test-web; \
 	else echo "make test: emscripten is not installed, the browser build's tests are skipped"; fi
+
+# The browser build's sizes, time to the first frame and key-to-pixels time beside the native build's.
+bench-web: web
+	cmake --build --preset release --target key_to_pixels -j $(JOBS)
+	node bench/web_page.js build/web build/release/bench/key_to_pixels

@@ -1,11 +1,10 @@
 // Opens the browser build's page in headless Chromium (through its DevTools protocol on a pipe) and
 // checks it against the native headless program:
-//   node page_test.js WEB_DIR NATIVE_TALLIX SCENARIO_DIR... [--figures]
+//   node page_test.js WEB_DIR NATIVE_TALLIX SCENARIO_DIR...
 // Each scenario's script runs once natively and once in the page (tallix.html?script=...); the
 // dump lines and the pictures of its `shot` lines must be identical. Then the interactive page must
-// take typed keys and mouse clicks and show the same expression and settings after a reload.
-// --figures also prints the time to the first painted frame and the time of a key from event to
-// pixels, in the page and natively.
+// take typed keys and mouse clicks and show the same expression and settings after a reload. The
+// server and the browser are also what bench/web_page.js measures the page with.
 "use strict";
 const { spawn, spawnSync } = require("child_process");
 const fs = require("fs");
@@ -14,10 +13,6 @@ const os = require("os");
 const path = require("path");
 
 const TIMEOUT_MS = 120000;
-const args = process.argv.slice(2);
-const figures = args.includes("--figures");
-const [webDir, nativeProgram, ...scenarios] = args.filter((a) => a !== "--figures");
-const nativeTallix = path.resolve(nativeProgram);
 let failures = 0;
 let passes = 0;
 
@@ -127,7 +122,7 @@ function shotsOf(script) {
   return script.split("\n").map((line) => line.trim().match(/^shot\s+(\S+)$/)).filter(Boolean).map((m) => m[1]);
 }
 
-async function compareScenario(browser, base, dir) {
+async function compareScenario(browser, base, dir, nativeTallix) {
   const name = path.basename(dir);
   const script = fs.readFileSync(path.join(dir, "script.txt"), "utf8");
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "tallix-native-"));
@@ -195,33 +190,14 @@ async function checkReload(browser, base) {
   check((await page.evaluate(canvas)) === typed, "after a reload the screen shows the setting and the expression again");
 }
 
-async function measure(browser, base) {
-  const page = await browser.open();
-  await page.send("Page.navigate", { url: base + "/tallix.html" });
-  const firstPaint = await waitFor(page, "Module.tallixFirstPaint", "the first frame");
-  console.log("figure first-paint-ms " + firstPaint.toFixed(1));
-  const times = [];
-  for (let i = 0; i < 50; ++i) {
-    const key = String(i % 10);
-    const shown = await page.evaluate("Module.tallixPresents");
-    const start = await page.evaluate("performance.now()");
-    await page.send("Input.dispatchKeyEvent", { type: "keyDown", key, text: key });
-    await page.send("Input.dispatchKeyEvent", { type: "keyUp", key });
-    await waitFor(page, "Module.tallixPresents > " + shown, "a frame after a key");
-    times.push((await page.evaluate("Module.tallixLastPresent")) - start);
-  }
-  times.sort((a, b) => a - b);
-  console.log("figure key-to-pixels-ms-median " + times[times.length >> 1].toFixed(2));
-}
-
-(async () => {
+async function main() {
+  const [webDir, nativeProgram, ...scenarios] = process.argv.slice(2);
   const server = await serve(webDir);
   const base = "http://127.0.0.1:" + server.address().port;
   const browser = new Browser();
   try {
-    for (const dir of scenarios) await compareScenario(browser, base, path.resolve(dir));
+    for (const dir of scenarios) await compareScenario(browser, base, path.resolve(dir), path.resolve(nativeProgram));
     await checkReload(browser, base);
-    if (figures) await measure(browser, base);
   } catch (error) {
     failures++;
     console.log("FAIL " + error.message);
@@ -231,4 +207,7 @@ async function measure(browser, base) {
   }
   console.log(passes + " passed, " + failures + " failed");
   process.exit(failures ? 1 : 0);
-})();
+}
+
+if (require.main === module) main();
+module.exports = { serve, Browser, waitFor };

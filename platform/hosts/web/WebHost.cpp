@@ -55,32 +55,49 @@ EM_JS(void, tallix_wake_soon, (), {
 });
 EM_JS(int, tallix_page_closing, (), { return Module.tallixClosing ? 1 : 0; });
 
-// Puts RGBA pixels on the canvas, its backing store scaled by the device pixel ratio so that the
-// picture stays sharp; the canvas keeps the screen's size in CSS pixels.
-EM_JS(void, tallix_present, (const uint8_t* rgba, int width, int height), {
+// Puts the changed rectangle (x, y, w, h) of a frame of RGBA pixels on the canvas, read in place from
+// the program's memory. The canvas's backing store is scaled by the device pixel ratio so that the
+// picture stays sharp; the canvas keeps the screen's size in CSS pixels. A resized canvas gets the
+// whole frame.
+EM_JS(void, tallix_present, (const uint8_t* rgba, int width, int height, int x, int y, int w, int h), {
     const canvas = document.getElementById("screen");
     if (!canvas)
         return;
     const scale = Math.max(1, Math.round(window.devicePixelRatio || 1));
-    const frame = Module.tallixFrame || (Module.tallixFrame = document.createElement("canvas"));
-    if (frame.width != width || frame.height != height)
-    {
-        frame.width = width;
-        frame.height = height;
-    }
-    const image =
-        new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4)), width, height);
-    frame.getContext("2d").putImageData(image, 0, 0);
     if (canvas.width != width * scale || canvas.height != height * scale)
     {
         canvas.width = width * scale;
         canvas.height = height * scale;
         canvas.style.aspectRatio = width + " / " + height;
         canvas.style.width = width + "px";
+        x = 0;
+        y = 0;
+        w = width;
+        h = height;
     }
-    const context = canvas.getContext("2d");
-    context.imageSmoothingEnabled = false;
-    context.drawImage(frame, 0, 0, width * scale, height * scale);
+    if (w > 0 && h > 0)
+    {
+        const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+        if (scale == 1)
+            canvas.getContext("2d").putImageData(image, 0, 0, x, y, w, h);
+        else
+        {
+            const frame = Module.tallixFrame || (Module.tallixFrame = document.createElement("canvas"));
+            if (frame.width != width || frame.height != height)
+            {
+                frame.width = width;
+                frame.height = height;
+                x = 0;
+                y = 0;
+                w = width;
+                h = height;
+            }
+            frame.getContext("2d").putImageData(image, 0, 0, x, y, w, h);
+            const context = canvas.getContext("2d");
+            context.imageSmoothingEnabled = false;
+            context.drawImage(frame, x, y, w, h, x * scale, y * scale, w * scale, h * scale);
+        }
+    }
     // For whoever measures the page: when frames were shown.
     Module.tallixLastPresent = performance.now();
     Module.tallixFirstPaint = Module.tallixFirstPaint || Module.tallixLastPresent;
@@ -339,26 +356,66 @@ struct WebHost::Impl : App::HostDriver
         auto& canvas = const_cast<Graphics::Canvas&>(screen);
         if (IsFailed(canvas.Lock(pixels)))
             return;
-        width = pixels.width;
-        height = pixels.height;
-        rgba.resize(static_cast<size_t>(width) * height * 4);
+        if (pixels.width != width || pixels.height != height || rgba.empty())
+        {
+            width = pixels.width;
+            height = pixels.height;
+            rgba.assign(static_cast<size_t>(width) * height, 0);
+        }
+        Damage damage = UpdateFrame(pixels);
+        canvas.Unlock();
+        tallix_present(RgbaBytes(), width, height, damage.x0, damage.y0, damage.x1 - damage.x0,
+                       damage.y1 - damage.y0);
+        UpdateTitle();
+    }
+
+    const uint8_t* RgbaBytes() const { return reinterpret_cast<const uint8_t*>(rgba.data()); }
+
+    // The part of the frame that differs from the one shown last, as [x0, x1) × [y0, y1).
+    struct Damage
+    {
+        int x0 = 0;
+        int y0 = 0;
+        int x1 = 0;
+        int y1 = 0;
+    };
+
+    // Cairo's ARGB words as the canvas's RGBA bytes, opaque.
+    static uint32_t ToRgba(uint32_t argb)
+    {
+        return 0xFF000000u | ((argb & 0xFFu) << 16) | (argb & 0xFF00u) | ((argb >> 16) & 0xFFu);
+    }
+
+    // Copies the rows that changed into the RGBA frame (only their changed span) and returns where.
+    Damage UpdateFrame(const Graphics::BufferInfo& pixels)
+    {
+        Damage damage{width, height, 0, 0};
         for (int y = 0; y < height; ++y)
         {
             const auto* row =
                 static_cast<const uint32_t*>(pixels.pPixels) + static_cast<size_t>(y) * pixels.pitch / 4;
-            uint8_t* out = rgba.data() + static_cast<size_t>(y) * width * 4;
+            uint32_t* out = rgba.data() + static_cast<size_t>(y) * width;
+            uint32_t difference = 0;
             for (int x = 0; x < width; ++x)
-            {
-                uint32_t argb = row[x];
-                out[4 * x] = static_cast<uint8_t>(argb >> 16);
-                out[4 * x + 1] = static_cast<uint8_t>(argb >> 8);
-                out[4 * x + 2] = static_cast<uint8_t>(argb);
-                out[4 * x + 3] = 255;
-            }
+                difference |= ToRgba(row[x]) ^ out[x];
+            if (difference == 0)
+                continue;
+            int first = 0;
+            while (ToRgba(row[first]) == out[first])
+                ++first;
+            int last = width - 1;
+            while (ToRgba(row[last]) == out[last])
+                --last;
+            for (int x = first; x <= last; ++x)
+                out[x] = ToRgba(row[x]);
+            damage.x0 = std::min(damage.x0, first);
+            damage.x1 = std::max(damage.x1, last + 1);
+            damage.y0 = std::min(damage.y0, y);
+            damage.y1 = y + 1;
         }
-        canvas.Unlock();
-        tallix_present(rgba.data(), width, height);
-        UpdateTitle();
+        if (damage.y1 == 0)
+            return Damage{};
+        return damage;
     }
 
     void Sleep(long milliseconds) override
@@ -446,7 +503,7 @@ struct WebHost::Impl : App::HostDriver
             return;
         Graphics::Bitmap bitmap;
         const char* path = "/tmp/Screenshot.png";
-        if (!IsFailed(bitmap.Construct(rgba.data(), Graphics::Dimension(width, height),
+        if (!IsFailed(bitmap.Construct(RgbaBytes(), Graphics::Dimension(width, height),
                                        Graphics::BITMAP_PIXEL_FORMAT_ARGB8888)) &&
             !IsFailed(Media::WritePng(bitmap, path)))
             tallix_download(path);
@@ -590,7 +647,8 @@ struct WebHost::Impl : App::HostDriver
 
     std::deque<Input> inputs;
     bool stopWorkDone = false;
-    std::vector<uint8_t> rgba;
+    // The frame last shown, as RGBA bytes in words.
+    std::vector<uint32_t> rgba;
     int width = 480;
     int height = 800;
     bool mouseDown = false;
