@@ -5,6 +5,7 @@
 #include <osp/StdCompat.h>
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <new>
 #include <stdexcept>
@@ -508,6 +509,10 @@ enum Terminal
     TERMINAL_SILENT
 };
 void SetTerminal(Terminal terminal, const std::string& programName = std::string());
+// While set, every line (as written to the file, with its line break) goes to the sink instead of
+// stderr: tests read the log through it. An empty sink gives the terminal back.
+using LineSink = std::function<void(const std::string& line)>;
+void SetSink(LineSink sink);
 } // namespace Log
 
 } // namespace Base

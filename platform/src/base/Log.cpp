@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace Osp::Base::Log
 {
@@ -24,6 +25,7 @@ struct Sink
     FILE* file = nullptr;
     Terminal terminal = TERMINAL_EVERYTHING;
     std::string programName;
+    LineSink lineSink;
     // The problems already shown on the terminal in TERMINAL_PROBLEMS.
     std::set<std::string> shownProblems;
 
@@ -83,15 +85,18 @@ void Write(Level level, const char* function, int line, const char* format, ...)
     std::string message = Detail::VFormatUtf8(format, args);
     va_end(args);
     const char* tag = level == LEVEL_EXCEPTION ? "EXCEPTION" : "INFO";
+    std::string text = std::string("[") + tag + "] " + function + " (" + std::to_string(line) + ") > " + message + "\n";
     Sink& sink = TheSink();
     std::lock_guard<std::mutex> lock(sink.mutex);
-    if (sink.terminal == TERMINAL_EVERYTHING)
-        std::fprintf(stderr, "[%s] %s (%d) > %s\n", tag, function, line, message.c_str());
+    if (sink.lineSink)
+        sink.lineSink(text);
+    else if (sink.terminal == TERMINAL_EVERYTHING)
+        std::fputs(text.c_str(), stderr);
     else if (sink.terminal == TERMINAL_PROBLEMS && level == LEVEL_EXCEPTION)
         ShowProblem(sink, message);
     if (sink.file)
     {
-        std::fprintf(sink.file, "[%s] %s (%d) > %s\n", tag, function, line, message.c_str());
+        std::fputs(text.c_str(), sink.file);
         std::fflush(sink.file);
     }
 }
@@ -117,6 +122,13 @@ void SetTerminal(Terminal terminal, const std::string& programName)
     sink.terminal = terminal;
     sink.programName = programName;
     sink.shownProblems.clear();
+}
+
+void SetSink(LineSink lineSink)
+{
+    Sink& sink = TheSink();
+    std::lock_guard<std::mutex> lock(sink.mutex);
+    sink.lineSink = std::move(lineSink);
 }
 
 } // namespace Osp::Base::Log
