@@ -3,6 +3,7 @@
 #include "SpeedUP_Functions.h"
 
 #include "../platform/TestApplication.h"
+#include "TestFolders.h"
 
 #include <osp/Media.h>
 #include <osp/System.h>
@@ -498,8 +499,8 @@ TEST_F(KeypadPictureTest, TheBackgroundShowsWhereNoKeyCovers)
 // the "5" key held down.
 TEST(KeypadScreenshot, KeypadWithTheBuiltFaces)
 {
-    std::filesystem::path here = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    std::filesystem::path built = here / ".." / ".." / "Res";
+    std::filesystem::path here = test_folders::ProgramFolder();
+    std::filesystem::path built = test_folders::Resources();
     if (!std::filesystem::exists(built / "480x800" / "ButtonArray" / "clear_normal.png"))
         GTEST_SKIP() << "no built faces at " << built << " (build the resources target)";
     TempRoots roots;

@@ -2,6 +2,7 @@
 
 #include "../engine/Calc_keys_test.h"
 #include "../platform/TestApplication.h"
+#include "TestFolders.h"
 
 #include <osp/Media.h>
 
@@ -993,8 +994,8 @@ TEST(CalculatorLEDLifetime, OwnedAndMissingEngines)
 // expression, over the build's overlay picture when there is one.
 TEST_F(DisplayTest, ScreenshotsOfDalOnExpressions)
 {
-    std::filesystem::path here = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    std::filesystem::path built = here / ".." / ".." / "Res" / kOverlayPath;
+    std::filesystem::path here = test_folders::ProgramFolder();
+    std::filesystem::path built = test_folders::Resources() / kOverlayPath;
     if (std::filesystem::exists(built))
     {
         std::filesystem::create_directories((roots.Res() / kOverlayPath).parent_path());

@@ -1,5 +1,6 @@
 // The history folder: names by tick count, listing, the header, bounded reading and safe writing.
 #include "ExpressionHistory.h"
+#include "ProcessTag.h"
 
 #include <osp/Io.h>
 #include <osp/System.h>
@@ -12,7 +13,6 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace Osp::Base;
@@ -54,7 +54,7 @@ protected:
     void SetUp() override
     {
         data_ = std::filesystem::temp_directory_path() /
-                ("tallix-history-" + std::to_string(getpid()) + "-" +
+                ("tallix-history-" + test_folders::ProcessTag() + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(data_);
         std::filesystem::create_directories(data_);

@@ -5,6 +5,7 @@
 #include "iHeader.h"
 
 #include "../platform/TestApplication.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +139,7 @@ TEST_F(AboutTest, CloseReturnsToTheOpener)
 TEST_F(AboutTest, WorksWithoutItsPictureOrOpener)
 {
     std::filesystem::remove(roots.Res() / "480x800" / "About.jpg");
-    testing::internal::CaptureStderr();
+    LogCapture quiet;
     Step(
         [&]
         {
@@ -155,16 +156,14 @@ TEST_F(AboutTest, WorksWithoutItsPictureOrOpener)
         });
     Run();
     EXPECT_TRUE(lastRan) << "the last check ran";
-    testing::internal::GetCapturedStderr();
 }
 
 TEST_F(AboutTest, AMissingResourceRefusesTheForm)
 {
     std::filesystem::remove(roots.Res() / "480x800" / "forms" / "IDF_FORM_About.json");
-    testing::internal::CaptureStderr();
+    LogCapture quiet;
     Form_About about;
     EXPECT_FALSE(about.Initialize(nullptr));
-    testing::internal::GetCapturedStderr();
 }
 
 // The header's About item opens the screen over the screen it sits on and Close comes back to it.

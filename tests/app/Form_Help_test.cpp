@@ -5,6 +5,8 @@
 #include "iHeader.h"
 
 #include "../platform/TestApplication.h"
+#include "LogCapture.h"
+#include "TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -107,8 +109,7 @@ protected:
 
 TEST_F(HelpTest, ShowsTheHelpPageWithACloseButton)
 {
-    std::filesystem::path shot =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Form_Help.png";
+    std::filesystem::path shot = test_folders::ProgramFolder() / "Form_Help.png";
     OpenHelpThen(
         [&](Form_Help& help)
         {
@@ -169,7 +170,7 @@ TEST_F(HelpTest, AMissingPageIsShownAsSuchAndCloseStillWorks)
 {
     std::filesystem::remove(roots.Res() / "480x800" / "Help" / "Tallix-Help_v1.1.0.htm");
     std::filesystem::remove(roots.Res() / "480x800" / "Help" / "Button_FormHelp_Close.png");
-    testing::internal::CaptureStderr();
+    LogCapture quiet;
     OpenHelpThen(
         [&](Form_Help& help)
         {
@@ -180,14 +181,12 @@ TEST_F(HelpTest, AMissingPageIsShownAsSuchAndCloseStillWorks)
         });
     Run();
     EXPECT_TRUE(lastRan) << "the last check ran";
-    testing::internal::GetCapturedStderr();
 }
 
 TEST_F(HelpTest, AMissingResourceRefusesTheForm)
 {
     std::filesystem::remove(roots.Res() / "480x800" / "forms" / "IDF_FORM_HELP.json");
-    testing::internal::CaptureStderr();
+    LogCapture quiet;
     Form_Help help;
     EXPECT_FALSE(help.Initialize());
-    testing::internal::GetCapturedStderr();
 }

@@ -4,6 +4,7 @@
 #include "iRadioButton.h"
 
 #include "../platform/TestApplication.h"
+#include "LogCapture.h"
 
 #include <osp/Media.h>
 
@@ -40,9 +41,6 @@ public:
 class KitPanelsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { testing::internal::CaptureStderr(); }
-    void TearDown() override { testing::internal::GetCapturedStderr(); }
-
     void UseBuiltResources()
     {
         ASSERT_TRUE(std::filesystem::exists(BuiltRes() / "Images" / "MovingPanel.png"))
@@ -96,6 +94,7 @@ protected:
     }
 
     TempRoots roots;
+    LogCapture quiet;
     HeadlessHost host;
     Form* form = nullptr;
     bool lastRan = false;

@@ -2,6 +2,8 @@
 #include "WidgetTestSupport.h"
 
 #include "../platform/TestApplication.h"
+#include "LogCapture.h"
+#include "TestFolders.h"
 
 #include <osp/Io.h>
 #include <osp/Media.h>
@@ -329,9 +331,10 @@ TEST_F(MiscellaneousTest, AMissingNumberPadResourceShowsNothing)
     Step(
         [&]
         {
-            testing::internal::CaptureStderr();
-            M.Show_Popup_With_NumberPad("x", "3", kSave, kCancel, recorder, 0, 10, true);
-            testing::internal::GetCapturedStderr();
+            {
+                LogCapture quiet;
+                M.Show_Popup_With_NumberPad("x", "3", kSave, kCancel, recorder, 0, 10, true);
+            }
             EXPECT_EQ(M.pPopup, nullptr);
             EXPECT_EQ(M.r, E_FILE_NOT_FOUND);
         });
@@ -373,9 +376,9 @@ TEST_F(MiscellaneousTest, AnImpossiblePopupReportsTheError)
         {
             M.Show_Popup_Only("x", "Please Wait...");
             ASSERT_NE(M.pPopup, nullptr);
-            testing::internal::CaptureStderr();
+            LogCapture capture;
             String error = M.Create_Popup(Dimension(-5, 100), "x");
-            std::string log = testing::internal::GetCapturedStderr();
+            std::string log = capture.Text();
             EXPECT_EQ(error, GetErrorMessage(E_INVALID_ARG));
             EXPECT_NE(log.find(error.ToUtf8()), std::string::npos);
             EXPECT_EQ(M.pPopup, nullptr) << "the held popup went, and no unbuilt one is kept";
@@ -425,9 +428,8 @@ TEST_F(MiscellaneousTest, MessageBoxWithABadStyleAnswersNothing)
     Step(
         [&]
         {
-            testing::internal::CaptureStderr();
+            LogCapture quiet;
             answer = M.ShowMessageBox("", "x", static_cast<MessageBoxStyle>(99), true, 100);
-            testing::internal::GetCapturedStderr();
         });
     Run();
     EXPECT_EQ(answer, 0);
@@ -468,9 +470,10 @@ TEST_F(MiscellaneousTest, ContextMenuTakesBadCountsSafely)
             EXPECT_EQ(M.pContextMenu->GetItemCount(), 0);
             M.Show_ContextMenu(Point(10, 10), texts, ids, -3, CONTEXT_MENU_STYLE_LIST, recorder);
             EXPECT_EQ(M.pContextMenu->GetItemCount(), 0);
-            testing::internal::CaptureStderr();
-            M.Show_ContextMenu(Point(10, 10), texts, ids, 13, CONTEXT_MENU_STYLE_LIST, recorder);
-            testing::internal::GetCapturedStderr();
+            {
+                LogCapture quiet;
+                M.Show_ContextMenu(Point(10, 10), texts, ids, 13, CONTEXT_MENU_STYLE_LIST, recorder);
+            }
             EXPECT_EQ(M.pContextMenu->GetItemCount(), MENU_ITEM_MAX);
         });
     Run();
@@ -680,10 +683,11 @@ TEST(MiscellaneousFiles, BytesRoundTrip)
     out.SetDouble(2.5);
     out.SetInt(-7);
     out.Flip();
-    testing::internal::CaptureStderr();
-    EXPECT_TRUE(IsFailed(Miscellaneous::Set_DataIntoFile_1("/Home/data/values.bin", &out, "w")))
-        << "no missing folders are made";
-    testing::internal::GetCapturedStderr();
+    {
+        LogCapture quiet;
+        EXPECT_TRUE(IsFailed(Miscellaneous::Set_DataIntoFile_1("/Home/data/values.bin", &out, "w")))
+            << "no missing folders are made";
+    }
     ASSERT_EQ(Miscellaneous::Set_DataIntoFile_1("/Home/values.bin", &out, "w"), E_SUCCESS);
     ByteBuffer in;
     in.Construct(64);
@@ -717,20 +721,21 @@ TEST(MiscellaneousFiles, BadPathsAndMissingBuffersFailAndWriteNothing)
     String text("x");
     ByteBuffer buffer;
     buffer.Construct(4);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(Miscellaneous::Get_DataFromFile_1("/Home/missing.bin", buffer), E_FILE_NOT_FOUND);
-    EXPECT_EQ(Miscellaneous::Get_DataFromFile_2("/Home/missing.txt", &text), E_FILE_NOT_FOUND);
-    EXPECT_EQ(Miscellaneous::Get_DataFromFile_2("/Home/x.txt", nullptr), E_INVALID_ARG);
-    EXPECT_EQ(Miscellaneous::Set_DataIntoFile_1("/Home/x.bin", nullptr, "w"), E_INVALID_ARG);
-    EXPECT_EQ(Miscellaneous::Set_DataIntoFile_2("/Home/x.txt", nullptr, "w"), E_INVALID_ARG);
-    for (const char* path : {"/Home/../escape.txt", "/etc/passwd", "relative.txt", ""})
     {
-        EXPECT_TRUE(IsFailed(Miscellaneous::Set_DataIntoFile_2(path, &text, "w"))) << path;
-        EXPECT_TRUE(IsFailed(Miscellaneous::Get_DataFromFile_2(path, &text))) << path;
+        LogCapture quiet;
+        EXPECT_EQ(Miscellaneous::Get_DataFromFile_1("/Home/missing.bin", buffer), E_FILE_NOT_FOUND);
+        EXPECT_EQ(Miscellaneous::Get_DataFromFile_2("/Home/missing.txt", &text), E_FILE_NOT_FOUND);
+        EXPECT_EQ(Miscellaneous::Get_DataFromFile_2("/Home/x.txt", nullptr), E_INVALID_ARG);
+        EXPECT_EQ(Miscellaneous::Set_DataIntoFile_1("/Home/x.bin", nullptr, "w"), E_INVALID_ARG);
+        EXPECT_EQ(Miscellaneous::Set_DataIntoFile_2("/Home/x.txt", nullptr, "w"), E_INVALID_ARG);
+        for (const char* path : {"/Home/../escape.txt", "/etc/passwd", "relative.txt", ""})
+        {
+            EXPECT_TRUE(IsFailed(Miscellaneous::Set_DataIntoFile_2(path, &text, "w"))) << path;
+            EXPECT_TRUE(IsFailed(Miscellaneous::Get_DataFromFile_2(path, &text))) << path;
+        }
+        EXPECT_TRUE(IsFailed(Miscellaneous::Set_DataIntoFile_2("/Res/readonly.txt", &text, "w")));
+        EXPECT_TRUE(IsFailed(Miscellaneous::Set_DataIntoFile_2("/Home/x.txt", &text, "bogus")));
     }
-    EXPECT_TRUE(IsFailed(Miscellaneous::Set_DataIntoFile_2("/Res/readonly.txt", &text, "w")));
-    EXPECT_TRUE(IsFailed(Miscellaneous::Set_DataIntoFile_2("/Home/x.txt", &text, "bogus")));
-    testing::internal::GetCapturedStderr();
     EXPECT_FALSE(std::filesystem::exists(roots.Data() / "escape.txt"));
     EXPECT_FALSE(std::filesystem::exists(roots.Data() / "Home" / "x.txt"));
     std::ifstream kept(roots.Res() / "readonly.txt");
@@ -744,8 +749,7 @@ TEST(MiscellaneousFiles, BadPathsAndMissingBuffersFailAndWriteNothing)
 // Writes Miscellaneous_numberpad.png beside the test program: the pad over a form, holding a number.
 TEST_F(MiscellaneousTest, ScreenshotOfTheNumberPad)
 {
-    std::filesystem::path shot =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Miscellaneous_numberpad.png";
+    std::filesystem::path shot = test_folders::ProgramFolder() / "Miscellaneous_numberpad.png";
     Step(
         [&] {
             M.Show_Popup_With_NumberPad("Enter x", "-4.25E+1", kSave, kCancel, recorder, -1e100, 1e100, true);

@@ -2,6 +2,7 @@
 #include "ScrollButtonArray.h"
 
 #include "../platform/TestApplication.h"
+#include "TestFolders.h"
 
 #include <osp/Media.h>
 
@@ -369,8 +370,8 @@ TEST_F(StripTest, PicturesAreSetFromFilesAndBadPathsChangeNothing)
 // with 1000 held down and INV lit; and ScrollButtonArray_scientific.png, the scientific strip in place.
 TEST(StripScreenshot, FacesOneThousandToTenFiftyFour)
 {
-    std::filesystem::path here = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    std::filesystem::path built = here / ".." / ".." / "Res";
+    std::filesystem::path here = test_folders::ProgramFolder();
+    std::filesystem::path built = test_folders::Resources();
     if (!std::filesystem::exists(built / "Images" / "SpecialOperators" / "1054_Focused.png"))
         GTEST_SKIP() << "no built faces at " << built << " (build the resources target)";
     TempRoots roots;

@@ -5,6 +5,8 @@
 #include "Tallix_GraphEdition.h"
 
 #include "HeadlessHost.h"
+#include "ProcessTag.h"
+#include "TestFolders.h"
 
 #include <osp/App.h>
 #include <osp/Io.h>
@@ -21,21 +23,10 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace tallix_test
 {
-
-// The build's resource folder: the first Res/ with the calculator's form above the test program.
-inline std::filesystem::path FindResources()
-{
-    std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    for (; !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
-        if (std::filesystem::exists(dir / "Res" / "480x800" / "forms" / "IDF_FORM1.json"))
-            return dir / "Res";
-    return {};
-}
 
 // What the display shows, read from a dump line.
 struct Display
@@ -336,15 +327,16 @@ class TallixTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        res_ = FindResources();
-        ASSERT_FALSE(res_.empty()) << "the build's Res/ folder was not found";
+        res_ = test_folders::Resources();
+        ASSERT_TRUE(std::filesystem::exists(res_ / "480x800" / "forms" / "IDF_FORM1.json"))
+            << "the calculator's form is not in " << res_ << " (build the resources target)";
         // The calculator syncs each save to disk, often; in memory that costs nothing.
         std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
                                          ? std::filesystem::path("/dev/shm")
                                          : std::filesystem::temp_directory_path();
         std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(test.begin(), test.end(), '/', '_');
-        data_ = base / ("tallix-app-" + std::to_string(getpid()) + "-" + test);
+        data_ = base / ("tallix-app-" + test_folders::ProcessTag() + "-" + test);
         std::filesystem::remove_all(data_);
         std::filesystem::create_directories(data_);
         Osp::Io::SetRoots({res_.string(), data_.string()});

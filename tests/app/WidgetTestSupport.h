@@ -1,6 +1,8 @@
 // What the widget tests share: the build's resource folder and where a control lies on the screen.
 #pragma once
 
+#include "TestFolders.h"
+
 #include <osp/Ui.h>
 
 #include <filesystem>
@@ -8,10 +10,10 @@
 namespace widget_test
 {
 
-// The build's Res/ folder, two levels above the test program.
+// The build's Res/ folder.
 inline std::filesystem::path BuiltRes()
 {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / ".." / ".." / "Res";
+    return test_folders::Resources();
 }
 
 // The screen point at the middle of a shown control.

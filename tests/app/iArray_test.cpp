@@ -1,6 +1,7 @@
 #include "iArray.h"
 
 #include "../platform/TestApplication.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -133,9 +134,6 @@ void DeleteTable(double** table, int rows)
 class iArrayTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { testing::internal::CaptureStderr(); }
-    void TearDown() override { testing::internal::GetCapturedStderr(); }
-
     fs::path Real(const char* name) const { return roots.Data() / "Home" / name; }
 
     // Reads the file and expects a refusal that allocated no more than the file buffer.
@@ -155,6 +153,7 @@ protected:
     }
 
     TempRoots roots;
+    LogCapture quiet;
 };
 
 } // namespace

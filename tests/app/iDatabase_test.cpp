@@ -1,6 +1,7 @@
 #include "iDatabase.h"
 
 #include "../platform/TestApplication.h"
+#include "LogCapture.h"
 
 #include <osp/Io.h>
 
@@ -24,9 +25,6 @@ const char* const DB = "/Home/tables.db";
 class iDatabaseTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { testing::internal::CaptureStderr(); }
-    void TearDown() override { testing::internal::GetCapturedStderr(); }
-
     fs::path RealDb() const { return roots.Data() / "Home" / "tables.db"; }
 
     // The rows of a query on the database file, or null when it gives none.
@@ -70,6 +68,7 @@ protected:
     }
 
     TempRoots roots;
+    LogCapture quiet;
     std::unique_ptr<Database> reader;
 };
 

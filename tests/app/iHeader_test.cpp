@@ -4,6 +4,8 @@
 #include "ButtonArray.h"
 
 #include "../platform/TestApplication.h"
+#include "LogCapture.h"
+#include "TestFolders.h"
 
 #include <osp/UiControlsInput.h>
 
@@ -173,7 +175,7 @@ TEST_F(HeaderTest, ASlideCancelsThePress)
 
 TEST_F(HeaderTest, WithoutPicturesTheBarFallsBackToItsColours)
 {
-    testing::internal::CaptureStderr();
+    LogCapture quiet;
     host.Press(470, kBarY);
     Step(
         [&]
@@ -203,7 +205,6 @@ TEST_F(HeaderTest, WithoutPicturesTheBarFallsBackToItsColours)
             header->CloseMenu();
         });
     Run("IDF_FORM_Settings");
-    testing::internal::GetCapturedStderr();
 }
 
 // ---- the menu -------------------------------------------------------------------------------------
@@ -247,8 +248,7 @@ TEST_F(HeaderTest, MenuElsewhereHasNoList)
 TEST_F(HeaderTest, MenuOnTheCalculatorScreenListsTheCalculators)
 {
     UseBuiltResources();
-    std::filesystem::path shot =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "iHeader_menu.png";
+    std::filesystem::path shot = test_folders::ProgramFolder() / "iHeader_menu.png";
     host.Tap(470, kBarY);
     Step(
         [&]

@@ -4,12 +4,12 @@
 #include <osp/App.h>
 #include <osp/Io.h>
 
+#include "../support/ProcessTag.h"
 #include "HeadlessHost.h"
 
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 // An application whose start is given by the test; it ends when the host's steps run out.
 class TestApplication : public Osp::App::Application
@@ -63,7 +63,7 @@ public:
     TempRoots()
     {
         base_ = std::filesystem::temp_directory_path() /
-                ("tallix-test-" + std::to_string(getpid()) + "-" + std::to_string(counter_++));
+                ("tallix-test-" + test_folders::ProcessTag() + "-" + std::to_string(counter_++));
         std::filesystem::create_directories(base_ / "res" / "480x800" / "forms");
         std::filesystem::create_directories(base_ / "data");
         Osp::Io::SetRoots({(base_ / "res").string(), (base_ / "data").string()});

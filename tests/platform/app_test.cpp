@@ -5,6 +5,7 @@
 
 #include "TestApplication.h"
 
+#include "LogCapture.h"
 #include "SpecialFiles.h"
 
 #include <gtest/gtest.h>
@@ -135,9 +136,9 @@ TEST(AppRegistryTest, CorruptFileReadsAsEmptyWithALogLine)
         auto path = roots.Data() / "reg.txt";
         WriteFile(path, content);
         AppRegistry registry;
-        testing::internal::CaptureStderr();
+        LogCapture capture;
         EXPECT_EQ(registry.Construct(path.string()), E_SUCCESS);
-        std::string log = testing::internal::GetCapturedStderr();
+        std::string log = capture.Text();
         EXPECT_NE(log.find("corrupt"), std::string::npos) << "content: " << content;
         EXPECT_NE(log.find(path.string()), std::string::npos) << "content: " << content;
         int value = 0;
@@ -154,9 +155,9 @@ TEST(AppRegistryTest, ASpecialFileReadsAsEmptyWithoutWaitingAndSaveReplacesIt)
         auto path = roots.Data() / "reg.txt";
         SpecialFiles::Make(path, special.kind, Osp::Io::REGISTRY_BYTES_MAX + 1);
         AppRegistry registry;
-        testing::internal::CaptureStderr();
+        LogCapture capture;
         EXPECT_EQ(registry.Construct(path.string()), E_SUCCESS) << special.name;
-        std::string log = testing::internal::GetCapturedStderr();
+        std::string log = capture.Text();
         EXPECT_NE(log.find(path.string()), std::string::npos) << special.name << ": " << log;
         int value = 0;
         EXPECT_EQ(registry.Get("Sound", value), E_KEY_NOT_FOUND) << special.name;
@@ -199,9 +200,10 @@ TEST(AppRegistryTest, SaveIntoAMissingFolderFailsAndKeepsTheValues)
     AppRegistry registry;
     registry.Construct((roots.Data() / "no" / "such" / "reg.txt").string());
     registry.Add("A", 1);
-    testing::internal::CaptureStderr();
-    EXPECT_NE(registry.Save(), E_SUCCESS);
-    testing::internal::GetCapturedStderr();
+    {
+        LogCapture quiet;
+        EXPECT_NE(registry.Save(), E_SUCCESS);
+    }
     int value = 0;
     EXPECT_EQ(registry.Get("A", value), E_SUCCESS);
     EXPECT_EQ(value, 1);

@@ -1,19 +1,20 @@
 #include <osp/Base.h>
 
+#include "LogCapture.h"
+#include "ProcessTag.h"
 #include "SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace
 {
 
 std::filesystem::path TempFolder()
 {
-    auto dir = std::filesystem::temp_directory_path() / ("base_log_test_" + std::to_string(getpid()));
+    auto dir = std::filesystem::temp_directory_path() / ("base_log_test_" + test_folders::ProcessTag());
     std::filesystem::create_directories(dir);
     return dir;
 }
@@ -45,10 +46,10 @@ TEST(LogTest, ALogFileThatIsNoRegularFileIsRefusedWithoutWaiting)
         if (special.kind == SpecialFiles::Kind::Oversized)
             continue;
         SpecialFiles::Make(path, special.kind, 0);
-        testing::internal::CaptureStderr();
+        LogCapture capture;
         Osp::Base::Log::SetFile(path.string());
         AppLog("after the refusal");
-        std::string echoed = testing::internal::GetCapturedStderr();
+        std::string echoed = capture.Text();
         Osp::Base::Log::SetFile("");
         EXPECT_NE(echoed.find("Refusing the log file " + path.string()), std::string::npos)
             << special.name << ": " << echoed;

@@ -4,6 +4,7 @@
 
 #include "TestApplication.h"
 
+#include "LogCapture.h"
 #include "SpecialFiles.h"
 
 #include <gtest/gtest.h>
@@ -226,9 +227,9 @@ TEST(FormResourceTest, BadResourcesFailWithACodeAndALogLineNamingFileAndProblem)
             WriteForm(roots, c.id, c.content);
         WriteForm(roots, "IDF_DEEP", DeeplyNested(40));
         Form form;
-        testing::internal::CaptureStderr();
+        LogCapture capture;
         result r = form.Construct(String(c.id));
-        std::string log = testing::internal::GetCapturedStderr();
+        std::string log = capture.Text();
         EXPECT_EQ(r, c.expected) << c.id << ": " << GetErrorMessage(r);
         EXPECT_NE(log.find(c.logged), std::string::npos) << c.id << " logged: " << log;
         if (c.content)
@@ -247,9 +248,9 @@ TEST(FormResourceTest, AResourceThatIsNoRegularFileOrTooLargeCannotBeBuilt)
         SpecialFiles::Make(roots.Forms() / "IDF_SPECIAL.json", special.kind,
                            Osp::Io::FORM_RESOURCE_BYTES_MAX + 1);
         Form form;
-        testing::internal::CaptureStderr();
+        LogCapture capture;
         result r = form.Construct(String("IDF_SPECIAL"));
-        std::string log = testing::internal::GetCapturedStderr();
+        std::string log = capture.Text();
         EXPECT_EQ(r, E_FILE_NOT_FOUND) << special.name;
         EXPECT_NE(log.find("IDF_SPECIAL.json: cannot be read"), std::string::npos)
             << special.name << ": " << log;
@@ -272,9 +273,9 @@ TEST(FormResourceTest, PopupsComeFromTheSameFolderAndNeedASize)
     EXPECT_FALSE(pad.GetShowState());
     EXPECT_NE(pad.GetControl("IDC_LABEL1"), nullptr);
     Popup noSize;
-    testing::internal::CaptureStderr();
+    LogCapture capture;
     EXPECT_EQ(noSize.Construct(String("IDP_NO_SIZE")), E_INVALID_FORMAT);
-    std::string log = testing::internal::GetCapturedStderr();
+    std::string log = capture.Text();
     EXPECT_NE(log.find("missing field \"size\""), std::string::npos) << log;
 }
 

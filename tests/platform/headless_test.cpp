@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <sstream>
 
 using namespace Osp::Hosts;
@@ -200,12 +201,13 @@ TEST(HeadlessHostTest, AStepThatCannotBeDoneStopsTheRun)
     host.SetOutput(out);
     std::string error;
     ASSERT_TRUE(host.LoadScript({"dump", "text hello", "dump"}, error));
-    testing::internal::CaptureStderr();
+    std::ostringstream shown;
+    std::streambuf* terminal = std::cerr.rdbuf(shown.rdbuf());
     TestApplication::Run([](TestApplication&) {});
-    std::string log = testing::internal::GetCapturedStderr();
+    std::cerr.rdbuf(terminal);
     EXPECT_TRUE(host.Failed());
     EXPECT_EQ(host.GetError(), "script line 2: no edit field has the focus: text hello");
-    EXPECT_NE(log.find(host.GetError()), std::string::npos);
+    EXPECT_NE(shown.str().find(host.GetError()), std::string::npos) << shown.str();
     std::string dumped = out.str();
     EXPECT_EQ(std::count(dumped.begin(), dumped.end(), '\n'), 1);
 }

@@ -2,6 +2,7 @@
 #include <osp/Io.h>
 #include <osp/Media.h>
 
+#include "ProcessTag.h"
 #include "SpecialFiles.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ class ImageTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        base = fs::temp_directory_path() / ("image_test_" + std::to_string(getpid()) + "_" +
+        base = fs::temp_directory_path() / ("image_test_" + test_folders::ProcessTag() + "_" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(base);
         fs::create_directories(base / "res");

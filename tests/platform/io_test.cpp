@@ -1,5 +1,7 @@
 #include <osp/Io.h>
 
+#include "LogCapture.h"
+#include "ProcessTag.h"
 #include "SpecialFiles.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +42,7 @@ class IoTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        base = fs::temp_directory_path() / ("io_test_" + std::to_string(getpid()) + "_" +
+        base = fs::temp_directory_path() / ("io_test_" + test_folders::ProcessTag() + "_" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(base);
         fs::create_directories(base / "res");
@@ -343,9 +345,9 @@ TEST_F(IoTest, ReadersRefuseWhatIsNotARegularFileOrTooLargeAndSayWhy)
     {
         SpecialFiles::Make(Data("Home/x"), special.kind, limit + 1);
         std::string bytes = "kept";
-        testing::internal::CaptureStderr();
+        LogCapture capture;
         result r = ReadRegularFile(Data("Home/x"), limit, bytes);
-        std::string log = testing::internal::GetCapturedStderr();
+        std::string log = capture.Text();
         EXPECT_EQ(special.kind == SpecialFiles::Kind::Oversized ? E_OUT_OF_RANGE : E_INVALID_ARG, r)
             << special.name;
         EXPECT_EQ("kept", bytes) << special.name;

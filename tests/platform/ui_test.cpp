@@ -2,6 +2,7 @@
 #include <osp/Ui.h>
 #include <osp/UiControls.h>
 
+#include "LogCapture.h"
 #include "TestApplication.h"
 
 #include <gtest/gtest.h>
@@ -413,9 +414,10 @@ TEST(MessageBoxTest, TheHostRefusesAnAnswerTheBoxDoesNotOffer)
     std::vector<std::string> script = {"answer yes"};
     std::string error;
     ASSERT_TRUE(host.LoadScript(script, error));
-    testing::internal::CaptureStderr();
-    TestApplication::Run([&](TestApplication& app) { AddForm(app); });
-    testing::internal::GetCapturedStderr();
+    {
+        LogCapture quiet;
+        TestApplication::Run([&](TestApplication& app) { AddForm(app); });
+    }
     EXPECT_TRUE(host.Failed());
     EXPECT_EQ(host.GetError(), "script line 1: no message box to answer: answer yes");
 }
@@ -685,12 +687,11 @@ TEST(PaintTest, AControlAddsWhatItShowsToItsDumpEntry)
             display->SetName("LED");
             AddForm(app)->AddControl(*display);
         });
-    EXPECT_NE(
-        dump.find(
-            "{\"type\":\"Display\",\"name\":\"LED\",\"bounds\":[0,44,480,112],\"screen\":[0,44,480,112],\"text\":\"\",\"enabled\":true,"
-            "\"upper\":\"CHN    D-ON\",\"middle\":[[\"1+2\",40,26],[\"3\",30,27]],"
-            "\"view\":{\"zoom\":0.0125,\"center_x\":240,\"tracing\":false},\"children\":[]}"),
-        std::string::npos)
+    EXPECT_NE(dump.find("{\"type\":\"Display\",\"name\":\"LED\",\"bounds\":[0,44,480,112],\"screen\":[0,44,"
+                        "480,112],\"text\":\"\",\"enabled\":true,"
+                        "\"upper\":\"CHN    D-ON\",\"middle\":[[\"1+2\",40,26],[\"3\",30,27]],"
+                        "\"view\":{\"zoom\":0.0125,\"center_x\":240,\"tracing\":false},\"children\":[]}"),
+              std::string::npos)
         << dump;
 }
 

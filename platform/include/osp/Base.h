@@ -510,7 +510,8 @@ enum Terminal
 };
 void SetTerminal(Terminal terminal, const std::string& programName = std::string());
 // While set, every line (as written to the file, with its line break) goes to the sink instead of
-// stderr: tests read the log through it. An empty sink gives the terminal back.
+// the terminal: tests read the log through it. The sink runs under the log's lock and must not log.
+// An empty sink gives the terminal back.
 using LineSink = std::function<void(const std::string& line)>;
 void SetSink(LineSink sink);
 } // namespace Log
