@@ -218,7 +218,7 @@ TEST_F(SwitchTest, TapsSelectTheSegmentUnderThemWithinTheBand)
     };
     for (const auto& c : cases)
     {
-        Step([&, c] { sw->Set_Index_OfOnSwitch(1); });
+        Step([&] { sw->Set_Index_OfOnSwitch(1); });
         Step([&] { form->events.clear(); });
         TapAt(c.x, c.y);
         Step(

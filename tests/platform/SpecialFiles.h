@@ -25,14 +25,18 @@ struct Named
     const char* name;
 };
 
-// The kinds every reader must refuse without blocking or reading forever.
+// The kinds every reader must refuse without blocking or reading forever. Under node there is no
+// FIFO to try: its file system makes an empty regular file for mkfifo.
 inline const std::vector<Named>& All()
 {
-    static const std::vector<Named> kinds = {{Kind::Fifo, "a FIFO"},
-                                             {Kind::ZeroDevice, "a link to /dev/zero"},
-                                             {Kind::RandomDevice, "a link to /dev/urandom"},
-                                             {Kind::Folder, "a folder"},
-                                             {Kind::Oversized, "an oversized file"}};
+    static const std::vector<Named> kinds = {
+#ifndef __EMSCRIPTEN__
+        {Kind::Fifo, "a FIFO"},
+#endif
+        {Kind::ZeroDevice, "a link to /dev/zero"},
+        {Kind::RandomDevice, "a link to /dev/urandom"},
+        {Kind::Folder, "a folder"},
+        {Kind::Oversized, "an oversized file"}};
     return kinds;
 }
 

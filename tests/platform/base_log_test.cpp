@@ -57,3 +57,29 @@ TEST(LogTest, ALogFileThatIsNoRegularFileIsRefusedWithoutWaiting)
     }
     std::filesystem::remove_all(dir);
 }
+
+TEST(LogTest, ASinkTakesEveryLineWhileSetAndTheFileStillGetsThem)
+{
+    auto dir = TempFolder();
+    Osp::Base::Log::SetFile((dir / "Log.txt").string());
+    Osp::Base::Log::SetTerminal(Osp::Base::Log::TERMINAL_SILENT);
+    std::string taken;
+    Osp::Base::Log::SetSink([&](const std::string& line) { taken += line; });
+    AppLog("kept %d", 1);
+    AppLogException("a problem");
+    Osp::Base::Log::SetSink(nullptr);
+    AppLog("after the sink");
+    Osp::Base::Log::SetTerminal(Osp::Base::Log::TERMINAL_EVERYTHING);
+    Osp::Base::Log::SetFile("");
+    EXPECT_NE(taken.find("[INFO]"), std::string::npos) << taken;
+    EXPECT_NE(taken.find("> kept 1\n"), std::string::npos) << taken;
+    EXPECT_NE(taken.find("[EXCEPTION]"), std::string::npos) << taken;
+    EXPECT_NE(taken.find("> a problem\n"), std::string::npos) << taken;
+    EXPECT_EQ(taken.find("after the sink"), std::string::npos) << taken;
+    std::ifstream in(dir / "Log.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("> kept 1\n"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("> after the sink\n"), std::string::npos) << text.str();
+    std::filesystem::remove_all(dir);
+}

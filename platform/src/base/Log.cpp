@@ -85,7 +85,8 @@ void Write(Level level, const char* function, int line, const char* format, ...)
     std::string message = Detail::VFormatUtf8(format, args);
     va_end(args);
     const char* tag = level == LEVEL_EXCEPTION ? "EXCEPTION" : "INFO";
-    std::string text = std::string("[") + tag + "] " + function + " (" + std::to_string(line) + ") > " + message + "\n";
+    std::string text =
+        std::string("[") + tag + "] " + function + " (" + std::to_string(line) + ") > " + message + "\n";
     Sink& sink = TheSink();
     std::lock_guard<std::mutex> lock(sink.mutex);
     if (sink.lineSink)
