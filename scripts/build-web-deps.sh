@@ -119,11 +119,14 @@ build_pixman() {
     emmake make -j"$JOBS" -C pixman install && emmake make install-pkgconfigDATA)
 }
 
-# Without gzip-compressed fonts: FreeType's own copy of zlib would clash with the zlib built here.
+# Without gzip-compressed fonts: FreeType's own copy of zlib would clash with the zlib built here. Only
+# the modules TrueType fonts need: the driver, its tables, the light hinting (autofit) and the renderers.
 build_freetype() {
   local src=$WORK/freetype
   unpack "$1" "$src"
   sed -i 's|^#define FT_CONFIG_OPTION_USE_ZLIB$|/* no gzip-compressed fonts */|' "$src/include/freetype/config/ftoption.h"
+  sed -i -E '/FT_USE_MODULE/ { /(autofit_module|tt_driver|psnames_module|sfnt_module|ft_smooth_renderer|ft_raster1_renderer)_class/!d }' \
+    "$src/include/freetype/config/ftmodule.h"
   emcmake cmake -S "$src" -B "$src/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
     -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
@@ -131,10 +134,248 @@ build_freetype() {
   cmake --install "$src/build"
 }
 
+# cairo 1.16 calls some functions through pointers of another type (a spline's point function, the null
+# surface's drawing functions), which WebAssembly traps on: each gets a function of the right type.
+patch_cairo_function_types() {
+  patch -p1 -s -d "$1" <<'EOF'
+--- a/src/cairo-analysis-surface.c
++++ b/src/cairo-analysis-surface.c
+@@ -930,11 +930,6 @@
+ 
+ /* null surface type: a surface that does nothing (has no side effects, yay!) */
+ 
+-static cairo_int_status_t
+-_return_success (void)
+-{
+-    return CAIRO_STATUS_SUCCESS;
+-}
+ 
+ /* These typedefs are just to silence the compiler... */
+ typedef cairo_int_status_t
+@@ -981,6 +976,46 @@
+ 				 cairo_scaled_font_t	*scaled_font,
+ 				 const cairo_clip_t		*clip);
+ 
++/* One for each signature: WebAssembly calls only through the right one. */
++static cairo_int_status_t
++_paint_return_success (void *surface, cairo_operator_t op, const cairo_pattern_t *source,
++		       const cairo_clip_t *clip)
++{
++    return CAIRO_STATUS_SUCCESS;
++}
++
++static cairo_int_status_t
++_mask_return_success (void *surface, cairo_operator_t op, const cairo_pattern_t *source,
++		      const cairo_pattern_t *mask, const cairo_clip_t *clip)
++{
++    return CAIRO_STATUS_SUCCESS;
++}
++
++static cairo_int_status_t
++_stroke_return_success (void *surface, cairo_operator_t op, const cairo_pattern_t *source,
++			const cairo_path_fixed_t *path, const cairo_stroke_style_t *style,
++			const cairo_matrix_t *ctm, const cairo_matrix_t *ctm_inverse,
++			double tolerance, cairo_antialias_t antialias, const cairo_clip_t *clip)
++{
++    return CAIRO_STATUS_SUCCESS;
++}
++
++static cairo_int_status_t
++_fill_return_success (void *surface, cairo_operator_t op, const cairo_pattern_t *source,
++		      const cairo_path_fixed_t *path, cairo_fill_rule_t fill_rule,
++		      double tolerance, cairo_antialias_t antialias, const cairo_clip_t *clip)
++{
++    return CAIRO_STATUS_SUCCESS;
++}
++
++static cairo_int_status_t
++_show_glyphs_return_success (void *surface, cairo_operator_t op, const cairo_pattern_t *source,
++			     cairo_glyph_t *glyphs, int num_glyphs, cairo_scaled_font_t *scaled_font,
++			     const cairo_clip_t *clip)
++{
++    return CAIRO_STATUS_SUCCESS;
++}
++
+ static const cairo_surface_backend_t cairo_null_surface_backend = {
+     CAIRO_INTERNAL_SURFACE_TYPE_NULL,
+     NULL, /* finish */
+@@ -1006,12 +1041,12 @@
+     NULL, /* flush */
+     NULL, /* mark_dirty_rectangle */
+ 
+-    (_paint_func) _return_success,	    /* paint */
+-    (_mask_func) _return_success,	    /* mask */
+-    (_stroke_func) _return_success,	    /* stroke */
+-    (_fill_func) _return_success,	    /* fill */
++    _paint_return_success,	    /* paint */
++    _mask_return_success,	    /* mask */
++    _stroke_return_success,	    /* stroke */
++    _fill_return_success,	    /* fill */
+     NULL, /* fill_stroke */
+-    (_show_glyphs_func) _return_success,    /* show_glyphs */
++    _show_glyphs_return_success,    /* show_glyphs */
+     NULL, /* has_show_text_glyphs */
+     NULL  /* show_text_glyphs */
+ };
+--- a/src/cairo-path-fill.c
++++ b/src/cairo-path-fill.c
+@@ -98,6 +98,14 @@
+ }
+ 
+ static cairo_status_t
++_cairo_filler_spline_point (void *closure,
++			    const cairo_point_t *point,
++			    const cairo_slope_t *tangent)
++{
++    return _cairo_filler_line_to (closure, point);
++}
++
++static cairo_status_t
+ _cairo_filler_curve_to (void		*closure,
+ 			const cairo_point_t	*p1,
+ 			const cairo_point_t	*p2,
+@@ -113,7 +121,7 @@
+     }
+ 
+     if (! _cairo_spline_init (&spline,
+-			      (cairo_spline_add_point_func_t)_cairo_filler_line_to, filler,
++			      _cairo_filler_spline_point, filler,
+ 			      &filler->current_point, p1, p2, p3))
+     {
+ 	return _cairo_filler_line_to (closure, p3);
+--- a/src/cairo-path-fixed.c
++++ b/src/cairo-path-fixed.c
+@@ -1135,6 +1135,16 @@
+ }
+ 
+ static cairo_status_t
++_cpf_spline_point (void *closure,
++		   const cairo_point_t *point,
++		   const cairo_slope_t *tangent)
++{
++    cpf_t *cpf = closure;
++
++    return cpf->line_to (cpf->closure, point);
++}
++
++static cairo_status_t
+ _cpf_curve_to (void		*closure,
+ 	       const cairo_point_t	*p1,
+ 	       const cairo_point_t	*p2,
+@@ -1146,8 +1156,8 @@
+     cairo_point_t *p0 = &cpf->current_point;
+ 
+     if (! _cairo_spline_init (&spline,
+-			      (cairo_spline_add_point_func_t)cpf->line_to,
+-			      cpf->closure,
++			      _cpf_spline_point,
++			      cpf,
+ 			      p0, p1, p2, p3))
+     {
+ 	return _cpf_line_to (closure, p3);
+--- a/src/cairo-path-in-fill.c
++++ b/src/cairo-path-in-fill.c
+@@ -184,6 +184,14 @@
+ }
+ 
+ static cairo_status_t
++_cairo_in_fill_spline_point (void *closure,
++			     const cairo_point_t *point,
++			     const cairo_slope_t *tangent)
++{
++    return _cairo_in_fill_line_to (closure, point);
++}
++
++static cairo_status_t
+ _cairo_in_fill_curve_to (void *closure,
+ 			 const cairo_point_t *b,
+ 			 const cairo_point_t *c,
+@@ -217,7 +225,7 @@
+ 
+     /* XXX Investigate direct inspection of the inflections? */
+     if (! _cairo_spline_init (&spline,
+-			      (cairo_spline_add_point_func_t)_cairo_in_fill_line_to,
++			      _cairo_in_fill_spline_point,
+ 			      in_fill,
+ 			      &in_fill->current_point, b, c, d))
+     {
+--- a/src/cairo-path-stroke-traps.c
++++ b/src/cairo-path-stroke-traps.c
+@@ -1032,6 +1032,14 @@
+ }
+ 
+ static cairo_status_t
++spline_point_dashed (void *closure,
++		     const cairo_point_t *point,
++		     const cairo_slope_t *tangent)
++{
++    return line_to_dashed (closure, point);
++}
++
++static cairo_status_t
+ curve_to_dashed (void *closure,
+ 		 const cairo_point_t *b,
+ 		 const cairo_point_t *c,
+@@ -1043,7 +1051,7 @@
+     cairo_spline_add_point_func_t func;
+     cairo_status_t status;
+ 
+-    func = (cairo_spline_add_point_func_t)line_to_dashed;
++    func = spline_point_dashed;
+ 
+     if (stroker->has_bounds &&
+ 	! _cairo_spline_intersects (&stroker->current_face.point, b, c, d,
+--- a/src/cairo-path-stroke.c
++++ b/src/cairo-path-stroke.c
+@@ -1226,6 +1226,22 @@
+ }
+ 
+ static cairo_status_t
++_cairo_stroker_spline_line_to (void *closure,
++			       const cairo_point_t *point,
++			       const cairo_slope_t *tangent)
++{
++    return _cairo_stroker_line_to (closure, point);
++}
++
++static cairo_status_t
++_cairo_stroker_spline_line_to_dashed (void *closure,
++				      const cairo_point_t *point,
++				      const cairo_slope_t *tangent)
++{
++    return _cairo_stroker_line_to_dashed (closure, point);
++}
++
++static cairo_status_t
+ _cairo_stroker_curve_to (void *closure,
+ 			 const cairo_point_t *b,
+ 			 const cairo_point_t *c,
+@@ -1241,13 +1257,13 @@
+     cairo_status_t status = CAIRO_STATUS_SUCCESS;
+ 
+     line_to = stroker->dash.dashed ?
+-	(cairo_spline_add_point_func_t) _cairo_stroker_line_to_dashed :
+-	(cairo_spline_add_point_func_t) _cairo_stroker_line_to;
++	_cairo_stroker_spline_line_to_dashed :
++	_cairo_stroker_spline_line_to;
+ 
+     /* spline_to is only capable of rendering non-degenerate splines. */
+     spline_to = stroker->dash.dashed ?
+-	(cairo_spline_add_point_func_t) _cairo_stroker_line_to_dashed :
+-	(cairo_spline_add_point_func_t) _cairo_stroker_spline_to;
++	_cairo_stroker_spline_line_to_dashed :
++	_cairo_stroker_spline_to;
+ 
+     if (! _cairo_spline_init (&spline,
+ 			      spline_to,
+EOF
+}
+
 build_cairo() {
   local src=$WORK/cairo
   unpack "$1" "$src"
   newer_config_scripts "$src/build"
+  patch_cairo_function_types "$src"
   (cd "$src" && ax_cv_c_float_words_bigendian=no CFLAGS="-O2 -DCAIRO_NO_MUTEX=1" \
     emconfigure ./configure --prefix="$PREFIX" --host=wasm32-unknown-emscripten \
     --disable-shared --enable-static --enable-ft --disable-fc --disable-png --disable-xlib \
@@ -145,13 +386,16 @@ build_cairo() {
     emmake make -j"$JOBS" -C src install)
 }
 
+# Only what the program's sounds need: layer III, decoded at their own rate to 16-bit samples.
 build_mpg123() {
   local src=$WORK/mpg123
   unpack "$1" "$src"
   newer_config_scripts "$src/build"
   (cd "$src" && emconfigure ./configure --prefix="$PREFIX" --host=wasm32-unknown-emscripten \
     --disable-shared --enable-static --with-cpu=generic_fpu --disable-modules --disable-network \
-    --disable-ipv6 --with-audio=dummy --with-default-audio=dummy &&
+    --disable-ipv6 --with-audio=dummy --with-default-audio=dummy --disable-layer1 --disable-layer2 \
+    --disable-32bit --disable-real --disable-equalizer --disable-ntom --disable-downsample \
+    --disable-icy &&
     emmake make -j"$JOBS" src/libmpg123/libmpg123.la &&
     emmake make install-libLTLIBRARIES install-includeHEADERS install-nodist_includeHEADERS install-pkgconfigDATA)
 }
@@ -183,13 +427,14 @@ Cflags: -I\${prefix}/include -DSPNG_STATIC
 EOF
 }
 
-# The type sizes are given: CMake's check of them misreads what the WebAssembly compiler writes.
+# The type sizes are given: CMake's check of them misreads what the WebAssembly compiler writes. No
+# arithmetic coding: the program writes baseline JPEG files.
 build_libjpeg_turbo() {
   local src=$WORK/libjpeg-turbo
   unpack "$1" "$src"
   emcmake cmake -S "$src" -B "$src/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
     -DCMAKE_INSTALL_LIBDIR=lib -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=ON \
-    -DWITH_JAVA=OFF -DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4
+    -DWITH_JAVA=OFF -DWITH_ARITH_ENC=OFF -DWITH_ARITH_DEC=OFF -DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4
   cmake --build "$src/build" -j"$JOBS" --target turbojpeg-static
   install -m 644 "$src/build/libturbojpeg.a" "$PREFIX/lib/"
   install -m 644 "$src/turbojpeg.h" "$PREFIX/include/"

@@ -28,11 +28,10 @@ set(nlohmann_json_DIR ${TALLIX_WEB_CMAKE} CACHE PATH "" FORCE)
 include_directories(SYSTEM ${TALLIX_WEB_PREFIX}/include)
 
 # Exceptions (the program catches some) as JavaScript exceptions: this toolchain's Asyncify, which
-# the page's waits need, cannot instrument WebAssembly's own exception handling. cairo 1.16 calls
-# some functions through pointers of another signature, which WebAssembly traps on unless the casts
-# are emulated.
+# the page's waits need, cannot instrument WebAssembly's own exception handling. (Every call through
+# a function pointer must match the function's type: build-web-deps.sh mends cairo's that do not.)
 add_compile_options(-fexceptions)
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sEMULATE_FUNCTION_POINTER_CASTS=1)
+add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 # Every program runs under node on the real file system and returns its exit code; the page
 # (WebPage.cmake) sets its own environment over this.
 add_link_options(-sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node --pre-js ${CMAKE_CURRENT_LIST_DIR}/web.js)

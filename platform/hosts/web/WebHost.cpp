@@ -356,13 +356,15 @@ struct WebHost::Impl : App::HostDriver
         auto& canvas = const_cast<Graphics::Canvas&>(screen);
         if (IsFailed(canvas.Lock(pixels)))
             return;
-        if (pixels.width != width || pixels.height != height || rgba.empty())
+        bool resized = pixels.width != width || pixels.height != height || rgba.empty();
+        if (resized)
         {
             width = pixels.width;
             height = pixels.height;
-            rgba.assign(static_cast<size_t>(width) * height, 0);
+            shown.assign(static_cast<size_t>(width) * height, 0);
+            rgba.assign(shown.size(), 0);
         }
-        Damage damage = UpdateFrame(pixels);
+        Damage damage = UpdateFrame(pixels, resized);
         canvas.Unlock();
         tallix_present(RgbaBytes(), width, height, damage.x0, damage.y0, damage.x1 - damage.x0,
                        damage.y1 - damage.y0);
@@ -386,28 +388,48 @@ struct WebHost::Impl : App::HostDriver
         return 0xFF000000u | ((argb & 0xFFu) << 16) | (argb & 0xFF00u) | ((argb >> 16) & 0xFFu);
     }
 
-    // Copies the rows that changed into the RGBA frame (only their changed span) and returns where.
-    Damage UpdateFrame(const Graphics::BufferInfo& pixels)
+    // Whether two rows of pixels differ, compared eight bytes at a time.
+    static bool RowsDiffer(const uint32_t* a, const uint32_t* b, int width)
+    {
+        uint64_t difference = 0;
+        int x = 0;
+        for (; x + 2 <= width; x += 2)
+        {
+            uint64_t u;
+            uint64_t v;
+            std::memcpy(&u, a + x, sizeof u);
+            std::memcpy(&v, b + x, sizeof v);
+            difference |= u ^ v;
+        }
+        for (; x < width; ++x)
+            difference |= a[x] ^ b[x];
+        return difference != 0;
+    }
+
+    // Takes the rows that changed since the frame shown last (only their changed span; all of them
+    // when whole) into the shown and the RGBA frame, and returns where they changed.
+    Damage UpdateFrame(const Graphics::BufferInfo& pixels, bool whole)
     {
         Damage damage{width, height, 0, 0};
         for (int y = 0; y < height; ++y)
         {
             const auto* row =
                 static_cast<const uint32_t*>(pixels.pPixels) + static_cast<size_t>(y) * pixels.pitch / 4;
-            uint32_t* out = rgba.data() + static_cast<size_t>(y) * width;
-            uint32_t difference = 0;
-            for (int x = 0; x < width; ++x)
-                difference |= ToRgba(row[x]) ^ out[x];
-            if (difference == 0)
+            uint32_t* old = shown.data() + static_cast<size_t>(y) * width;
+            if (!whole && !RowsDiffer(row, old, width))
                 continue;
             int first = 0;
-            while (ToRgba(row[first]) == out[first])
-                ++first;
             int last = width - 1;
-            while (ToRgba(row[last]) == out[last])
+            while (!whole && row[first] == old[first])
+                ++first;
+            while (!whole && row[last] == old[last])
                 --last;
+            uint32_t* out = rgba.data() + static_cast<size_t>(y) * width;
             for (int x = first; x <= last; ++x)
+            {
+                old[x] = row[x];
                 out[x] = ToRgba(row[x]);
+            }
             damage.x0 = std::min(damage.x0, first);
             damage.x1 = std::max(damage.x1, last + 1);
             damage.y0 = std::min(damage.y0, y);
@@ -647,7 +669,8 @@ struct WebHost::Impl : App::HostDriver
 
     std::deque<Input> inputs;
     bool stopWorkDone = false;
-    // The frame last shown, as RGBA bytes in words.
+    // The frame last shown, as it was drawn and as the canvas's RGBA bytes.
+    std::vector<uint32_t> shown;
     std::vector<uint32_t> rgba;
     int width = 480;
     int height = 800;

@@ -16,9 +16,37 @@ target_link_options(tallix PRIVATE
     # This emscripten calls its HTML minifier wrongly; the page is small as it is.
     -sMINIFY_HTML=0
     "SHELL:--shell-file ${TALLIX_WEB_DIR}/shell.html"
-    "SHELL:--preload-file ${CMAKE_BINARY_DIR}/Res@/Res"
+    # The resources, but the program's icons: the page has no window to show them.
+    "SHELL:--preload-file ${CMAKE_BINARY_DIR}/Res@/Res" "SHELL:--exclude-file ${CMAKE_BINARY_DIR}/Res/icons"
     "SHELL:--preload-file ${TALLIX_WEB_FONTS}@${TALLIX_FONT_DIR}")
 set_property(TARGET tallix APPEND PROPERTY LINK_DEPENDS ${TALLIX_WEB_DIR}/shell.html ${TALLIX_WEB_DIR}/web.js)
+
+# Asyncify instruments every function that may be on the stack while the page waits, and an indirect
+# call may lead to a wait. Functions that never wait are left as they are (smaller and faster): the
+# libraries of the prefix but SQLite (its file syncs wait for the browser's storage), the engine, the
+# base services and the platform's drawing and picture decoding. Their list is written at each link.
+set(TALLIX_NO_WAIT_LIBRARIES cairo pixman-1 freetype mpg123 z spng turbojpeg)
+set(TALLIX_NO_WAIT_PLATFORM Bitmap Canvas Font FontFacesByPath Geometry Stb)
+function(tallix_archive_of target out)
+    get_target_property(dir ${target} BINARY_DIR)
+    set(${out} ${dir}/${CMAKE_STATIC_LIBRARY_PREFIX}${target}${CMAKE_STATIC_LIBRARY_SUFFIX} PARENT_SCOPE)
+endfunction()
+tallix_archive_of(tallix_engine engine)
+tallix_archive_of(osp_base base)
+tallix_archive_of(osp platform)
+list(TRANSFORM TALLIX_NO_WAIT_PLATFORM APPEND .cpp.o)
+list(JOIN TALLIX_NO_WAIT_PLATFORM "," members)
+set(TALLIX_NO_WAIT_ARCHIVES ${engine} ${base} ${platform}:${members})
+foreach(library ${TALLIX_NO_WAIT_LIBRARIES})
+    list(APPEND TALLIX_NO_WAIT_ARCHIVES ${TALLIX_WEB_PREFIX}/lib/lib${library}.a)
+endforeach()
+list(JOIN TALLIX_NO_WAIT_ARCHIVES " " archives)
+# The list is named through a file: emcc would take the dots of a path given directly for spaces.
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/no-wait-functions-list "@no-wait-functions\n")
+target_link_options(tallix PRIVATE "-sASYNCIFY_REMOVE=@${CMAKE_CURRENT_BINARY_DIR}/no-wait-functions-list")
+set_target_properties(tallix PROPERTIES RULE_LAUNCH_LINK
+    "${TALLIX_WEB_DIR}/link-page.sh ${CMAKE_CURRENT_BINARY_DIR}/no-wait-functions ${CMAKE_NM} ${archives} --")
+set_property(TARGET tallix APPEND PROPERTY LINK_DEPENDS ${TALLIX_WEB_DIR}/link-page.sh)
 
 add_executable(tallix-node ${PROJECT_SOURCE_DIR}/src/Tallix_GraphEditionEntry.cpp)
 target_link_libraries(tallix-node PRIVATE tallix_app osp_main)
