@@ -17,6 +17,9 @@ SOURCES=$CACHE/sources
 WORK=$CACHE/build
 JOBS=${JOBS:-8}
 PACKAGES=(pixman freetype cairo mpg123 zlib libspng libjpeg-turbo sqlite3)
+# For the libraries off the drawing path (fonts are rendered once per glyph, sounds decoded once per
+# play, pictures encoded on export): the page loads all of their code.
+SMALL=-Oz
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
 log() { echo "build-web-deps: $*" >&2; }
@@ -127,8 +130,8 @@ build_freetype() {
   sed -i 's|^#define FT_CONFIG_OPTION_USE_ZLIB$|/* no gzip-compressed fonts */|' "$src/include/freetype/config/ftoption.h"
   sed -i -E '/FT_USE_MODULE/ { /(autofit_module|tt_driver|psnames_module|sfnt_module|ft_smooth_renderer|ft_raster1_renderer)_class/!d }' \
     "$src/include/freetype/config/ftmodule.h"
-  emcmake cmake -S "$src" -B "$src/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
-    -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  emcmake cmake -S "$src" -B "$src/build" -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_C_FLAGS_MINSIZEREL="$SMALL -DNDEBUG" \
+    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
   cmake --build "$src/build" -j"$JOBS"
   cmake --install "$src/build"
@@ -391,7 +394,7 @@ build_mpg123() {
   local src=$WORK/mpg123
   unpack "$1" "$src"
   newer_config_scripts "$src/build"
-  (cd "$src" && emconfigure ./configure --prefix="$PREFIX" --host=wasm32-unknown-emscripten \
+  (cd "$src" && CFLAGS="$SMALL" emconfigure ./configure --prefix="$PREFIX" --host=wasm32-unknown-emscripten \
     --disable-shared --enable-static --with-cpu=generic_fpu --disable-modules --disable-network \
     --disable-ipv6 --with-audio=dummy --with-default-audio=dummy --disable-layer1 --disable-layer2 \
     --disable-32bit --disable-real --disable-equalizer --disable-ntom --disable-downsample \
@@ -403,7 +406,7 @@ build_mpg123() {
 build_zlib() {
   local src=$WORK/zlib
   unpack "$1" "$src"
-  (cd "$src" && CFLAGS=-O2 emconfigure ./configure --static --prefix="$PREFIX" && emmake make -j"$JOBS" install)
+  (cd "$src" && CFLAGS="$SMALL" emconfigure ./configure --static --prefix="$PREFIX" && emmake make -j"$JOBS" install)
 }
 
 # libspng is one C file. Its pkg-config file, like TurboJPEG's and SQLite's, is written here under the
@@ -413,7 +416,7 @@ build_libspng() {
   unpack "$1" "$src"
   local version
   version=$(sed -n 's/^#define SPNG_VERSION_\(MAJOR\|MINOR\|PATCH\) \([0-9]*\)/\2/p' "$src/spng/spng.h" | paste -sd.)
-  emcc -O2 -DSPNG_STATIC -I"$PREFIX/include" -c "$src/spng/spng.c" -o "$src/spng.o"
+  emcc "$SMALL" -DSPNG_STATIC -I"$PREFIX/include" -c "$src/spng/spng.c" -o "$src/spng.o"
   emar rcs "$PREFIX/lib/libspng.a" "$src/spng.o"
   cp "$src/spng/spng.h" "$PREFIX/include/"
   cat >"$PREFIX/lib/pkgconfig/spng.pc" <<EOF
@@ -432,8 +435,8 @@ EOF
 build_libjpeg_turbo() {
   local src=$WORK/libjpeg-turbo
   unpack "$1" "$src"
-  emcmake cmake -S "$src" -B "$src/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
-    -DCMAKE_INSTALL_LIBDIR=lib -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=ON \
+  emcmake cmake -S "$src" -B "$src/build" -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_C_FLAGS_MINSIZEREL="$SMALL -DNDEBUG" \
+    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_INSTALL_LIBDIR=lib -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=ON \
     -DWITH_JAVA=OFF -DWITH_ARITH_ENC=OFF -DWITH_ARITH_DEC=OFF -DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4
   cmake --build "$src/build" -j"$JOBS" --target turbojpeg-static
   install -m 644 "$src/build/libturbojpeg.a" "$PREFIX/lib/"

@@ -32,6 +32,9 @@ include_directories(SYSTEM ${TALLIX_WEB_PREFIX}/include)
 # a function pointer must match the function's type: build-web-deps.sh mends cairo's that do not.)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+# Optimised for size: the page loads all of the code, and little of it is busy for long.
+add_compile_options(-Os)
+add_link_options(-Oz)
 # Every program runs under node on the real file system and returns its exit code; the page
 # (WebPage.cmake) sets its own environment over this.
 add_link_options(-sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node --pre-js ${CMAKE_CURRENT_LIST_DIR}/web.js)

@@ -23,10 +23,14 @@ set_property(TARGET tallix APPEND PROPERTY LINK_DEPENDS ${TALLIX_WEB_DIR}/shell.
 
 # Asyncify instruments every function that may be on the stack while the page waits, and an indirect
 # call may lead to a wait. Functions that never wait are left as they are (smaller and faster): the
-# libraries of the prefix but SQLite (its file syncs wait for the browser's storage), the engine, the
-# base services and the platform's drawing and picture decoding. Their list is written at each link.
+# libraries of the prefix but SQLite, the C and C++ runtime but its file syncs (a sync waits for the
+# browser's storage), its dynamic loading and what calls back into the program (exit handlers, calls
+# once, sorting, searching and walking folders), the engine, the base services, and the platform's
+# drawing, picture decoding, form resources and page layout. Their list is written at each link.
 set(TALLIX_NO_WAIT_LIBRARIES cairo pixman-1 freetype mpg123 z spng turbojpeg)
-set(TALLIX_NO_WAIT_PLATFORM Bitmap Canvas Font FontFacesByPath Geometry Stb)
+set(TALLIX_NO_WAIT_PLATFORM Bitmap Canvas Font FontFacesByPath Geometry Stb FormResource HtmlDocument HtmlTreeBrowser
+    WebLayout)
+set(TALLIX_RUNTIME ${EMSCRIPTEN_SYSROOT}/lib/wasm32-emscripten)
 function(tallix_archive_of target out)
     get_target_property(dir ${target} BINARY_DIR)
     set(${out} ${dir}/${CMAKE_STATIC_LIBRARY_PREFIX}${target}${CMAKE_STATIC_LIBRARY_SUFFIX} PARENT_SCOPE)
@@ -36,7 +40,12 @@ tallix_archive_of(osp_base base)
 tallix_archive_of(osp platform)
 list(TRANSFORM TALLIX_NO_WAIT_PLATFORM APPEND .cpp.o)
 list(JOIN TALLIX_NO_WAIT_PLATFORM "," members)
-set(TALLIX_NO_WAIT_ARCHIVES ${engine} ${base} ${platform}:${members})
+set(TALLIX_LIBC_KEPT fsync fdatasync dynlink atexit call_once library_pthread_stub qsort bsearch lsearch tsearch twalk
+    nftw scandir)
+list(TRANSFORM TALLIX_LIBC_KEPT APPEND .o)
+list(JOIN TALLIX_LIBC_KEPT "," libc_kept)
+set(TALLIX_NO_WAIT_ARCHIVES ${engine} ${base} ${platform}:${members} ${TALLIX_RUNTIME}/libc.a:-${libc_kept}
+    ${TALLIX_RUNTIME}/libc++.a:-mutex.o ${TALLIX_RUNTIME}/libc++abi.a:-cxa_thread_atexit.o)
 foreach(library ${TALLIX_NO_WAIT_LIBRARIES})
     list(APPEND TALLIX_NO_WAIT_ARCHIVES ${TALLIX_WEB_PREFIX}/lib/lib${library}.a)
 endforeach()

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Links the page (the command after --) with a fresh list of the functions that never wait, which
 # Asyncify then leaves uninstrumented:
-#   link-page.sh LIST NM ARCHIVE[:MEMBER,...]... -- LINK COMMAND...
-# LIST gets the functions each archive defines (of the named members only, when some are given; not
-# the weak copies of inline functions, which other code shares), comma-separated. Names with a '*' (which would be taken as patterns) or with unbalanced angle
+#   link-page.sh LIST NM ARCHIVE[:[-]MEMBER,...]... -- LINK COMMAND...
+# LIST gets the functions each archive defines (of the named members only, when some are given, or
+# of all but them after a '-'; not the weak copies of inline functions, which other code shares),
+# comma-separated. Names with a '*' (which would be taken as patterns) or with unbalanced angle
 # brackets (operators) are left out. The link's notes on listed functions that the linker had already
 # dropped say nothing and are not shown.
 set -euo pipefail
@@ -21,8 +22,12 @@ functions_of() {
 
 listable() {
   awk -F '\t' -v members="$1" '
-    BEGIN { n = split(members, wanted, ","); for (i = 1; i <= n; ++i) keep[wanted[i]] = 1 }
-    (n == 0 || ($1 in keep)) && index($2, "*") == 0 {
+    BEGIN {
+      all_but = sub(/^-/, "", members)
+      n = split(members, named, ",")
+      for (i = 1; i <= n; ++i) listed[named[i]] = 1
+    }
+    (n == 0 || (($1 in listed) != all_but)) && index($2, "*") == 0 {
       depth = 0
       for (i = 1; i <= length($2) && depth >= 0; ++i) {
         c = substr($2, i, 1)
