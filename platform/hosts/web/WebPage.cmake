@@ -66,8 +66,8 @@ file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tallix-node
      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # The calculator's scenario scripts, unchanged, against the same expected lines as the native program
-# (pictures compared by the native build's shotdiff); then the page itself in headless Chromium, the
-# scenarios with pictures run in it and natively side by side.
+# (pictures compared by the native build's shotdiff); then the page itself in headless Chromium, every
+# scenario run in it and natively side by side.
 set(TALLIX_NATIVE_BUILD ${TALLIX_NATIVE_RES}/..)
 if(BUILD_TESTING)
     file(GLOB TALLIX_SCENARIOS LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/tests/scenarios/tallix_*)
@@ -82,9 +82,9 @@ if(BUILD_TESTING)
     find_program(TALLIX_CHROMIUM chromium)
     if(TALLIX_CHROMIUM)
         set(PAGE_SCENARIOS)
-        foreach(name tallix_keys tallix_graph_mode tallix_settings)
-            if(EXISTS ${PROJECT_SOURCE_DIR}/tests/scenarios/${name}/script.txt)
-                list(APPEND PAGE_SCENARIOS ${PROJECT_SOURCE_DIR}/tests/scenarios/${name})
+        foreach(dir ${TALLIX_SCENARIOS})
+            if(EXISTS ${dir}/script.txt)
+                list(APPEND PAGE_SCENARIOS ${dir})
             endif()
         endforeach()
         add_test(NAME web_page_in_chromium
