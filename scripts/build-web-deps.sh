@@ -398,7 +398,8 @@ build_mpg123() {
     --disable-shared --enable-static --with-cpu=generic_fpu --disable-modules --disable-network \
     --disable-ipv6 --with-audio=dummy --with-default-audio=dummy --disable-layer1 --disable-layer2 \
     --disable-32bit --disable-real --disable-equalizer --disable-ntom --disable-downsample \
-    --disable-icy &&
+    --disable-icy --disable-id3v2 --disable-string --disable-moreinfo --disable-messages \
+    --disable-feature_report &&
     emmake make -j"$JOBS" src/libmpg123/libmpg123.la &&
     emmake make install-libLTLIBRARIES install-includeHEADERS install-nodist_includeHEADERS install-pkgconfigDATA)
 }
