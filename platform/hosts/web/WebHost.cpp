@@ -521,11 +521,12 @@ struct WebHost::Impl : App::HostDriver
     // The screen as a PNG download, as the desktop's F12 writes a screenshot.
     void Shoot()
     {
-        if (rgba.empty())
+        if (shown.empty())
             return;
         Graphics::Bitmap bitmap;
         const char* path = "/tmp/Screenshot.png";
-        if (!IsFailed(bitmap.Construct(RgbaBytes(), Graphics::Dimension(width, height),
+        if (!IsFailed(bitmap.Construct(reinterpret_cast<const uint8_t*>(shown.data()),
+                                       Graphics::Dimension(width, height),
                                        Graphics::BITMAP_PIXEL_FORMAT_ARGB8888)) &&
             !IsFailed(Media::WritePng(bitmap, path)))
             tallix_download(path);
