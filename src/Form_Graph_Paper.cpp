@@ -1,7 +1,7 @@
 #include "Form_Graph_Paper.h"
+#include "Form_Graph_Paper_Shared.h"
 
 #include "Calc.h"
-#include "Form_SaveGraphImage.h"
 #include "GraphTracingControl.h"
 #include "SpeedUP_Functions.h"
 #include "iGraphEquations.h"
@@ -24,6 +24,7 @@ using namespace Osp::Graphics;
 using namespace Osp::Locales;
 using namespace Osp::Ui;
 using namespace Osp::Ui::Controls;
+using namespace GraphPaper;
 
 namespace
 {
@@ -36,12 +37,6 @@ const int POLAR_GAP = 50;
 const int POLAR_LABEL_GAP = 100;
 const int LABELLED_LINE = 4;
 const int LABEL_FONT_SIZE = 20;
-const int PANEL_FONT_SIZE = 25;
-const int PANEL_TRACING_WIDTH = 400;
-const int PANEL_TOP_LINE_Y = 3;
-const int PANEL_FIRST_LINE_Y = 33;
-const int PANEL_LINE_GAP = 28;
-const int PANEL_SCALE_Y = 30;
 const int BUTTON_SIDE = 90;
 const int OPTION_KEY_WIDTH = 110;
 const int OPTION_KEY_HEIGHT = 48;
@@ -53,7 +48,6 @@ const Color GRID_COLOR(25, 25, 25, 255);
 const Color LABEL_COLOR(75, 75, 75, 255);
 const Color AXIS_COLOR(200, 200, 200, 255);
 const Color MARK_COLOR(0, 255, 0, 80);
-const Color PANEL_COLOR(0, 255, 0, 255);
 const int RADIAL_ANGLES[] = {15, 30, 45, 60, 75, 105, 120, 135, 150, 165};
 
 iGraphEquations* pForm_Graph_EquationList = nullptr;
@@ -67,40 +61,6 @@ double Clamped(double v)
     if (std::isnan(v))
         return v;
     return std::clamp(v, -CLAMP_LIMIT, CLAMP_LIMIT);
-}
-
-// The decimal text of a value as labels show it: 15 significant digits, the precision a double
-// carries through decimal arithmetic, so 192 x 0.0125 reads 2.4.
-String NumberText(const iString& iStr, double value)
-{
-    if (!std::isfinite(value))
-        return iStr.Val(Double::ToString(value));
-    char text[32];
-    auto written = std::to_chars(text, text + sizeof(text), value, std::chars_format::general, 15);
-    return iStr.Val(String(std::string(text, written.ptr).c_str()));
-}
-
-Font LabelFont(int size)
-{
-    Font font;
-    font.Construct(FONT_STYLE_ITALIC, size);
-    return font;
-}
-
-// A value pair in form pixels of the paper.
-struct PixelPoint
-{
-    double x;
-    double y;
-};
-
-bool IsInside(const PixelPoint& p, int width, int height)
-{
-    if (!Is_PixelCoordinate(p.x) || !Is_PixelCoordinate(p.y))
-        return false;
-    int x = To_Pixel(p.x);
-    int y = To_Pixel(p.y);
-    return x >= 0 && x < width && y >= 0 && y < height;
 }
 
 bool IsFinitePoint(const PixelPoint& p)
@@ -117,6 +77,36 @@ int RecordedRow(double row)
     return To_Pixel(Clamped(row));
 }
 
+} // namespace
+
+namespace GraphPaper
+{
+
+String NumberText(const iString& iStr, double value)
+{
+    if (!std::isfinite(value))
+        return iStr.Val(Double::ToString(value));
+    char text[32];
+    auto written = std::to_chars(text, text + sizeof(text), value, std::chars_format::general, 15);
+    return iStr.Val(String(std::string(text, written.ptr).c_str()));
+}
+
+Font LabelFont(int size)
+{
+    Font font;
+    font.Construct(FONT_STYLE_ITALIC, size);
+    return font;
+}
+
+bool IsInside(const PixelPoint& p, int width, int height)
+{
+    if (!Is_PixelCoordinate(p.x) || !Is_PixelCoordinate(p.y))
+        return false;
+    int x = To_Pixel(p.x);
+    int y = To_Pixel(p.y);
+    return x >= 0 && x < width && y >= 0 && y < height;
+}
+
 int FirstEntry(const TraceColumn* trace, int column)
 {
     int value = Form_Graph_Paper::TRACE_NO_POINT;
@@ -125,23 +115,7 @@ int FirstEntry(const TraceColumn* trace, int column)
     return value;
 }
 
-// Opens the image export above the paper with its canvas, the panel's and the pointer's (null while
-// the pointer is hidden) and their places on the paper.
-void Open_ImageExport(Form_Graph_Paper& paper)
-{
-    Frame* frame = dynamic_cast<Frame*>(paper.GetParent());
-    if (!frame || !paper.pCanvas || !paper.pIPanel || !paper.pGTC)
-        return;
-    auto form = std::make_unique<Form_SaveGraphImage>(
-        paper.pCanvas, paper.pIPanel->Get_Canvas(), paper.pIPanel->GetBounds(), paper.pGTC->Get_Canvas(true),
-        paper.pGTC->GetBounds(), &paper.M);
-    if (!form->Initialize() || IsFailed(frame->AddControl(*form)))
-        return;
-    frame->SetCurrentForm(*form.release());
-    frame->RequestRedraw();
-}
-
-} // namespace
+} // namespace GraphPaper
 
 // ---- free helpers ------------------------------------------------------------------------------
 
@@ -1028,312 +1002,6 @@ void Form_Graph_Paper::OnDump(DumpEntry& entry) const
     tracing.Set("angle", currentAngleInTracingMode);
 }
 
-// ---- tracing -----------------------------------------------------------------------------------
-
-bool Form_Graph_Paper::IsTracing() const
-{
-    return pGTC && pGTC->GetShowState();
-}
-
-namespace
-{
-
-// The point of the traced polar curve at a whole degree, in form pixels.
-PixelPoint PolarPointAt(Calc& Engine, int Degree, long long cx, long long cy, double zoom)
-{
-    double t = Engine.Get_CurrentAngleUnitFromDegree(Degree);
-    std::unique_ptr<double[]> r(Engine.Get_Y_ValuesN(&t, 1));
-    if (!r)
-        return PixelPoint{NAN, NAN};
-    String error;
-    double AngInRadian = Engine.Get_RadianFromCurrentAngleUnit(t, error);
-    return PixelPoint{r[0] * std::cos(AngInRadian) / zoom + static_cast<double>(cx),
-                      static_cast<double>(cy) - r[0] * std::sin(AngInRadian) / zoom};
-}
-
-} // namespace
-
-result Form_Graph_Paper::Place_The_GTC()
-{
-    if (IndexOfEquationToBeTraced < 0 || !pGTC)
-        return E_INVALID_STATE;
-    const int width = GetWidth();
-    const int height = GetHeight();
-    int MinDistance = 10000;
-    Point P(TRACE_NO_POINT, TRACE_NO_POINT);
-    if (current_CoordinateSystem == CoordinateSystem_Cartesian)
-    {
-        const TraceColumn* trace = Get_AddressOfTraceEquation(IndexOfEquationToBeTraced);
-        const Point middle(width / 2, height / 2);
-        for (int x = 0; trace && x < width; ++x)
-        {
-            Point candidate(x, FirstEntry(trace, x));
-            if (candidate.y < 0 || candidate.y >= height)
-                continue;
-            int distance = static_cast<int>(Get_DistanceBetweenPoints(middle, candidate));
-            if (distance < MinDistance)
-            {
-                MinDistance = distance;
-                P = candidate;
-            }
-        }
-    }
-    else if (Calc* engine = Get_EquationEngine(IndexOfEquationToBeTraced))
-    {
-        for (int angle = 0; angle < NoOfPoints; ++angle)
-        {
-            PixelPoint p = PolarPointAt(*engine, angle, center_x, center_y, zoom);
-            if (IsInside(p, width, height))
-            {
-                currentAngleInTracingMode = angle;
-                P = Point(To_Pixel(p.x), To_Pixel(p.y));
-                break;
-            }
-        }
-    }
-    if (P.x == TRACE_NO_POINT || P.y == TRACE_NO_POINT || P.x == TRACE_INFINITE || P.y == TRACE_INFINITE)
-    {
-        Hide_AllTracingControls();
-        return E_OBJ_NOT_FOUND;
-    }
-    pGTC->SetPosition(P);
-    return Print_TracingStatus();
-}
-
-bool Form_Graph_Paper::Move_TracingControl_InCartesian(int unit, bool AutoFinderOfY)
-{
-    if (!pGTC || !pGTC->GetShowState() || unit == 0)
-        return false;
-    const TraceColumn* trace = Get_AddressOfTraceEquation(IndexOfEquationToBeTraced);
-    if (!trace)
-        return false;
-    const int width = GetWidth();
-    const int height = GetHeight();
-    int x = pGTC->GetX() + unit;
-    if (x < 0 || x >= width)
-        return false;
-    auto visible = [&](int column)
-    {
-        int y = FirstEntry(trace, column);
-        return y >= 0 && y < height;
-    };
-    if (!visible(x))
-    {
-        if (!AutoFinderOfY)
-            return false;
-        const int step = unit > 0 ? 1 : -1;
-        bool NextPointFound = false;
-        while (!NextPointFound)
-        {
-            x += step;
-            if (x < 0 || x >= width)
-                return false;
-            NextPointFound = visible(x);
-        }
-    }
-    pGTC->SetPosition(x, FirstEntry(trace, x));
-    pGTC->Draw();
-    Print_TracingStatus();
-    Show();
-    return true;
-}
-
-bool Form_Graph_Paper::Move_TracingControl_InPolar(int UnitChanged, bool DrawAndShow)
-{
-    Calc* engine = Get_EquationEngine(IndexOfEquationToBeTraced);
-    if (!engine || !pGTC)
-        return false;
-    const int savedAngle = currentAngleInTracingMode;
-    PixelPoint p{NAN, NAN};
-    // A curve with no visible degree would be searched for ever: one full turn is enough.
-    for (int step = 0; step < NoOfPoints; ++step)
-    {
-        Change_currentAngleInTracingMode(UnitChanged);
-        p = PolarPointAt(*engine, currentAngleInTracingMode, center_x, center_y, zoom);
-        if (IsInside(p, GetWidth(), GetHeight()))
-            break;
-    }
-    if (!IsInside(p, GetWidth(), GetHeight()))
-    {
-        currentAngleInTracingMode = savedAngle;
-        return false;
-    }
-    pGTC->SetPosition(To_Pixel(p.x), To_Pixel(p.y));
-    if (DrawAndShow)
-        pGTC->Draw();
-    Print_TracingStatus();
-    Show();
-    return true;
-}
-
-void Form_Graph_Paper::Change_currentAngleInTracingMode(int Amount)
-{
-    currentAngleInTracingMode += Amount;
-    if (currentAngleInTracingMode > NoOfPoints - 1)
-        currentAngleInTracingMode = 0;
-    else if (currentAngleInTracingMode < 0)
-        currentAngleInTracingMode = NoOfPoints - 1;
-}
-
-result Form_Graph_Paper::Show_AllTracingControls()
-{
-    if (IndexOfEquationToBeTraced < 0 || !pGTC)
-        return E_INVALID_STATE;
-    pGTC->SetShowState(true);
-    for (Button* button : {pbtn_ZoomIn, pbtn_ZoomOut})
-        if (button)
-            button->SetShowState(false);
-    RequestRedraw();
-    return E_SUCCESS;
-}
-
-result Form_Graph_Paper::Hide_AllTracingControls()
-{
-    if (!IsTracing())
-        return E_SUCCESS;
-    pGTC->SetShowState(false);
-    for (Button* button : {pbtn_ZoomIn, pbtn_ZoomOut})
-        if (button)
-            button->SetShowState(true);
-    RequestRedraw();
-    return E_SUCCESS;
-}
-
-void Form_Graph_Paper::DisableTraceMode()
-{
-    if (pTimer)
-        pTimer->Cancel();
-    TimerStarted = false;
-    IndexOfEquationToBeTraced = -1;
-    Delete_TraceArrays();
-    Hide_AllTracingControls();
-    DrawBackAndForegroundOf_IPanel(NAN, NAN, String());
-    Show();
-}
-
-String Form_Graph_Paper::Get_ValueText(double Value, int Digits) const
-{
-    return iStr.Get_ValueInViewFormat(pN, Value, Digits, iString::ViewFormat_NORMAL);
-}
-
-result Form_Graph_Paper::Print_TracingStatus()
-{
-    if (!pGTC || !pIPanel)
-        return E_INVALID_STATE;
-    if (Canvas* canvas = pIPanel->Get_Canvas())
-        canvas->Clear(Rectangle(2, 2, pIPanel->GetWidth() - 4, pIPanel->GetHeight() - 4));
-    const int x1 = pGTC->GetX();
-    const int y1 = pGTC->GetY();
-    const double x_virtual = static_cast<double>(x1 - center_x) * zoom;
-    const double y_virtual = static_cast<double>(center_y - y1) * zoom;
-    String IntersectedEqList;
-    const TraceColumn* traced = Get_AddressOfTraceEquation(IndexOfEquationToBeTraced);
-    if (current_CoordinateSystem == CoordinateSystem_Cartesian && traced)
-    {
-        const int width = GetWidth();
-        const int x2 = x1 <= width - 2 ? x1 + 1 : x1;
-        const int y2 = FirstEntry(traced, x2);
-        auto isMarker = [](int v) { return v == TRACE_NO_POINT || v == TRACE_INFINITE; };
-        for (int i = 0; i < NoOfEquations; ++i)
-        {
-            if (i == IndexOfEquationToBeTraced || !Is_EquationDrawn(i))
-                continue;
-            const TraceColumn* other = Get_AddressOfTraceEquation(i);
-            if (!other)
-                continue;
-            const int y3 = FirstEntry(other, x1);
-            if (isMarker(y3))
-                continue;
-            bool IsCommonPointFound = y3 == y1;
-            if (!IsCommonPointFound)
-            {
-                const int y4 = FirstEntry(other, x2);
-                if (isMarker(y4) || y4 == y3)
-                    continue;
-                if (!IsBetween(y1, y2, (y3 + y4) / 2) && !IsBetween(y3, y4, (y1 + y2) / 2))
-                    continue;
-            }
-            String check;
-            if (Calc* engine = Get_EquationEngine(i))
-            {
-                std::unique_ptr<double[]> value(engine->Get_Y_ValuesN(&x_virtual, 1));
-                check = value ? Get_ValueText(value[0], 8) : String();
-            }
-            IntersectedEqList.Append(String(IntersectedEqList.GetLength() == 0 ? "Y" : ", Y"));
-            IntersectedEqList.Append(Integer::ToString(i + 1));
-            if (check != Get_ValueText(y_virtual, 8))
-                IntersectedEqList.Append(String("*"));
-        }
-    }
-    String caption;
-    if (IntersectedEqList.GetLength() > 0)
-        caption = IntersectedEqList + String(" and Y") + Integer::ToString(IndexOfEquationToBeTraced + 1) +
-                  String(" are intersected at");
-    DrawBackAndForegroundOf_IPanel(x_virtual, y_virtual, caption);
-    return E_SUCCESS;
-}
-
-void Form_Graph_Paper::DrawBackAndForegroundOf_IPanel(double x, double y, String Text)
-{
-    if (!pIPanel || !pIPanel->Get_Canvas())
-        return;
-    Canvas& canvas = *pIPanel->Get_Canvas();
-    Font font = LabelFont(PANEL_FONT_SIZE);
-    const String S = String("1 Pixel = ") + NumberText(iStr, zoom) + String(" Unit");
-    // The lines top to bottom, each with its colour.
-    std::vector<std::pair<String, Color>> texts = {{S, PANEL_COLOR}};
-    int width = 0;
-    int height = 0;
-    if (IsTracing())
-    {
-        if (Text.GetLength() > 0)
-            texts.push_back({Text, PANEL_COLOR});
-        texts.push_back({String("x = ") + Get_ValueText(x, 8), PANEL_COLOR});
-        texts.push_back({String("y = ") + Get_ValueText(y, 8), PANEL_COLOR});
-        if (Text.Contains(String("*")))
-            texts.push_back({String("* cross checking NOT successful!"), Color::COLOR_RED});
-        if (current_CoordinateSystem == CoordinateSystem_Polar)
-        {
-            texts.push_back(
-                {String(u"\u03b8 = ") + Integer::ToString(currentAngleInTracingMode), PANEL_COLOR});
-            texts.push_back({String("r = ") + Get_ValueText(std::sqrt(x * x + y * y), 8), PANEL_COLOR});
-        }
-        width = PANEL_TRACING_WIDTH;
-        height = PANEL_FIRST_LINE_Y + PANEL_LINE_GAP * static_cast<int>(texts.size() - 1);
-    }
-    else
-    {
-        width = M.Get_TextDimensionInPixel(S, &font).width + 6;
-        height = 80;
-    }
-    // Only the panel's part of the canvas reaches the screen.
-    canvas.Clear(Rectangle(0, 0, width, height));
-    canvas.SetFont(font);
-    std::vector<String>& lines = pIPanel->Lines;
-    lines.clear();
-    for (size_t i = 0; i < texts.size(); ++i)
-    {
-        const int y = !IsTracing() ? PANEL_SCALE_Y
-                      : i == 0     ? PANEL_TOP_LINE_Y
-                                   : PANEL_FIRST_LINE_Y + PANEL_LINE_GAP * static_cast<int>(i - 1);
-        canvas.SetForegroundColor(texts[i].second);
-        canvas.DrawText(Point(3, y), texts[i].first);
-        lines.push_back(texts[i].first);
-    }
-    canvas.SetForegroundColor(PANEL_COLOR);
-    canvas.DrawRectangle(Rectangle(0, 0, width, height));
-    pIPanel->SetSize(width, height);
-    const Rectangle panel = pIPanel->GetBounds();
-    if (panel.x < 0 || panel.y < 0 || panel.x + panel.width > GetWidth() ||
-        panel.y + panel.height > GetHeight())
-        pIPanel->SetPosition((GetWidth() - panel.width) / 2, 50);
-    // While the form paints, its children are painted after it. Drawing the panel puts it on the
-    // display at once; a repaint asked for meanwhile follows the current event.
-    if (Painting)
-        return;
-    pIPanel->Draw();
-}
-
 // ---- touch, keys, timer, orientation ------------------------------------------------------------
 
 void Form_Graph_Paper::OnTouchPressed(const Control&, const Point& currentPosition, const TouchEventInfo&)
@@ -1537,376 +1205,4 @@ void Form_Graph_Paper::OnOrientationChanged(const Control&, OrientationStatus)
     }
     Place_Buttons();
     RequestRedraw();
-}
-
-// ---- commands ----------------------------------------------------------------------------------
-
-void Form_Graph_Paper::OnActionPerformed(const Control&, int actionId)
-{
-    switch (actionId)
-    {
-    case ID_ZoomIn:
-        PointToMarkOnGraph = Point(-1, -1);
-        GraphZoomIn();
-        break;
-    case ID_ZoomOut:
-        PointToMarkOnGraph = Point(-1, -1);
-        GraphZoomOut();
-        break;
-    case ID_Back:
-        Go_Back();
-        break;
-    case ID_ViewPoints:
-        AD = ActionToDo_ViewPoints;
-        break;
-    case ID_Center:
-        Reset_View();
-        break;
-    case ID_Trace:
-        AD = ActionToDo_StartTracing;
-        break;
-    case ID_DisableTrace:
-        DisableTraceMode();
-        break;
-    case ID_Calculate:
-        Ask_Value();
-        break;
-    case ID_Exit:
-        Ask_Exit();
-        break;
-    case ID_ClosePoints:
-        SetOrientation(ORIENTATION_AUTOMATIC_FOUR_DIRECTION);
-        HideAndDelete_Popup();
-        break;
-    case ID_OptionKey:
-        Open_OptionMenu();
-        break;
-    case ID_NumberPadSave:
-        Show_Results();
-        break;
-    case ID_NumberPadCancel:
-        Close_NumberPad();
-        break;
-    case ID_CloseResults:
-        Close_Results();
-        break;
-    case ID_SaveImage:
-        Open_ImageExport(*this);
-        break;
-    default:
-        if (actionId >= ID_FirstEquation && actionId < ID_FirstEquation + NoOfEquations)
-            Choose_Equation(actionId - ID_FirstEquation);
-        break;
-    }
-}
-
-// The paper paints as usual, onto the picture in place of its own canvas.
-void Form_Graph_Paper::Paint_GraphPicture(Canvas& Picture)
-{
-    Canvas* screen = pCanvas;
-    pCanvas = &Picture;
-    Draw_PaperBackGround(false, true, true, true);
-    DrawTheAXIS(false, false);
-    DrawTheGraphs(false, false);
-    pCanvas = screen;
-}
-
-void Form_Graph_Paper::OnEditCommand(const Control&, EditCommand command)
-{
-    if (command == EDIT_COMMAND_SAVE)
-        OnActionPerformed(*this, ID_SaveImage);
-}
-
-void Form_Graph_Paper::Go_Back()
-{
-    if (IsTracing())
-        DisableTraceMode();
-    if (current_CoordinateSystem == CoordinateSystem_Cartesian)
-    {
-        center_x__InCartesian = center_x;
-        center_y__InCartesian = center_y;
-        zoom__InCartesian = zoom;
-    }
-    else if (current_CoordinateSystem == CoordinateSystem_Polar)
-    {
-        center_x__InPolar = center_x;
-        center_y__InPolar = center_y;
-        zoom__InPolar = zoom;
-    }
-    Frame* frame = dynamic_cast<Frame*>(GetParent());
-    Form* list = Get_EquationListForm();
-    if (!frame || !list)
-        return;
-    frame->SetCurrentForm(*list);
-    list->RequestRedraw();
-}
-
-void Form_Graph_Paper::Choose_Equation(int Index)
-{
-    IndexOfEquationToBeTraced = Index;
-    Create_TraceArrays();
-    DrawTheGraphs(true, true);
-    if (AD == ActionToDo_StartTracing)
-    {
-        Draw();
-        Show();
-        if (!IsFailed(Place_The_GTC()))
-            Show_AllTracingControls();
-    }
-    else if (AD == ActionToDo_ViewPoints)
-        Show_ListOfPoints();
-}
-
-void Form_Graph_Paper::Open_OptionMenu()
-{
-    if (!pOM)
-        return;
-    Create_OptionKey_SubMenu();
-    pOM->SetShowState(true);
-    pOM->Draw();
-}
-
-result Form_Graph_Paper::Create_OptionKeyMenu()
-{
-    delete pOM;
-    pOM = new OptionMenu;
-    r = pOM->Construct();
-    if (IsFailed(r))
-    {
-        AppLogException("%s", GetErrorMessage(r));
-        return r;
-    }
-    pOM->AddActionEventListener(*this);
-    const std::pair<const char*, int> items[] = {
-        {"CENTER", ID_Center},          {"Trace", ID_Trace},          {"Calculate Y", ID_Calculate},
-        {"View Points", ID_ViewPoints}, {"Save Image", ID_SaveImage}, {"Back", ID_Back},
-        {"EXIT Tallix", ID_Exit}};
-    for (const auto& [text, id] : items)
-    {
-        r = pOM->AddItem(String(text), id);
-        if (IsFailed(r))
-        {
-            AppLogException("%s", GetErrorMessage(r));
-            return r;
-        }
-    }
-    return E_SUCCESS;
-}
-
-result Form_Graph_Paper::Create_OptionKey_SubMenu()
-{
-    if (!pOM)
-        return E_INVALID_STATE;
-    const int trace = pOM->GetItemIndexFromActionId(ID_Trace);
-    const int points = pOM->GetItemIndexFromActionId(ID_ViewPoints);
-    for (int i = pOM->GetSubItemCount(trace) - 1; i >= 0; --i)
-        pOM->RemoveSubItemAt(trace, i);
-    for (int i = pOM->GetSubItemCount(points) - 1; i >= 0; --i)
-        pOM->RemoveSubItemAt(points, i);
-    const String prefix(current_CoordinateSystem == CoordinateSystem_Polar ? "r" : "Y");
-    for (int i = 0; i < NoOfEquations && Get_EquationEngine(i); ++i)
-    {
-        if (!pForm_Graph_EquationList->Is_GraphToBeDrawn(i))
-            continue;
-        const String text = prefix + Integer::ToString(i + 1);
-        pOM->AddSubItem(trace, text, ID_FirstEquation + i);
-        pOM->AddSubItem(points, text, ID_FirstEquation + i);
-    }
-    if (IsTracing() && pOM->GetSubItemCount(trace) > 0)
-        pOM->AddSubItem(trace, String("Disable"), ID_DisableTrace);
-    return E_SUCCESS;
-}
-
-void Form_Graph_Paper::HideAndDelete_Popup()
-{
-    if (pPopup)
-    {
-        pPopup->SetShowState(false);
-        delete pPopup;
-        pPopup = nullptr;
-    }
-    RequestRedraw();
-}
-
-// ---- list of points ----------------------------------------------------------------------------
-
-namespace
-{
-
-const int PORTRAIT_ONLY_HEIGHT = 719;
-const char* const NO_VALUE_TEXT = "\xe2\x80\x94"; // an em dash: the curve has no point there
-
-} // namespace
-
-bool Form_Graph_Paper::Is_PortraitShown()
-{
-    if (GetHeight() > PORTRAIT_ONLY_HEIGHT)
-        return true;
-    M.ShowMessageBox(String(), String("This Orientation NOT supported!"), MSGBOX_STYLE_NONE, true, 3000);
-    return false;
-}
-
-String Form_Graph_Paper::Get_PointValueText(int Column) const
-{
-    const int row = FirstEntry(Get_AddressOfTraceEquation(IndexOfEquationToBeTraced), Column);
-    if (row == TRACE_NO_POINT || row == TRACE_INFINITE)
-        return String(NO_VALUE_TEXT);
-    return Get_ValueText(static_cast<double>(center_y - row) * zoom, 12);
-}
-
-void Form_Graph_Paper::Show_ListOfPoints()
-{
-    const int i = IndexOfEquationToBeTraced;
-    if (i < 0 || !Is_PortraitShown())
-        return;
-    Calc* engine = Get_EquationEngine(i);
-    if (current_CoordinateSystem == CoordinateSystem_Polar && !engine)
-        return;
-    SetOrientation(ORIENTATION_PORTRAIT);
-    delete pPopup;
-    pPopup = new Popup;
-    const Dimension size(450, 700);
-    pPopup->Construct(true, size);
-    pPopup->SetTitleText(String("Points For Equation - ") + Integer::ToString(i + 1));
-    auto* list = new List;
-    const Rectangle listBounds(0, 0, 450, 500);
-    list->Construct(listBounds, LIST_STYLE_NORMAL, LIST_ITEM_DOUBLE_TEXT_TEXT_IMAGE, 50, 50, 450, -1);
-    list->EnableTextSlide(LIST_ITEM_TEXT1);
-    list->AddItemEventListener(*this);
-    const String name = Integer::ToString(i + 1);
-    if (current_CoordinateSystem == CoordinateSystem_Cartesian)
-        for (int j = 0; j < GetWidth(); ++j)
-        {
-            const String first = String("x = ") + NumberText(iStr, static_cast<double>(j - center_x) * zoom);
-            const String second = String("Y") + name + String(" = ") + Get_PointValueText(j);
-            list->AddItem(&first, &second, nullptr, nullptr, ID_FirstPoint + j);
-        }
-    else
-    {
-        double angles[NoOfPoints];
-        for (int theta = 0; theta < NoOfPoints; ++theta)
-            angles[theta] = engine->Get_CurrentAngleUnitFromDegree(theta);
-        std::unique_ptr<double[]> r(engine->Get_Y_ValuesN(angles, NoOfPoints));
-        for (int theta = 0; theta < NoOfPoints; ++theta)
-        {
-            const String first = String(u"\u03b8 = ") + Integer::ToString(theta);
-            const String second = String("r") + name + String(" = ") +
-                                  (r ? Get_ValueText(r[theta], 12) : String(NO_VALUE_TEXT));
-            list->AddItem(&first, &second, nullptr, nullptr, ID_FirstPoint + theta);
-        }
-    }
-    pPopup->AddControl(*list);
-    auto* close = new Button;
-    close->Construct(Rectangle(size.width / 2 - 75, listBounds.y + listBounds.height + 20, 150, 90),
-                     String("Close"));
-    close->SetActionId(ID_ClosePoints);
-    close->AddActionEventListener(*this);
-    pPopup->AddControl(*close);
-    SetOrientation(ORIENTATION_PORTRAIT);
-    pPopup->SetShowState(true);
-    pPopup->Show();
-}
-
-void Form_Graph_Paper::OnItemStateChanged(const Control&, int index, int, ItemStatus)
-{
-    HideAndDelete_Popup();
-    SetOrientation(ORIENTATION_AUTOMATIC_FOUR_DIRECTION);
-    const Rectangle form(0, 0, GetWidth(), GetHeight());
-    if (current_CoordinateSystem == CoordinateSystem_Cartesian)
-        PointToMarkOnGraph =
-            Point(index, FirstEntry(Get_AddressOfTraceEquation(IndexOfEquationToBeTraced), index));
-    else if (Calc* engine = Get_EquationEngine(IndexOfEquationToBeTraced))
-    {
-        PixelPoint p = PolarPointAt(*engine, index, center_x, center_y, zoom);
-        PointToMarkOnGraph =
-            IsInside(p, form.width, form.height) ? Point(To_Pixel(p.x), To_Pixel(p.y)) : Point(-1, -1);
-    }
-    RequestRedraw();
-    if (!form.Contains(PointToMarkOnGraph))
-        M.ShowMessageBox(String(), String("Out Of Graph Region"), MSGBOX_STYLE_NONE, true, 2000);
-}
-
-// ---- value query -------------------------------------------------------------------------------
-
-void Form_Graph_Paper::Ask_Value()
-{
-    bool anyDrawn = false;
-    for (int k = 0; k < NoOfEquations; ++k)
-        anyDrawn = anyDrawn || Is_EquationDrawn(k);
-    if (!anyDrawn)
-    {
-        M.ShowMessageBox(String(), String("No Equation Drawn!"), MSGBOX_STYLE_NONE, true, 3000);
-        return;
-    }
-    if (!Is_PortraitShown())
-        return;
-    SetOrientation(ORIENTATION_PORTRAIT);
-    const bool polar = current_CoordinateSystem == CoordinateSystem_Polar;
-    M.Show_Popup_With_NumberPad(String(polar ? u"Enter Value of \u03b8" : u"Enter Value of x"), String(),
-                                ID_NumberPadSave, ID_NumberPadCancel, *this, -1e100, 1e100, true);
-}
-
-void Form_Graph_Paper::Show_Results()
-{
-    double value = 0;
-    if (IsFailed(Double::Parse(M.NumberOnNumberPad, value)))
-        return;
-    ValueOfX = value;
-    SetOrientation(ORIENTATION_AUTOMATIC);
-    const bool polar = current_CoordinateSystem == CoordinateSystem_Polar;
-    const String name(polar ? "r" : "Y");
-    delete pPopup_ForSolve;
-    pPopup_ForSolve = new Popup;
-    const int width = 400;
-    pPopup_ForSolve->Construct(true, Dimension(width, 150));
-    pPopup_ForSolve->SetTitleText(String(polar ? u"for \u03b8 = " : u"for x = ") + M.NumberOnNumberPad);
-    int y = 0;
-    for (int k = 0; k < NoOfEquations; ++k)
-    {
-        if (!Is_EquationDrawn(k))
-            continue;
-        std::unique_ptr<double[]> result(Get_EquationEngine(k)->Get_Y_ValuesN(&ValueOfX, 1));
-        const String text = name + Integer::ToString(k + 1) + String(" = ") +
-                            (result ? Get_ValueText(result[0], 12) : String(NO_VALUE_TEXT));
-        auto* label = new Label;
-        label->Construct(Rectangle(0, y, width, 60), text);
-        label->SetTextHorizontalAlignment(ALIGNMENT_LEFT);
-        label->SetTextVerticalAlignment(ALIGNMENT_MIDDLE);
-        pPopup_ForSolve->AddControl(*label);
-        y += 60;
-    }
-    auto* ok = new Button;
-    const Rectangle okBounds(125, y + 20, 150, 90);
-    ok->Construct(okBounds, String("OK"));
-    ok->SetActionId(ID_CloseResults);
-    ok->AddActionEventListener(*this);
-    pPopup_ForSolve->AddControl(*ok);
-    pPopup_ForSolve->SetSize(width, okBounds.y + okBounds.height + 120);
-    pPopup_ForSolve->SetShowState(true);
-    pPopup_ForSolve->Draw();
-    pPopup_ForSolve->Show();
-}
-
-void Form_Graph_Paper::Close_Results()
-{
-    if (!pPopup_ForSolve)
-        return;
-    pPopup_ForSolve->SetShowState(false);
-    Draw();
-    Show();
-    delete pPopup_ForSolve;
-    pPopup_ForSolve = nullptr;
-}
-
-void Form_Graph_Paper::Close_NumberPad()
-{
-    M.HideAndDelete_Popup();
-    SetOrientation(ORIENTATION_AUTOMATIC_FOUR_DIRECTION);
-}
-
-void Form_Graph_Paper::Ask_Exit()
-{
-    int answer = M.ShowMessageBox(String(), String("Are You Sure?"), MSGBOX_STYLE_YESNO, true, 50000);
-    if (answer == MSGBOX_RESULT_YES)
-        Osp::App::Application::GetInstance()->Terminate();
 }

@@ -1,0 +1,410 @@
+#include "Form_Graph_Paper.h"
+#include "Form_Graph_Paper_Shared.h"
+
+#include "Calc.h"
+#include "Form_SaveGraphImage.h"
+#include "GraphTracingControl.h"
+#include "iPanel.h"
+
+#include <osp/App.h>
+
+#include <memory>
+
+using namespace Osp::Base;
+using namespace Osp::Graphics;
+using namespace Osp::Ui;
+using namespace Osp::Ui::Controls;
+using namespace GraphPaper;
+
+namespace
+{
+
+// Opens the image export above the paper with its canvas, the panel's and the pointer's (null while
+// the pointer is hidden) and their places on the paper.
+void Open_ImageExport(Form_Graph_Paper& paper)
+{
+    Frame* frame = dynamic_cast<Frame*>(paper.GetParent());
+    if (!frame || !paper.pCanvas || !paper.pIPanel || !paper.pGTC)
+        return;
+    auto form = std::make_unique<Form_SaveGraphImage>(
+        paper.pCanvas, paper.pIPanel->Get_Canvas(), paper.pIPanel->GetBounds(), paper.pGTC->Get_Canvas(true),
+        paper.pGTC->GetBounds(), &paper.M);
+    if (!form->Initialize() || IsFailed(frame->AddControl(*form)))
+        return;
+    frame->SetCurrentForm(*form.release());
+    frame->RequestRedraw();
+}
+
+} // namespace
+
+// ---- commands ----------------------------------------------------------------------------------
+
+void Form_Graph_Paper::OnActionPerformed(const Control&, int actionId)
+{
+    switch (actionId)
+    {
+    case ID_ZoomIn:
+        PointToMarkOnGraph = Point(-1, -1);
+        GraphZoomIn();
+        break;
+    case ID_ZoomOut:
+        PointToMarkOnGraph = Point(-1, -1);
+        GraphZoomOut();
+        break;
+    case ID_Back:
+        Go_Back();
+        break;
+    case ID_ViewPoints:
+        AD = ActionToDo_ViewPoints;
+        break;
+    case ID_Center:
+        Reset_View();
+        break;
+    case ID_Trace:
+        AD = ActionToDo_StartTracing;
+        break;
+    case ID_DisableTrace:
+        DisableTraceMode();
+        break;
+    case ID_Calculate:
+        Ask_Value();
+        break;
+    case ID_Exit:
+        Ask_Exit();
+        break;
+    case ID_ClosePoints:
+        SetOrientation(ORIENTATION_AUTOMATIC_FOUR_DIRECTION);
+        HideAndDelete_Popup();
+        break;
+    case ID_OptionKey:
+        Open_OptionMenu();
+        break;
+    case ID_NumberPadSave:
+        Show_Results();
+        break;
+    case ID_NumberPadCancel:
+        Close_NumberPad();
+        break;
+    case ID_CloseResults:
+        Close_Results();
+        break;
+    case ID_SaveImage:
+        Open_ImageExport(*this);
+        break;
+    default:
+        if (actionId >= ID_FirstEquation && actionId < ID_FirstEquation + NoOfEquations)
+            Choose_Equation(actionId - ID_FirstEquation);
+        break;
+    }
+}
+
+// The paper paints as usual, onto the picture in place of its own canvas.
+void Form_Graph_Paper::Paint_GraphPicture(Canvas& Picture)
+{
+    Canvas* screen = pCanvas;
+    pCanvas = &Picture;
+    Draw_PaperBackGround(false, true, true, true);
+    DrawTheAXIS(false, false);
+    DrawTheGraphs(false, false);
+    pCanvas = screen;
+}
+
+void Form_Graph_Paper::OnEditCommand(const Control&, EditCommand command)
+{
+    if (command == EDIT_COMMAND_SAVE)
+        OnActionPerformed(*this, ID_SaveImage);
+}
+
+void Form_Graph_Paper::Go_Back()
+{
+    if (IsTracing())
+        DisableTraceMode();
+    if (current_CoordinateSystem == CoordinateSystem_Cartesian)
+    {
+        center_x__InCartesian = center_x;
+        center_y__InCartesian = center_y;
+        zoom__InCartesian = zoom;
+    }
+    else if (current_CoordinateSystem == CoordinateSystem_Polar)
+    {
+        center_x__InPolar = center_x;
+        center_y__InPolar = center_y;
+        zoom__InPolar = zoom;
+    }
+    Frame* frame = dynamic_cast<Frame*>(GetParent());
+    Form* list = Get_EquationListForm();
+    if (!frame || !list)
+        return;
+    frame->SetCurrentForm(*list);
+    list->RequestRedraw();
+}
+
+void Form_Graph_Paper::Choose_Equation(int Index)
+{
+    IndexOfEquationToBeTraced = Index;
+    Create_TraceArrays();
+    DrawTheGraphs(true, true);
+    if (AD == ActionToDo_StartTracing)
+    {
+        Draw();
+        Show();
+        if (!IsFailed(Place_The_GTC()))
+            Show_AllTracingControls();
+    }
+    else if (AD == ActionToDo_ViewPoints)
+        Show_ListOfPoints();
+}
+
+void Form_Graph_Paper::Open_OptionMenu()
+{
+    if (!pOM)
+        return;
+    Create_OptionKey_SubMenu();
+    pOM->SetShowState(true);
+    pOM->Draw();
+}
+
+result Form_Graph_Paper::Create_OptionKeyMenu()
+{
+    delete pOM;
+    pOM = new OptionMenu;
+    r = pOM->Construct();
+    if (IsFailed(r))
+    {
+        AppLogException("%s", GetErrorMessage(r));
+        return r;
+    }
+    pOM->AddActionEventListener(*this);
+    const std::pair<const char*, int> items[] = {
+        {"CENTER", ID_Center},          {"Trace", ID_Trace},          {"Calculate Y", ID_Calculate},
+        {"View Points", ID_ViewPoints}, {"Save Image", ID_SaveImage}, {"Back", ID_Back},
+        {"EXIT Tallix", ID_Exit}};
+    for (const auto& [text, id] : items)
+    {
+        r = pOM->AddItem(String(text), id);
+        if (IsFailed(r))
+        {
+            AppLogException("%s", GetErrorMessage(r));
+            return r;
+        }
+    }
+    return E_SUCCESS;
+}
+
+result Form_Graph_Paper::Create_OptionKey_SubMenu()
+{
+    if (!pOM)
+        return E_INVALID_STATE;
+    const int trace = pOM->GetItemIndexFromActionId(ID_Trace);
+    const int points = pOM->GetItemIndexFromActionId(ID_ViewPoints);
+    for (int i = pOM->GetSubItemCount(trace) - 1; i >= 0; --i)
+        pOM->RemoveSubItemAt(trace, i);
+    for (int i = pOM->GetSubItemCount(points) - 1; i >= 0; --i)
+        pOM->RemoveSubItemAt(points, i);
+    const String prefix(current_CoordinateSystem == CoordinateSystem_Polar ? "r" : "Y");
+    for (int i = 0; i < NoOfEquations && Get_EquationEngine(i); ++i)
+    {
+        if (!Is_EquationDrawn(i))
+            continue;
+        const String text = prefix + Integer::ToString(i + 1);
+        pOM->AddSubItem(trace, text, ID_FirstEquation + i);
+        pOM->AddSubItem(points, text, ID_FirstEquation + i);
+    }
+    if (IsTracing() && pOM->GetSubItemCount(trace) > 0)
+        pOM->AddSubItem(trace, String("Disable"), ID_DisableTrace);
+    return E_SUCCESS;
+}
+
+void Form_Graph_Paper::HideAndDelete_Popup()
+{
+    if (pPopup)
+    {
+        pPopup->SetShowState(false);
+        delete pPopup;
+        pPopup = nullptr;
+    }
+    RequestRedraw();
+}
+
+// ---- list of points ----------------------------------------------------------------------------
+
+namespace
+{
+
+const int PORTRAIT_ONLY_HEIGHT = 719;
+const char* const NO_VALUE_TEXT = "\xe2\x80\x94"; // an em dash: the curve has no point there
+
+} // namespace
+
+bool Form_Graph_Paper::Is_PortraitShown()
+{
+    if (GetHeight() > PORTRAIT_ONLY_HEIGHT)
+        return true;
+    M.ShowMessageBox(String(), String("This Orientation NOT supported!"), MSGBOX_STYLE_NONE, true, 3000);
+    return false;
+}
+
+String Form_Graph_Paper::Get_PointValueText(int Column) const
+{
+    const int row = FirstEntry(Get_AddressOfTraceEquation(IndexOfEquationToBeTraced), Column);
+    if (row == TRACE_NO_POINT || row == TRACE_INFINITE)
+        return String(NO_VALUE_TEXT);
+    return Get_ValueText(static_cast<double>(center_y - row) * zoom, 12);
+}
+
+void Form_Graph_Paper::Show_ListOfPoints()
+{
+    const int i = IndexOfEquationToBeTraced;
+    if (i < 0 || !Is_PortraitShown())
+        return;
+    Calc* engine = Get_EquationEngine(i);
+    if (current_CoordinateSystem == CoordinateSystem_Polar && !engine)
+        return;
+    SetOrientation(ORIENTATION_PORTRAIT);
+    delete pPopup;
+    pPopup = new Popup;
+    const Dimension size(450, 700);
+    pPopup->Construct(true, size);
+    pPopup->SetTitleText(String("Points For Equation - ") + Integer::ToString(i + 1));
+    auto* list = new List;
+    const Rectangle listBounds(0, 0, 450, 500);
+    list->Construct(listBounds, LIST_STYLE_NORMAL, LIST_ITEM_DOUBLE_TEXT_TEXT_IMAGE, 50, 50, 450, -1);
+    list->EnableTextSlide(LIST_ITEM_TEXT1);
+    list->AddItemEventListener(*this);
+    const String name = Integer::ToString(i + 1);
+    if (current_CoordinateSystem == CoordinateSystem_Cartesian)
+        for (int j = 0; j < GetWidth(); ++j)
+        {
+            const String first = String("x = ") + NumberText(iStr, static_cast<double>(j - center_x) * zoom);
+            const String second = String("Y") + name + String(" = ") + Get_PointValueText(j);
+            list->AddItem(&first, &second, nullptr, nullptr, ID_FirstPoint + j);
+        }
+    else
+    {
+        double angles[NoOfPoints];
+        for (int theta = 0; theta < NoOfPoints; ++theta)
+            angles[theta] = engine->Get_CurrentAngleUnitFromDegree(theta);
+        std::unique_ptr<double[]> r(engine->Get_Y_ValuesN(angles, NoOfPoints));
+        for (int theta = 0; theta < NoOfPoints; ++theta)
+        {
+            const String first = String(u"\u03b8 = ") + Integer::ToString(theta);
+            const String second = String("r") + name + String(" = ") +
+                                  (r ? Get_ValueText(r[theta], 12) : String(NO_VALUE_TEXT));
+            list->AddItem(&first, &second, nullptr, nullptr, ID_FirstPoint + theta);
+        }
+    }
+    pPopup->AddControl(*list);
+    auto* close = new Button;
+    close->Construct(Rectangle(size.width / 2 - 75, listBounds.y + listBounds.height + 20, 150, 90),
+                     String("Close"));
+    close->SetActionId(ID_ClosePoints);
+    close->AddActionEventListener(*this);
+    pPopup->AddControl(*close);
+    SetOrientation(ORIENTATION_PORTRAIT);
+    pPopup->SetShowState(true);
+    pPopup->Show();
+}
+
+void Form_Graph_Paper::OnItemStateChanged(const Control&, int index, int, ItemStatus)
+{
+    HideAndDelete_Popup();
+    SetOrientation(ORIENTATION_AUTOMATIC_FOUR_DIRECTION);
+    const Rectangle form(0, 0, GetWidth(), GetHeight());
+    if (current_CoordinateSystem == CoordinateSystem_Cartesian)
+        PointToMarkOnGraph =
+            Point(index, FirstEntry(Get_AddressOfTraceEquation(IndexOfEquationToBeTraced), index));
+    else if (Calc* engine = Get_EquationEngine(IndexOfEquationToBeTraced))
+    {
+        PixelPoint p = PolarPointAt(*engine, index, center_x, center_y, zoom);
+        PointToMarkOnGraph =
+            IsInside(p, form.width, form.height) ? Point(To_Pixel(p.x), To_Pixel(p.y)) : Point(-1, -1);
+    }
+    RequestRedraw();
+    if (!form.Contains(PointToMarkOnGraph))
+        M.ShowMessageBox(String(), String("Out Of Graph Region"), MSGBOX_STYLE_NONE, true, 2000);
+}
+
+// ---- value query -------------------------------------------------------------------------------
+
+void Form_Graph_Paper::Ask_Value()
+{
+    bool anyDrawn = false;
+    for (int k = 0; k < NoOfEquations; ++k)
+        anyDrawn = anyDrawn || Is_EquationDrawn(k);
+    if (!anyDrawn)
+    {
+        M.ShowMessageBox(String(), String("No Equation Drawn!"), MSGBOX_STYLE_NONE, true, 3000);
+        return;
+    }
+    if (!Is_PortraitShown())
+        return;
+    SetOrientation(ORIENTATION_PORTRAIT);
+    const bool polar = current_CoordinateSystem == CoordinateSystem_Polar;
+    M.Show_Popup_With_NumberPad(String(polar ? u"Enter Value of \u03b8" : u"Enter Value of x"), String(),
+                                ID_NumberPadSave, ID_NumberPadCancel, *this, -1e100, 1e100, true);
+}
+
+void Form_Graph_Paper::Show_Results()
+{
+    double value = 0;
+    if (IsFailed(Double::Parse(M.NumberOnNumberPad, value)))
+        return;
+    ValueOfX = value;
+    SetOrientation(ORIENTATION_AUTOMATIC);
+    const bool polar = current_CoordinateSystem == CoordinateSystem_Polar;
+    const String name(polar ? "r" : "Y");
+    delete pPopup_ForSolve;
+    pPopup_ForSolve = new Popup;
+    const int width = 400;
+    pPopup_ForSolve->Construct(true, Dimension(width, 150));
+    pPopup_ForSolve->SetTitleText(String(polar ? u"for \u03b8 = " : u"for x = ") + M.NumberOnNumberPad);
+    int y = 0;
+    for (int k = 0; k < NoOfEquations; ++k)
+    {
+        if (!Is_EquationDrawn(k))
+            continue;
+        std::unique_ptr<double[]> result(Get_EquationEngine(k)->Get_Y_ValuesN(&ValueOfX, 1));
+        const String text = name + Integer::ToString(k + 1) + String(" = ") +
+                            (result ? Get_ValueText(result[0], 12) : String(NO_VALUE_TEXT));
+        auto* label = new Label;
+        label->Construct(Rectangle(0, y, width, 60), text);
+        label->SetTextHorizontalAlignment(ALIGNMENT_LEFT);
+        label->SetTextVerticalAlignment(ALIGNMENT_MIDDLE);
+        pPopup_ForSolve->AddControl(*label);
+        y += 60;
+    }
+    auto* ok = new Button;
+    const Rectangle okBounds(125, y + 20, 150, 90);
+    ok->Construct(okBounds, String("OK"));
+    ok->SetActionId(ID_CloseResults);
+    ok->AddActionEventListener(*this);
+    pPopup_ForSolve->AddControl(*ok);
+    pPopup_ForSolve->SetSize(width, okBounds.y + okBounds.height + 120);
+    pPopup_ForSolve->SetShowState(true);
+    pPopup_ForSolve->Draw();
+    pPopup_ForSolve->Show();
+}
+
+void Form_Graph_Paper::Close_Results()
+{
+    if (!pPopup_ForSolve)
+        return;
+    pPopup_ForSolve->SetShowState(false);
+    Draw();
+    Show();
+    delete pPopup_ForSolve;
+    pPopup_ForSolve = nullptr;
+}
+
+void Form_Graph_Paper::Close_NumberPad()
+{
+    M.HideAndDelete_Popup();
+    SetOrientation(ORIENTATION_AUTOMATIC_FOUR_DIRECTION);
+}
+
+void Form_Graph_Paper::Ask_Exit()
+{
+    int answer = M.ShowMessageBox(String(), String("Are You Sure?"), MSGBOX_STYLE_YESNO, true, 50000);
+    if (answer == MSGBOX_RESULT_YES)
+        Osp::App::Application::GetInstance()->Terminate();
+}

@@ -1,0 +1,328 @@
+#include "Form_Graph_Paper.h"
+#include "Form_Graph_Paper_Shared.h"
+
+#include "Calc.h"
+#include "GraphTracingControl.h"
+#include "iGraphEquations.h"
+#include "iPanel.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using namespace Osp::Base;
+using namespace Osp::Graphics;
+using namespace Osp::Ui::Controls;
+using namespace GraphPaper;
+
+namespace
+{
+
+const int PANEL_FONT_SIZE = 25;
+const int PANEL_TRACING_WIDTH = 400;
+const int PANEL_TOP_LINE_Y = 3;
+const int PANEL_FIRST_LINE_Y = 33;
+const int PANEL_LINE_GAP = 28;
+const int PANEL_SCALE_Y = 30;
+
+} // namespace
+
+// ---- tracing -----------------------------------------------------------------------------------
+
+bool Form_Graph_Paper::IsTracing() const
+{
+    return pGTC && pGTC->GetShowState();
+}
+
+PixelPoint GraphPaper::PolarPointAt(Calc& Engine, int Degree, long long cx, long long cy, double zoom)
+{
+    double t = Engine.Get_CurrentAngleUnitFromDegree(Degree);
+    std::unique_ptr<double[]> r(Engine.Get_Y_ValuesN(&t, 1));
+    if (!r)
+        return PixelPoint{NAN, NAN};
+    String error;
+    double AngInRadian = Engine.Get_RadianFromCurrentAngleUnit(t, error);
+    return PixelPoint{r[0] * std::cos(AngInRadian) / zoom + static_cast<double>(cx),
+                      static_cast<double>(cy) - r[0] * std::sin(AngInRadian) / zoom};
+}
+
+result Form_Graph_Paper::Place_The_GTC()
+{
+    if (IndexOfEquationToBeTraced < 0 || !pGTC)
+        return E_INVALID_STATE;
+    const int width = GetWidth();
+    const int height = GetHeight();
+    int MinDistance = 10000;
+    Point P(TRACE_NO_POINT, TRACE_NO_POINT);
+    if (current_CoordinateSystem == CoordinateSystem_Cartesian)
+    {
+        const TraceColumn* trace = Get_AddressOfTraceEquation(IndexOfEquationToBeTraced);
+        const Point middle(width / 2, height / 2);
+        for (int x = 0; trace && x < width; ++x)
+        {
+            Point candidate(x, FirstEntry(trace, x));
+            if (candidate.y < 0 || candidate.y >= height)
+                continue;
+            int distance = static_cast<int>(Get_DistanceBetweenPoints(middle, candidate));
+            if (distance < MinDistance)
+            {
+                MinDistance = distance;
+                P = candidate;
+            }
+        }
+    }
+    else if (Calc* engine = Get_EquationEngine(IndexOfEquationToBeTraced))
+    {
+        for (int angle = 0; angle < NoOfPoints; ++angle)
+        {
+            PixelPoint p = PolarPointAt(*engine, angle, center_x, center_y, zoom);
+            if (IsInside(p, width, height))
+            {
+                currentAngleInTracingMode = angle;
+                P = Point(To_Pixel(p.x), To_Pixel(p.y));
+                break;
+            }
+        }
+    }
+    if (P.x == TRACE_NO_POINT || P.y == TRACE_NO_POINT || P.x == TRACE_INFINITE || P.y == TRACE_INFINITE)
+    {
+        Hide_AllTracingControls();
+        return E_OBJ_NOT_FOUND;
+    }
+    pGTC->SetPosition(P);
+    return Print_TracingStatus();
+}
+
+bool Form_Graph_Paper::Move_TracingControl_InCartesian(int unit, bool AutoFinderOfY)
+{
+    if (!pGTC || !pGTC->GetShowState() || unit == 0)
+        return false;
+    const TraceColumn* trace = Get_AddressOfTraceEquation(IndexOfEquationToBeTraced);
+    if (!trace)
+        return false;
+    const int width = GetWidth();
+    const int height = GetHeight();
+    int x = pGTC->GetX() + unit;
+    if (x < 0 || x >= width)
+        return false;
+    auto visible = [&](int column)
+    {
+        int y = FirstEntry(trace, column);
+        return y >= 0 && y < height;
+    };
+    if (!visible(x))
+    {
+        if (!AutoFinderOfY)
+            return false;
+        const int step = unit > 0 ? 1 : -1;
+        bool NextPointFound = false;
+        while (!NextPointFound)
+        {
+            x += step;
+            if (x < 0 || x >= width)
+                return false;
+            NextPointFound = visible(x);
+        }
+    }
+    pGTC->SetPosition(x, FirstEntry(trace, x));
+    pGTC->Draw();
+    Print_TracingStatus();
+    Show();
+    return true;
+}
+
+bool Form_Graph_Paper::Move_TracingControl_InPolar(int UnitChanged, bool DrawAndShow)
+{
+    Calc* engine = Get_EquationEngine(IndexOfEquationToBeTraced);
+    if (!engine || !pGTC)
+        return false;
+    const int savedAngle = currentAngleInTracingMode;
+    PixelPoint p{NAN, NAN};
+    // A curve with no visible degree would be searched for ever: one full turn is enough.
+    for (int step = 0; step < NoOfPoints; ++step)
+    {
+        Change_currentAngleInTracingMode(UnitChanged);
+        p = PolarPointAt(*engine, currentAngleInTracingMode, center_x, center_y, zoom);
+        if (IsInside(p, GetWidth(), GetHeight()))
+            break;
+    }
+    if (!IsInside(p, GetWidth(), GetHeight()))
+    {
+        currentAngleInTracingMode = savedAngle;
+        return false;
+    }
+    pGTC->SetPosition(To_Pixel(p.x), To_Pixel(p.y));
+    if (DrawAndShow)
+        pGTC->Draw();
+    Print_TracingStatus();
+    Show();
+    return true;
+}
+
+void Form_Graph_Paper::Change_currentAngleInTracingMode(int Amount)
+{
+    currentAngleInTracingMode += Amount;
+    if (currentAngleInTracingMode > NoOfPoints - 1)
+        currentAngleInTracingMode = 0;
+    else if (currentAngleInTracingMode < 0)
+        currentAngleInTracingMode = NoOfPoints - 1;
+}
+
+result Form_Graph_Paper::Show_AllTracingControls()
+{
+    if (IndexOfEquationToBeTraced < 0 || !pGTC)
+        return E_INVALID_STATE;
+    pGTC->SetShowState(true);
+    for (Button* button : {pbtn_ZoomIn, pbtn_ZoomOut})
+        if (button)
+            button->SetShowState(false);
+    RequestRedraw();
+    return E_SUCCESS;
+}
+
+result Form_Graph_Paper::Hide_AllTracingControls()
+{
+    if (!IsTracing())
+        return E_SUCCESS;
+    pGTC->SetShowState(false);
+    for (Button* button : {pbtn_ZoomIn, pbtn_ZoomOut})
+        if (button)
+            button->SetShowState(true);
+    RequestRedraw();
+    return E_SUCCESS;
+}
+
+void Form_Graph_Paper::DisableTraceMode()
+{
+    if (pTimer)
+        pTimer->Cancel();
+    TimerStarted = false;
+    IndexOfEquationToBeTraced = -1;
+    Delete_TraceArrays();
+    Hide_AllTracingControls();
+    DrawBackAndForegroundOf_IPanel(NAN, NAN, String());
+    Show();
+}
+
+String Form_Graph_Paper::Get_ValueText(double Value, int Digits) const
+{
+    return iStr.Get_ValueInViewFormat(pN, Value, Digits, iString::ViewFormat_NORMAL);
+}
+
+result Form_Graph_Paper::Print_TracingStatus()
+{
+    if (!pGTC || !pIPanel)
+        return E_INVALID_STATE;
+    if (Canvas* canvas = pIPanel->Get_Canvas())
+        canvas->Clear(Rectangle(2, 2, pIPanel->GetWidth() - 4, pIPanel->GetHeight() - 4));
+    const int x1 = pGTC->GetX();
+    const int y1 = pGTC->GetY();
+    const double x_virtual = static_cast<double>(x1 - center_x) * zoom;
+    const double y_virtual = static_cast<double>(center_y - y1) * zoom;
+    String IntersectedEqList;
+    const TraceColumn* traced = Get_AddressOfTraceEquation(IndexOfEquationToBeTraced);
+    if (current_CoordinateSystem == CoordinateSystem_Cartesian && traced)
+    {
+        const int width = GetWidth();
+        const int x2 = x1 <= width - 2 ? x1 + 1 : x1;
+        const int y2 = FirstEntry(traced, x2);
+        auto isMarker = [](int v) { return v == TRACE_NO_POINT || v == TRACE_INFINITE; };
+        for (int i = 0; i < NoOfEquations; ++i)
+        {
+            if (i == IndexOfEquationToBeTraced || !Is_EquationDrawn(i))
+                continue;
+            const TraceColumn* other = Get_AddressOfTraceEquation(i);
+            if (!other)
+                continue;
+            const int y3 = FirstEntry(other, x1);
+            if (isMarker(y3))
+                continue;
+            bool IsCommonPointFound = y3 == y1;
+            if (!IsCommonPointFound)
+            {
+                const int y4 = FirstEntry(other, x2);
+                if (isMarker(y4) || y4 == y3)
+                    continue;
+                if (!IsBetween(y1, y2, (y3 + y4) / 2) && !IsBetween(y3, y4, (y1 + y2) / 2))
+                    continue;
+            }
+            String check;
+            if (Calc* engine = Get_EquationEngine(i))
+            {
+                std::unique_ptr<double[]> value(engine->Get_Y_ValuesN(&x_virtual, 1));
+                check = value ? Get_ValueText(value[0], 8) : String();
+            }
+            IntersectedEqList.Append(String(IntersectedEqList.GetLength() == 0 ? "Y" : ", Y"));
+            IntersectedEqList.Append(Integer::ToString(i + 1));
+            if (check != Get_ValueText(y_virtual, 8))
+                IntersectedEqList.Append(String("*"));
+        }
+    }
+    String caption;
+    if (IntersectedEqList.GetLength() > 0)
+        caption = IntersectedEqList + String(" and Y") + Integer::ToString(IndexOfEquationToBeTraced + 1) +
+                  String(" are intersected at");
+    DrawBackAndForegroundOf_IPanel(x_virtual, y_virtual, caption);
+    return E_SUCCESS;
+}
+
+void Form_Graph_Paper::DrawBackAndForegroundOf_IPanel(double x, double y, String Text)
+{
+    if (!pIPanel || !pIPanel->Get_Canvas())
+        return;
+    Canvas& canvas = *pIPanel->Get_Canvas();
+    Font font = LabelFont(PANEL_FONT_SIZE);
+    const String S = String("1 Pixel = ") + NumberText(iStr, zoom) + String(" Unit");
+    // The lines top to bottom, each with its colour.
+    std::vector<std::pair<String, Color>> texts = {{S, PANEL_COLOR}};
+    int width = 0;
+    int height = 0;
+    if (IsTracing())
+    {
+        if (Text.GetLength() > 0)
+            texts.push_back({Text, PANEL_COLOR});
+        texts.push_back({String("x = ") + Get_ValueText(x, 8), PANEL_COLOR});
+        texts.push_back({String("y = ") + Get_ValueText(y, 8), PANEL_COLOR});
+        if (Text.Contains(String("*")))
+            texts.push_back({String("* cross checking NOT successful!"), Color::COLOR_RED});
+        if (current_CoordinateSystem == CoordinateSystem_Polar)
+        {
+            texts.push_back(
+                {String(u"\u03b8 = ") + Integer::ToString(currentAngleInTracingMode), PANEL_COLOR});
+            texts.push_back({String("r = ") + Get_ValueText(std::sqrt(x * x + y * y), 8), PANEL_COLOR});
+        }
+        width = PANEL_TRACING_WIDTH;
+        height = PANEL_FIRST_LINE_Y + PANEL_LINE_GAP * static_cast<int>(texts.size() - 1);
+    }
+    else
+    {
+        width = M.Get_TextDimensionInPixel(S, &font).width + 6;
+        height = 80;
+    }
+    // Only the panel's part of the canvas reaches the screen.
+    canvas.Clear(Rectangle(0, 0, width, height));
+    canvas.SetFont(font);
+    std::vector<String>& lines = pIPanel->Lines;
+    lines.clear();
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        const int y = !IsTracing() ? PANEL_SCALE_Y
+                      : i == 0     ? PANEL_TOP_LINE_Y
+                                   : PANEL_FIRST_LINE_Y + PANEL_LINE_GAP * static_cast<int>(i - 1);
+        canvas.SetForegroundColor(texts[i].second);
+        canvas.DrawText(Point(3, y), texts[i].first);
+        lines.push_back(texts[i].first);
+    }
+    canvas.SetForegroundColor(PANEL_COLOR);
+    canvas.DrawRectangle(Rectangle(0, 0, width, height));
+    pIPanel->SetSize(width, height);
+    const Rectangle panel = pIPanel->GetBounds();
+    if (panel.x < 0 || panel.y < 0 || panel.x + panel.width > GetWidth() ||
+        panel.y + panel.height > GetHeight())
+        pIPanel->SetPosition((GetWidth() - panel.width) / 2, 50);
+    // While the form paints, its children are painted after it. Drawing the panel puts it on the
+    // display at once; a repaint asked for meanwhile follows the current event.
+    if (Painting)
+        return;
+    pIPanel->Draw();
+}
