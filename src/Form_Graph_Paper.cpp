@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -32,36 +31,20 @@ namespace
 const char* const PAPER_RESOURCE = "IDF_FORM_GraphPaper";
 const char* const EQUATION_LIST_NAME = "IDF_FORM_Graph_EquationList";
 const char* const PICTURE_FOLDER = "/Res/480x800/Form_GraphPaper/";
-const int CARTESIAN_GAP = 48;
-const int POLAR_GAP = 50;
-const int POLAR_LABEL_GAP = 100;
-const int LABELLED_LINE = 4;
 const int LABEL_FONT_SIZE = 20;
 const int BUTTON_SIDE = 90;
 const int OPTION_KEY_WIDTH = 110;
 const int OPTION_KEY_HEIGHT = 48;
 const int MARK_DIAMETER = 20;
-const double CLAMP_LIMIT = 30000;
-// Origins stay far inside the range of the integer types they are kept in.
-const double ORIGIN_LIMIT = 1e15;
 const Color GRID_COLOR(25, 25, 25, 255);
 const Color LABEL_COLOR(75, 75, 75, 255);
 const Color AXIS_COLOR(200, 200, 200, 255);
 const Color MARK_COLOR(0, 255, 0, 80);
-const int RADIAL_ANGLES[] = {15, 30, 45, 60, 75, 105, 120, 135, 150, 165};
 
 iGraphEquations* pForm_Graph_EquationList = nullptr;
 double temp_CenterX = 0;
 double temp_CenterY = 0;
 Point TouchPressed;
-
-// A pixel coordinate that may be drawn: beyond ±30000 pixels nothing differs on the screen.
-double Clamped(double v)
-{
-    if (std::isnan(v))
-        return v;
-    return std::clamp(v, -CLAMP_LIMIT, CLAMP_LIMIT);
-}
 
 bool IsFinitePoint(const PixelPoint& p)
 {
@@ -98,15 +81,6 @@ Font LabelFont(int size)
     return font;
 }
 
-bool IsInside(const PixelPoint& p, int width, int height)
-{
-    if (!Is_PixelCoordinate(p.x) || !Is_PixelCoordinate(p.y))
-        return false;
-    int x = To_Pixel(p.x);
-    int y = To_Pixel(p.y);
-    return x >= 0 && x < width && y >= 0 && y < height;
-}
-
 int FirstEntry(const TraceColumn* trace, int column)
 {
     int value = Form_Graph_Paper::TRACE_NO_POINT;
@@ -117,88 +91,15 @@ int FirstEntry(const TraceColumn* trace, int column)
 
 } // namespace GraphPaper
 
-// ---- free helpers ------------------------------------------------------------------------------
-
-double Get_MaxNumber(double a, double b)
-{
-    return a > b ? a : b;
-}
-
-double Get_MinNumber(double a, double b)
-{
-    return a < b ? a : b;
-}
-
-bool IsBetween(double N1, double N2, double NumToBeChecked)
-{
-    return NumToBeChecked >= Get_MinNumber(N1, N2) && NumToBeChecked <= Get_MaxNumber(N1, N2);
-}
-
-double Get_DistanceBetweenPoints(const Point& P1, const Point& P2)
-{
-    double dx = static_cast<double>(P2.x) - P1.x;
-    double dy = static_cast<double>(P2.y) - P1.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-double Get_MaxDistanceFromPointToRectangle(const Point& P, const Rectangle& R)
-{
-    const Point corners[] = {Point(R.x, R.y), Point(R.x + R.width, R.y), Point(R.x, R.y + R.height),
-                             Point(R.x + R.width, R.y + R.height)};
-    double most = 0;
-    for (const Point& corner : corners)
-        most = Get_MaxNumber(most, Get_DistanceBetweenPoints(P, corner));
-    return most;
-}
-
-double Get_DegreeToRadian(double deg)
-{
-    return Utility::Math::GetPi() / 180 * deg;
-}
-
-ArrayList* Get_IntersectionPointsN(double AngleWithPositiveXaxis, const Rectangle& R)
-{
-    auto* points = new ArrayList;
-    points->Construct(2);
-    const double left = R.x;
-    const double right = static_cast<double>(R.x) + R.width;
-    const double top = R.y;
-    const double bottom = static_cast<double>(R.y) - R.height;
-    const double t = std::tan(Get_DegreeToRadian(AngleWithPositiveXaxis));
-    auto strictlyBetween = [](double v, double low, double high) { return v > low && v < high; };
-    if (strictlyBetween(left * t, bottom, top))
-        points->Add(*new Point(To_Pixel(left), To_Pixel(left * t)));
-    if (strictlyBetween(right * t, bottom, top))
-        points->Add(*new Point(To_Pixel(right), To_Pixel(right * t)));
-    if (strictlyBetween(top / t, left, right))
-        points->Add(*new Point(To_Pixel(top / t), To_Pixel(top)));
-    if (strictlyBetween(bottom / t, left, right))
-        points->Add(*new Point(To_Pixel(bottom / t), To_Pixel(bottom)));
-    return points;
-}
-
-bool Is_PixelCoordinate(double v)
-{
-    return std::isfinite(v) && v > static_cast<double>(INT_MIN) - 1 && v < static_cast<double>(INT_MAX) + 1;
-}
-
-int To_Pixel(double v)
-{
-    return Is_PixelCoordinate(v) ? static_cast<int>(v) : (v > 0 ? INT_MAX : INT_MIN);
-}
-
 // ---- creation ----------------------------------------------------------------------------------
 
 Form_Graph_Paper::Form_Graph_Paper()
-    : current_CoordinateSystem(CoordinateSystem_Nothing), center_x__InCartesian(0), center_y__InCartesian(0),
-      center_x__InPolar(0), center_y__InPolar(0), zoom__InCartesian(INITIAL_ZOOM),
-      zoom__InPolar(INITIAL_ZOOM), r(E_SUCCESS), pN(nullptr), pCanvas(nullptr), ValueOfX(0),
-      AD(ActionToDo_DoNothing), pPopup(nullptr), IndexOfEquationToBeTraced(-1), Trace_Y1(nullptr),
-      Trace_Y2(nullptr), Trace_Y3(nullptr), Trace_Y4(nullptr), Trace_Y5(nullptr), Trace_Y6(nullptr),
-      PointToMarkOnGraph(-1, -1), PointOnWhichZoomInOrOut(0, 0), pPopup_ForSolve(nullptr), pOM(nullptr),
-      pbtn_ZoomIn(nullptr), pbtn_ZoomOut(nullptr), pbtn_EnableOptionKey(nullptr), pGTC(nullptr),
-      pIPanel(nullptr), pTimer(nullptr), TimerStarted(false), AutoMove_WithTimer(0),
-      currentAngleInTracingMode(0), center_x(0), center_y(0), zoom(INITIAL_ZOOM)
+    : r(E_SUCCESS), pN(nullptr), pCanvas(nullptr), ValueOfX(0), AD(ActionToDo_DoNothing), pPopup(nullptr),
+      IndexOfEquationToBeTraced(-1), Trace_Y1(nullptr), Trace_Y2(nullptr), Trace_Y3(nullptr),
+      Trace_Y4(nullptr), Trace_Y5(nullptr), Trace_Y6(nullptr), PointToMarkOnGraph(-1, -1),
+      PointOnWhichZoomInOrOut(0, 0), pPopup_ForSolve(nullptr), pOM(nullptr), pbtn_ZoomIn(nullptr),
+      pbtn_ZoomOut(nullptr), pbtn_EnableOptionKey(nullptr), pGTC(nullptr), pIPanel(nullptr), pTimer(nullptr),
+      TimerStarted(false), AutoMove_WithTimer(0), currentAngleInTracingMode(0)
 {
 }
 
@@ -216,10 +117,9 @@ bool Form_Graph_Paper::Initialize()
 result Form_Graph_Paper::OnInitializing()
 {
     pN = NumberFormatter::CreateNumberFormatterN();
-    zoom__InPolar = zoom__InCartesian = zoom = INITIAL_ZOOM;
-    center_x__InCartesian = center_x__InPolar = center_x = GetWidth() / 2;
-    center_y__InCartesian = center_y__InPolar = center_y = GetHeight() / 2;
-    PointOnWhichZoomInOrOut = Point(static_cast<int>(center_x), static_cast<int>(center_y));
+    View.Reset(GetWidth(), GetHeight());
+    CartesianView = PolarView = View;
+    PointOnWhichZoomInOrOut = Point(static_cast<int>(View.center_x), static_cast<int>(View.center_y));
 
     EquationList();
 
@@ -344,61 +244,37 @@ result Form_Graph_Paper::OnTerminating()
 
 void Form_Graph_Paper::OnFormForeground(CoordinateSystem CS)
 {
-    const char* calculateText = nullptr;
-    if (CS == CoordinateSystem_Cartesian)
-    {
-        center_x = center_x__InCartesian;
-        center_y = center_y__InCartesian;
-        zoom = zoom__InCartesian;
-        calculateText = "Calculate Y";
-    }
-    else if (CS == CoordinateSystem_Polar)
-    {
-        center_x = center_x__InPolar;
-        center_y = center_y__InPolar;
-        zoom = zoom__InPolar;
-        calculateText = "Calculate r";
-    }
-    else
+    if (CS != CoordinateSystem_Cartesian && CS != CoordinateSystem_Polar)
         return;
-    current_CoordinateSystem = CS;
+    const GraphViewport& saved = CS == CoordinateSystem_Cartesian ? CartesianView : PolarView;
+    View.center_x = saved.center_x;
+    View.center_y = saved.center_y;
+    View.zoom = saved.zoom;
+    View.system = CS;
     if (pOM)
     {
         int index = pOM->GetItemIndexFromActionId(ID_Calculate);
         if (index >= 0)
-            pOM->SetItemAt(index, String(calculateText), ID_Calculate);
+            pOM->SetItemAt(index, String(CS == CoordinateSystem_Cartesian ? "Calculate Y" : "Calculate r"),
+                           ID_Calculate);
         pOM->RequestRedraw();
     }
 }
 
 void Form_Graph_Paper::Reset_View()
 {
-    center_x = GetWidth() / 2;
-    center_y = GetHeight() / 2;
-    zoom = INITIAL_ZOOM;
-    PointOnWhichZoomInOrOut = Point(static_cast<int>(center_x), static_cast<int>(center_y));
+    View.Reset(GetWidth(), GetHeight());
+    PointOnWhichZoomInOrOut = Point(static_cast<int>(View.center_x), static_cast<int>(View.center_y));
     if (IsTracing())
         DisableTraceMode();
     RequestRedraw();
 }
 
-void Form_Graph_Paper::Set_Origin(double x, double y)
+void Form_Graph_Paper::OnBoundsChanged()
 {
-    center_x = static_cast<long long>(std::clamp(x, -ORIGIN_LIMIT, ORIGIN_LIMIT));
-    center_y = static_cast<long long>(std::clamp(y, -ORIGIN_LIMIT, ORIGIN_LIMIT));
-}
-
-void Form_Graph_Paper::Clamp_PolarOrigin()
-{
-    auto clamp = [](long long& v)
-    {
-        if (v > POLAR_ORIGIN_LIMIT - 1)
-            v = POLAR_ORIGIN_LIMIT;
-        else if (v < -(POLAR_ORIGIN_LIMIT - 1))
-            v = -POLAR_ORIGIN_LIMIT;
-    };
-    clamp(center_x);
-    clamp(center_y);
+    Form::OnBoundsChanged();
+    View.width = GetWidth();
+    View.height = GetHeight();
 }
 
 void Form_Graph_Paper::Show_OutOfRange(unsigned long TimeOut)
@@ -406,58 +282,16 @@ void Form_Graph_Paper::Show_OutOfRange(unsigned long TimeOut)
     M.ShowMessageBox(String(), String("Out of Range!"), MSGBOX_STYLE_NONE, true, TimeOut);
 }
 
-namespace
-{
-
-// The origin a zoom about P gives: zooming in moves the origin away from P, zooming out towards it.
-void ZoomedOrigin(bool ZoomIn, long long cx, long long cy, const Point& P, double& x, double& y)
-{
-    double dx = static_cast<double>(P.x) - static_cast<double>(cx);
-    double dy = static_cast<double>(P.y) - static_cast<double>(cy);
-    if (ZoomIn)
-    {
-        x = static_cast<double>(cx) - dx;
-        y = static_cast<double>(cy) - dy;
-    }
-    else
-    {
-        x = static_cast<double>(cx) + dx * 0.5;
-        y = static_cast<double>(cy) + dy * 0.5;
-    }
-}
-
-} // namespace
-
 bool Form_Graph_Paper::IsZoomAcceptedInPolarCoordinate(bool ZoomIn)
 {
-    if (current_CoordinateSystem != CoordinateSystem_Polar)
+    if (View.system != CoordinateSystem_Polar)
         return true;
     Keep_ZoomPointOnPaper();
-    double x = 0;
-    double y = 0;
-    ZoomedOrigin(ZoomIn, center_x, center_y, PointOnWhichZoomInOrOut, x, y);
-    bool refused = false;
-    auto check = [&refused](double v, long long& active)
-    {
-        if (v > POLAR_ORIGIN_LIMIT - 1)
-        {
-            active = POLAR_ORIGIN_LIMIT;
-            refused = true;
-        }
-        else if (v < -(POLAR_ORIGIN_LIMIT - 1))
-        {
-            active = -POLAR_ORIGIN_LIMIT;
-            refused = true;
-        }
-    };
-    check(x, center_x);
-    check(y, center_y);
-    if (refused)
-    {
-        RequestRedraw();
-        Show_OutOfRange(3000);
-    }
-    return !refused;
+    if (View.Accept_PolarZoom(ZoomIn, PointOnWhichZoomInOrOut))
+        return true;
+    RequestRedraw();
+    Show_OutOfRange(3000);
+    return false;
 }
 
 bool Form_Graph_Paper::GraphZoomIn()
@@ -480,18 +314,12 @@ bool Form_Graph_Paper::Zoom(bool ZoomIn)
 {
     if (!IsZoomAcceptedInPolarCoordinate(ZoomIn))
         return false;
-    const double newZoom = ZoomIn ? zoom / 2 : zoom * 2;
-    if (!std::isfinite(newZoom) || (ZoomIn ? newZoom < MIN_ZOOM : newZoom > MAX_ZOOM))
+    Keep_ZoomPointOnPaper();
+    if (!View.Zoom(ZoomIn, PointOnWhichZoomInOrOut))
     {
         Show_OutOfRange(2000);
         return false;
     }
-    zoom = newZoom;
-    Keep_ZoomPointOnPaper();
-    double x = 0;
-    double y = 0;
-    ZoomedOrigin(ZoomIn, center_x, center_y, PointOnWhichZoomInOrOut, x, y);
-    Set_Origin(x, y);
     if (IsTracing())
         DisableTraceMode();
     RequestRedraw();
@@ -548,9 +376,9 @@ result Form_Graph_Paper::Draw_PaperBackGround(bool ShouldShow, bool DrawLines, b
     Rectangle R = pCanvas->GetClipBounds();
     pCanvas->SetLineWidth(1);
     pCanvas->SetFont(LabelFont(LABEL_FONT_SIZE));
-    if (current_CoordinateSystem == CoordinateSystem_Cartesian)
+    if (View.system == CoordinateSystem_Cartesian)
         Draw_CartesianGrid(R, DrawLines, DrawCoordinates);
-    else if (current_CoordinateSystem == CoordinateSystem_Polar)
+    else if (View.system == CoordinateSystem_Polar)
         Draw_PolarGrid(R, DrawLines, DrawCoordinates);
     if (IsTracing())
         Print_TracingStatus();
@@ -563,8 +391,6 @@ result Form_Graph_Paper::Draw_PaperBackGround(bool ShouldShow, bool DrawLines, b
 
 void Form_Graph_Paper::Draw_CartesianGrid(const Rectangle& R, bool DrawLines, bool DrawCoordinates)
 {
-    const long long width = GetWidth();
-    const long long height = GetHeight();
     Font font = LabelFont(LABEL_FONT_SIZE);
     auto label = [&](double value, long long x, long long y, bool centred)
     {
@@ -574,108 +400,54 @@ void Form_Graph_Paper::Draw_CartesianGrid(const Rectangle& R, bool DrawLines, bo
             x -= M.Get_TextDimensionInPixel(text, &font).width / 2;
         pCanvas->DrawText(Point(static_cast<int>(x), static_cast<int>(y)), text);
     };
-    // One run of parallel lines walking away from the origin; `line` is the line's screen position.
-    auto run = [&](long long first, long long step, long long skipped, auto inside, bool vertical)
-    {
-        long long LineDrawn = skipped;
-        for (long long line = first; inside(line); line += step)
+    for (bool vertical : {true, false})
+        for (const GraphViewport::GridLine& line : View.CartesianLines(vertical))
         {
             if (DrawLines)
             {
                 pCanvas->SetForegroundColor(GRID_COLOR);
-                int at = static_cast<int>(line);
+                int at = static_cast<int>(line.position);
                 if (vertical)
                     pCanvas->DrawLine(Point(at, 0), Point(at, R.height));
                 else
                     pCanvas->DrawLine(Point(0, at), Point(R.width, at));
             }
-            ++LineDrawn;
-            if (DrawCoordinates && LineDrawn % LABELLED_LINE == 0)
+            if (DrawCoordinates && line.labelled)
             {
                 if (vertical)
-                    label(static_cast<double>(line - center_x) * zoom, line, 0, true);
+                    label(line.value, line.position, 0, true);
                 else
-                    label(static_cast<double>(center_y - line) * zoom, 1, line, false);
+                    label(line.value, 1, line.position, false);
             }
         }
-    };
-    const long long gap = CARTESIAN_GAP;
-    long long skipped = center_x < 0 ? -center_x / gap : 0;
-    run(
-        center_x < 0 ? center_x + gap * skipped : center_x + gap, gap, skipped,
-        [width](long long x) { return x < width; }, true);
-    skipped = center_x > width ? (center_x - width) / gap : 0;
-    run(
-        center_x > width ? center_x - gap * skipped : center_x - gap, -gap, skipped,
-        [](long long x) { return x > 0; }, true);
-    skipped = center_y < 0 ? -center_y / gap : 0;
-    run(
-        center_y < 0 ? center_y + gap * skipped : center_y + gap, gap, skipped,
-        [height](long long y) { return y < height; }, false);
-    skipped = center_y > height ? (center_y - height) / gap : 0;
-    run(
-        center_y > height ? center_y - gap * skipped : center_y - gap, -gap, skipped,
-        [](long long y) { return y > 0; }, false);
 }
 
 void Form_Graph_Paper::Draw_PolarGrid(const Rectangle& R, bool DrawLines, bool DrawCoordinates)
 {
     pCanvas->SetForegroundColor(GRID_COLOR);
     // Panning and zooming keep a polar origin within a few thousand pixels; the clamp only guards the casts.
-    const Point origin(To_Pixel(Clamped(static_cast<double>(center_x))),
-                       To_Pixel(Clamped(static_cast<double>(center_y))));
+    const Point origin = View.Origin();
     if (DrawLines)
-    {
-        int radius = static_cast<int>(Get_MaxDistanceFromPointToRectangle(origin, R)) / POLAR_GAP * POLAR_GAP;
-        int MaxDistanceToDraw =
-            static_cast<int>(Get_DistanceBetweenPoints(R.GetTopLeft(), R.GetBottomRight()));
-        int MaxCircleToDraw = MaxDistanceToDraw / POLAR_GAP;
-        for (int i = 0; i < MaxCircleToDraw && radius > 0; ++i, radius -= POLAR_GAP)
-        {
-            Rectangle square(origin.x - radius, origin.y - radius, 2 * radius, 2 * radius);
-            if (square.IsIntersected(R))
-                pCanvas->DrawEllipse(square);
-        }
-    }
-    const int width = GetWidth();
+        for (const Rectangle& square : View.PolarCircles(R))
+            pCanvas->DrawEllipse(square);
     if (DrawCoordinates)
-    {
-        auto label = [&](int x)
-        {
-            double value = static_cast<double>(x - center_x) * zoom;
-            pCanvas->DrawText(Point(x, origin.y - 22),
-                              iStr.Get_ValueInViewFormat(pN, value, 4, iString::ViewFormat_NORMAL));
-        };
-        for (int x = origin.x; x + POLAR_LABEL_GAP < width; x += POLAR_LABEL_GAP)
-            label(x);
-        for (int x = origin.x; x - POLAR_LABEL_GAP > 0; x -= POLAR_LABEL_GAP)
-            label(x);
-    }
-    const Rectangle R_Global(R.x - origin.x, origin.y - R.y, R.width, R.height);
+        for (int x : View.PolarLabelColumns())
+            pCanvas->DrawText(
+                Point(x, origin.y - 22),
+                iStr.Get_ValueInViewFormat(pN, View.X_AtColumn(x), 4, iString::ViewFormat_NORMAL));
     const Rectangle client = GetClientAreaBounds();
     const Rectangle form(0, 0, client.width, client.height);
-    for (int angle : RADIAL_ANGLES)
+    for (const GraphViewport::RadialLine& line : View.RadialLines(R))
     {
-        std::unique_ptr<ArrayList> points(Get_IntersectionPointsN(angle, R_Global));
-        if (points->GetCount() == 2)
-        {
-            Point ends[2];
-            for (int k = 0; k < 2; ++k)
+        if (DrawCoordinates)
+            for (const Point& end : line.ends)
             {
-                const auto* p = static_cast<const Point*>(points->GetAt(k));
-                ends[k] = Point(origin.x + p->x, origin.y - p->y);
+                Rectangle box(end.x, end.y, 30, 30);
+                Point at = form.GetIntersection(box) == box ? end : Point(end.x - 30, end.y - 30);
+                pCanvas->DrawText(at, Integer::ToString(line.angle));
             }
-            if (DrawCoordinates)
-                for (const Point& end : ends)
-                {
-                    Rectangle box(end.x, end.y, 30, 30);
-                    Point at = form.GetIntersection(box) == box ? end : Point(end.x - 30, end.y - 30);
-                    pCanvas->DrawText(at, Integer::ToString(angle));
-                }
-            if (DrawLines)
-                pCanvas->DrawLine(ends[0], ends[1]);
-        }
-        points->RemoveAll(true);
+        if (DrawLines)
+            pCanvas->DrawLine(line.ends[0], line.ends[1]);
     }
 }
 
@@ -692,23 +464,18 @@ result Form_Graph_Paper::DrawTheAXIS(bool Show, bool ClearBackgroundBeforeDrawin
         AppLogException("%s", GetErrorMessage(r));
         return r;
     }
-    const int width = GetWidth();
-    const int height = GetHeight();
-    const double PlusX = zoom * static_cast<double>(width - center_x - 1);
-    const double MinusX = -(zoom * static_cast<double>(center_x));
-    const double PlusY = zoom * static_cast<double>(center_y);
-    const double MinusY = -(zoom * static_cast<double>(height - center_y - 1));
-    const String textPlusX = NumberText(iStr, PlusX);
-    const String textPlusY = NumberText(iStr, PlusY);
-    const String textMinusX = NumberText(iStr, MinusX);
-    const String textMinusY = NumberText(iStr, MinusY);
+    const GraphViewport::EdgeValues edges = View.Edges();
+    const String textPlusX = NumberText(iStr, edges.plusX);
+    const String textPlusY = NumberText(iStr, edges.plusY);
+    const String textMinusX = NumberText(iStr, edges.minusX);
+    const String textMinusY = NumberText(iStr, edges.minusY);
     const Dimension sizePlusX = M.Get_TextDimensionInPixel(textPlusX, &font);
     const Dimension sizePlusY = M.Get_TextDimensionInPixel(textPlusY, &font);
     const Dimension sizeMinusY = M.Get_TextDimensionInPixel(textMinusY, &font);
     const Rectangle bounds = GetBounds();
     // The axes' screen positions; an origin far off the paper draws them just outside it.
-    const int axisX = To_Pixel(Clamped(static_cast<double>(center_x)));
-    const int axisY = To_Pixel(Clamped(static_cast<double>(center_y)));
+    const int axisX = View.Origin().x;
+    const int axisY = View.Origin().y;
     pCanvas->SetForegroundColor(AXIS_COLOR);
     pCanvas->SetLineWidth(1);
     if (ClearBackgroundBeforeDrawingAxis)
@@ -798,7 +565,7 @@ bool Form_Graph_Paper::Is_EquationDrawn(int Index) const
 
 String Form_Graph_Paper::DrawTheGraphs(bool Show, bool UpdateTracingCoordinates)
 {
-    if (current_CoordinateSystem == CoordinateSystem_Nothing || !pCanvas)
+    if (View.system == CoordinateSystem_Nothing || !pCanvas)
         return String();
     pCanvas->SetLineWidth(1);
     // Curves cover whole pixels: a point of a curve shows in its line colour.
@@ -814,7 +581,7 @@ String Form_Graph_Paper::DrawTheGraphs(bool Show, bool UpdateTracingCoordinates)
         if (UpdateTracingCoordinates && !trace)
             continue;
         pCanvas->SetForegroundColor(pForm_Graph_EquationList->Get_ColorOfGraphLine(i));
-        if (current_CoordinateSystem == CoordinateSystem_Cartesian)
+        if (View.system == CoordinateSystem_Cartesian)
             Draw_CartesianCurve(*engine, trace, UpdateTracingCoordinates);
         else
             Draw_PolarCurve(*engine, trace, UpdateTracingCoordinates);
@@ -833,7 +600,7 @@ namespace
 class SegmentWalker
 {
 public:
-    SegmentWalker(int width, int height, PixelPoint first) : width_(width), height_(height), pre_(first) {}
+    SegmentWalker(const GraphViewport& view, PixelPoint first) : view_(view), pre_(first) {}
 
     template <typename OnSegment> void Next(const PixelPoint& now, OnSegment segment)
     {
@@ -841,14 +608,13 @@ public:
         pre_ = now;
         if (!IsFinitePoint(pre) || std::isnan(now.x) || std::isnan(now.y))
             return;
-        if (!IsInside(pre, width_, height_) && !IsInside(now, width_, height_))
+        if (!view_.Contains(pre) && !view_.Contains(now))
             return;
         segment(pre, PixelPoint{Clamped(now.x), Clamped(now.y)}, now);
     }
 
 private:
-    int width_;
-    int height_;
+    const GraphViewport& view_;
     PixelPoint pre_;
 };
 
@@ -862,7 +628,6 @@ Point DrawnPoint(const PixelPoint& p)
 void Form_Graph_Paper::Draw_CartesianCurve(Calc& Engine, TraceColumn* Trace, bool Record)
 {
     const int width = GetWidth();
-    const int height = GetHeight();
     if (width <= 0)
         return;
     if (Record)
@@ -871,13 +636,11 @@ void Form_Graph_Paper::Draw_CartesianCurve(Calc& Engine, TraceColumn* Trace, boo
             Trace[c].RemoveAll();
             Trace[c].Add(TRACE_NO_POINT);
         }
-    std::vector<double> X_Values(static_cast<size_t>(width));
-    for (int c = 0; c < width; ++c)
-        X_Values[static_cast<size_t>(c)] = static_cast<double>(c - center_x) * zoom;
+    const std::vector<double> X_Values = View.ColumnValues();
     std::unique_ptr<double[]> Y_Values(Engine.Get_Y_ValuesN(X_Values.data(), width));
     if (!Y_Values)
         return;
-    auto row = [&](int c) { return static_cast<double>(center_y) - Y_Values[static_cast<size_t>(c)] / zoom; };
+    auto row = [&](int c) { return View.RowOf(Y_Values[static_cast<size_t>(c)]); };
     const double firstRow = row(0);
     bool y_pre__Updated = false;
     if (Record)
@@ -892,7 +655,7 @@ void Form_Graph_Paper::Draw_CartesianCurve(Calc& Engine, TraceColumn* Trace, boo
             y_pre__Updated = true;
         }
     }
-    SegmentWalker walker(width, height, PixelPoint{0, firstRow});
+    SegmentWalker walker(View, PixelPoint{0, firstRow});
     for (int c = 1; c < width; ++c)
         walker.Next(PixelPoint{static_cast<double>(c), row(c)},
                     [&](const PixelPoint& pre, const PixelPoint& clamped, const PixelPoint& now)
@@ -914,7 +677,6 @@ void Form_Graph_Paper::Draw_CartesianCurve(Calc& Engine, TraceColumn* Trace, boo
 void Form_Graph_Paper::Draw_PolarCurve(Calc& Engine, TraceColumn* Trace, bool Record)
 {
     const int width = GetWidth();
-    const int height = GetHeight();
     double t_Values[NoOfPoints];
     for (int k = 0; k < NoOfPoints; ++k)
         t_Values[k] = Engine.Get_CurrentAngleUnitFromDegree(k);
@@ -926,8 +688,7 @@ void Form_Graph_Paper::Draw_PolarCurve(Calc& Engine, TraceColumn* Trace, bool Re
         String error;
         double AngInRadian = Engine.Get_RadianFromCurrentAngleUnit(t_Values[k], error);
         double rk = r_Values[static_cast<size_t>(k)];
-        return PixelPoint{rk * std::cos(AngInRadian) / zoom + static_cast<double>(center_x),
-                          static_cast<double>(center_y) - rk * std::sin(AngInRadian) / zoom};
+        return View.PolarPoint(rk, AngInRadian);
     };
     auto inColumns = [width](double x) { return x >= 0 && x < width; };
     if (Record)
@@ -948,7 +709,7 @@ void Form_Graph_Paper::Draw_PolarCurve(Calc& Engine, TraceColumn* Trace, bool Re
             y_pre__Updated = true;
         }
     }
-    SegmentWalker walker(width, height, first);
+    SegmentWalker walker(View, first);
     for (int k = 1; k < NoOfPoints; ++k)
         walker.Next(point(k),
                     [&](const PixelPoint& pre, const PixelPoint& clamped, const PixelPoint& now)
@@ -978,14 +739,14 @@ void Form_Graph_Paper::Draw_PolarCurve(Calc& Engine, TraceColumn* Trace, bool Re
 void Form_Graph_Paper::OnDump(DumpEntry& entry) const
 {
     Form::OnDump(entry);
-    const char* system = current_CoordinateSystem == CoordinateSystem_Cartesian ? "cartesian"
-                         : current_CoordinateSystem == CoordinateSystem_Polar   ? "polar"
-                                                                                : "none";
+    const char* system = View.system == CoordinateSystem_Cartesian ? "cartesian"
+                         : View.system == CoordinateSystem_Polar   ? "polar"
+                                                                   : "none";
     DumpEntry view = entry.SetObject("view");
     view.Set("system", system);
-    view.Set("center_x", center_x);
-    view.Set("center_y", center_y);
-    view.Set("zoom", zoom);
+    view.Set("center_x", View.center_x);
+    view.Set("center_y", View.center_y);
+    view.Set("zoom", View.zoom);
     DumpEntry mark = entry.SetArray("mark");
     mark.Append(PointToMarkOnGraph.x);
     mark.Append(PointToMarkOnGraph.y);
@@ -1010,8 +771,8 @@ void Form_Graph_Paper::OnTouchPressed(const Control&, const Point& currentPositi
         RequestRedraw();
     PointToMarkOnGraph = Point(-1, -1);
     TouchPressed = currentPosition;
-    temp_CenterX = static_cast<double>(center_x);
-    temp_CenterY = static_cast<double>(center_y);
+    temp_CenterX = static_cast<double>(View.center_x);
+    temp_CenterY = static_cast<double>(View.center_y);
 }
 
 void Form_Graph_Paper::OnTouchLongPressed(const Control&, const Point&, const TouchEventInfo&) {}
@@ -1021,7 +782,7 @@ void Form_Graph_Paper::OnTouchReleased(const Control& source, const Point& curre
 {
     if (IsTracing())
     {
-        if (&source == pGTC && current_CoordinateSystem == CoordinateSystem_Polar)
+        if (&source == pGTC && View.system == CoordinateSystem_Polar)
             M.ShowMessageBox(String(), String("use SideUp or SideDown keys to move the pointer."),
                              MSGBOX_STYLE_NONE, true, 3000);
         return;
@@ -1040,16 +801,16 @@ void Form_Graph_Paper::OnTouchMoved(const Control& source, const Point& currentP
     }
     if (IsTracing())
     {
-        if (&source == pGTC && current_CoordinateSystem == CoordinateSystem_Cartesian)
+        if (&source == pGTC && View.system == CoordinateSystem_Cartesian)
             Move_TracingControl_InCartesian(currentPosition.x - TouchPressed.x, false);
         return;
     }
     if (&source != this)
         return;
-    Set_Origin(currentPosition.x - TouchPressed.x + temp_CenterX,
-               currentPosition.y - TouchPressed.y + temp_CenterY);
-    if (current_CoordinateSystem == CoordinateSystem_Polar)
-        Clamp_PolarOrigin();
+    View.Set_Origin(currentPosition.x - TouchPressed.x + temp_CenterX,
+                    currentPosition.y - TouchPressed.y + temp_CenterY);
+    if (View.system == CoordinateSystem_Polar)
+        View.Clamp_PolarOrigin();
     Quick_Repaint();
 }
 
@@ -1111,7 +872,7 @@ void Form_Graph_Paper::OnKeyPressed(const Control&, KeyCode) {}
 
 void Form_Graph_Paper::Move_Tracing(int Step)
 {
-    if (current_CoordinateSystem == CoordinateSystem_Polar)
+    if (View.system == CoordinateSystem_Polar)
         Move_TracingControl_InPolar(Step, true);
     else
         Move_TracingControl_InCartesian(Step, true);
@@ -1193,9 +954,7 @@ void Form_Graph_Paper::OnOrientationChanged(const Control&, OrientationStatus)
     Delete_TraceArrays();
     const double oldWidth = pCanvas ? pCanvas->GetBounds().width : GetWidth();
     const double oldHeight = pCanvas ? pCanvas->GetBounds().height : GetHeight();
-    if (oldWidth > 0 && oldHeight > 0)
-        Set_Origin(GetWidth() * (static_cast<double>(center_x) / oldWidth),
-                   GetHeight() * (static_cast<double>(center_y) / oldHeight));
+    View.Rotate(oldWidth, oldHeight, GetWidth(), GetHeight());
     if (Canvas* fresh = GetCanvasN())
     {
         fresh->SetBackgroundColor(Color::COLOR_BLACK);

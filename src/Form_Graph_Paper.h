@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphViewport.h"
 #include "Miscellaneous.h"
 #include "iGraphPicture.h"
 #include "iString.h"
@@ -34,12 +35,10 @@ class Form_Graph_Paper : public Osp::Ui::Controls::Form,
                          public Osp::Ui::IOrientationEventListener
 {
 public:
-    enum CoordinateSystem : byte
-    {
-        CoordinateSystem_Nothing = 0,
-        CoordinateSystem_Cartesian = 1,
-        CoordinateSystem_Polar = 2
-    };
+    using CoordinateSystem = GraphViewport::CoordinateSystem;
+    static constexpr CoordinateSystem CoordinateSystem_Nothing = GraphViewport::CoordinateSystem_Nothing;
+    static constexpr CoordinateSystem CoordinateSystem_Cartesian = GraphViewport::CoordinateSystem_Cartesian;
+    static constexpr CoordinateSystem CoordinateSystem_Polar = GraphViewport::CoordinateSystem_Polar;
     enum ActionToDo
     {
         ActionToDo_DoNothing = 0,
@@ -72,10 +71,10 @@ public:
     static constexpr int NoOfPoints = 360;
     static constexpr int TRACE_NO_POINT = -20;
     static constexpr int TRACE_INFINITE = 30000;
-    static constexpr double INITIAL_ZOOM = 0.0125;
-    static constexpr double MIN_ZOOM = 1e-10;
-    static constexpr double MAX_ZOOM = 1e10;
-    static constexpr long long POLAR_ORIGIN_LIMIT = 5500;
+    static constexpr double INITIAL_ZOOM = GraphViewport::INITIAL_ZOOM;
+    static constexpr double MIN_ZOOM = GraphViewport::MIN_ZOOM;
+    static constexpr double MAX_ZOOM = GraphViewport::MAX_ZOOM;
+    static constexpr long long POLAR_ORIGIN_LIMIT = GraphViewport::POLAR_ORIGIN_LIMIT;
 
     Form_Graph_Paper();
     ~Form_Graph_Paper() override;
@@ -158,13 +157,10 @@ public:
     Calc* Get_EquationEngine(int Index) const;
     bool Is_EquationDrawn(int Index) const;
 
-    CoordinateSystem current_CoordinateSystem;
-    long long center_x__InCartesian;
-    long long center_y__InCartesian;
-    long long center_x__InPolar;
-    long long center_y__InPolar;
-    double zoom__InCartesian;
-    double zoom__InPolar;
+    // The view shown, and the last one of each coordinate system (restored when the paper shows it).
+    GraphViewport View;
+    GraphViewport CartesianView;
+    GraphViewport PolarView;
     result r;
     iString iStr;
     Osp::Locales::NumberFormatter* pN;
@@ -193,14 +189,13 @@ public:
     bool TimerStarted;
     int AutoMove_WithTimer;
     int currentAngleInTracingMode;
-    long long center_x;
-    long long center_y;
-    double zoom;
 
 protected:
     // The mouse wheel zooms about the mouse: away from the user in, towards the user out (not while
     // tracing, as the side keys then move the pointer).
     bool OnWheel(const Osp::Graphics::Point& position, int steps) override;
+    // Keeps the view's size that of the form.
+    void OnBoundsChanged() override;
 
 private:
     TraceColumn** TraceSlot(int Index);
@@ -211,8 +206,6 @@ private:
     void Draw_PolarCurve(Calc& Engine, TraceColumn* Trace, bool Record);
     bool Zoom(bool ZoomIn);
     void Keep_ZoomPointOnPaper();
-    void Set_Origin(double x, double y);
-    void Clamp_PolarOrigin();
     void Quick_Repaint();
     void Place_Buttons();
     void Load_ButtonPictures();
@@ -233,19 +226,3 @@ private:
     void Close_NumberPad();
     void Ask_Exit();
 };
-
-// Free geometry helpers of the graph paper.
-double Get_MaxNumber(double a, double b);
-double Get_MinNumber(double a, double b);
-bool IsBetween(double N1, double N2, double NumToBeChecked);
-double Get_DistanceBetweenPoints(const Osp::Graphics::Point& P1, const Osp::Graphics::Point& P2);
-double Get_MaxDistanceFromPointToRectangle(const Osp::Graphics::Point& P, const Osp::Graphics::Rectangle& R);
-double Get_DegreeToRadian(double deg);
-// The points where the line through the origin at the angle (degrees) crosses the edges of R, read
-// with y upwards; a new list of new points that the caller releases.
-Osp::Base::Collection::ArrayList* Get_IntersectionPointsN(double AngleWithPositiveXaxis,
-                                                          const Osp::Graphics::Rectangle& R);
-// Whether a double fits an int pixel coordinate (finite and within the int range), and the
-// truncation of one that does.
-bool Is_PixelCoordinate(double v);
-int To_Pixel(double v);

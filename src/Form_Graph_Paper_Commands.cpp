@@ -119,17 +119,13 @@ void Form_Graph_Paper::Go_Back()
 {
     if (IsTracing())
         DisableTraceMode();
-    if (current_CoordinateSystem == CoordinateSystem_Cartesian)
+    if (View.system == CoordinateSystem_Cartesian)
     {
-        center_x__InCartesian = center_x;
-        center_y__InCartesian = center_y;
-        zoom__InCartesian = zoom;
+        CartesianView = View;
     }
-    else if (current_CoordinateSystem == CoordinateSystem_Polar)
+    else if (View.system == CoordinateSystem_Polar)
     {
-        center_x__InPolar = center_x;
-        center_y__InPolar = center_y;
-        zoom__InPolar = zoom;
+        PolarView = View;
     }
     Frame* frame = dynamic_cast<Frame*>(GetParent());
     Form* list = Get_EquationListForm();
@@ -201,7 +197,7 @@ result Form_Graph_Paper::Create_OptionKey_SubMenu()
         pOM->RemoveSubItemAt(trace, i);
     for (int i = pOM->GetSubItemCount(points) - 1; i >= 0; --i)
         pOM->RemoveSubItemAt(points, i);
-    const String prefix(current_CoordinateSystem == CoordinateSystem_Polar ? "r" : "Y");
+    const String prefix(View.system == CoordinateSystem_Polar ? "r" : "Y");
     for (int i = 0; i < NoOfEquations && Get_EquationEngine(i); ++i)
     {
         if (!Is_EquationDrawn(i))
@@ -249,7 +245,7 @@ String Form_Graph_Paper::Get_PointValueText(int Column) const
     const int row = FirstEntry(Get_AddressOfTraceEquation(IndexOfEquationToBeTraced), Column);
     if (row == TRACE_NO_POINT || row == TRACE_INFINITE)
         return String(NO_VALUE_TEXT);
-    return Get_ValueText(static_cast<double>(center_y - row) * zoom, 12);
+    return Get_ValueText(View.Y_AtRow(row), 12);
 }
 
 void Form_Graph_Paper::Show_ListOfPoints()
@@ -258,7 +254,7 @@ void Form_Graph_Paper::Show_ListOfPoints()
     if (i < 0 || !Is_PortraitShown())
         return;
     Calc* engine = Get_EquationEngine(i);
-    if (current_CoordinateSystem == CoordinateSystem_Polar && !engine)
+    if (View.system == CoordinateSystem_Polar && !engine)
         return;
     SetOrientation(ORIENTATION_PORTRAIT);
     delete pPopup;
@@ -272,10 +268,10 @@ void Form_Graph_Paper::Show_ListOfPoints()
     list->EnableTextSlide(LIST_ITEM_TEXT1);
     list->AddItemEventListener(*this);
     const String name = Integer::ToString(i + 1);
-    if (current_CoordinateSystem == CoordinateSystem_Cartesian)
+    if (View.system == CoordinateSystem_Cartesian)
         for (int j = 0; j < GetWidth(); ++j)
         {
-            const String first = String("x = ") + NumberText(iStr, static_cast<double>(j - center_x) * zoom);
+            const String first = String("x = ") + NumberText(iStr, View.X_AtColumn(j));
             const String second = String("Y") + name + String(" = ") + Get_PointValueText(j);
             list->AddItem(&first, &second, nullptr, nullptr, ID_FirstPoint + j);
         }
@@ -310,14 +306,13 @@ void Form_Graph_Paper::OnItemStateChanged(const Control&, int index, int, ItemSt
     HideAndDelete_Popup();
     SetOrientation(ORIENTATION_AUTOMATIC_FOUR_DIRECTION);
     const Rectangle form(0, 0, GetWidth(), GetHeight());
-    if (current_CoordinateSystem == CoordinateSystem_Cartesian)
+    if (View.system == CoordinateSystem_Cartesian)
         PointToMarkOnGraph =
             Point(index, FirstEntry(Get_AddressOfTraceEquation(IndexOfEquationToBeTraced), index));
     else if (Calc* engine = Get_EquationEngine(IndexOfEquationToBeTraced))
     {
-        PixelPoint p = PolarPointAt(*engine, index, center_x, center_y, zoom);
-        PointToMarkOnGraph =
-            IsInside(p, form.width, form.height) ? Point(To_Pixel(p.x), To_Pixel(p.y)) : Point(-1, -1);
+        PixelPoint p = PolarPointAt(*engine, index, View);
+        PointToMarkOnGraph = View.Contains(p) ? Point(To_Pixel(p.x), To_Pixel(p.y)) : Point(-1, -1);
     }
     RequestRedraw();
     if (!form.Contains(PointToMarkOnGraph))
@@ -339,7 +334,7 @@ void Form_Graph_Paper::Ask_Value()
     if (!Is_PortraitShown())
         return;
     SetOrientation(ORIENTATION_PORTRAIT);
-    const bool polar = current_CoordinateSystem == CoordinateSystem_Polar;
+    const bool polar = View.system == CoordinateSystem_Polar;
     M.Show_Popup_With_NumberPad(String(polar ? u"Enter Value of \u03b8" : u"Enter Value of x"), String(),
                                 ID_NumberPadSave, ID_NumberPadCancel, *this, -1e100, 1e100, true);
 }
@@ -351,7 +346,7 @@ void Form_Graph_Paper::Show_Results()
         return;
     ValueOfX = value;
     SetOrientation(ORIENTATION_AUTOMATIC);
-    const bool polar = current_CoordinateSystem == CoordinateSystem_Polar;
+    const bool polar = View.system == CoordinateSystem_Polar;
     const String name(polar ? "r" : "Y");
     delete pPopup_ForSolve;
     pPopup_ForSolve = new Popup;

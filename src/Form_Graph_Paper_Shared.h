@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphViewport.h"
 #include "iString.h"
 
 #include <osp/Base.h>
@@ -13,21 +14,13 @@ namespace GraphPaper
 
 inline const Osp::Graphics::Color PANEL_COLOR(0, 255, 0, 255);
 
-// A value pair in form pixels of the paper.
-struct PixelPoint
-{
-    double x;
-    double y;
-};
-
 // The decimal text of a value as labels show it: 15 significant digits, the precision a double
 // carries through decimal arithmetic, so 192 x 0.0125 reads 2.4.
 Osp::Base::String NumberText(const iString& iStr, double value);
 Osp::Graphics::Font LabelFont(int size);
-bool IsInside(const PixelPoint& p, int width, int height);
 // The first row a trace list holds for a column; the no-point marker without a list.
 int FirstEntry(const Osp::Base::Collection::ArrayListT<int>* trace, int column);
 // The point of the traced polar curve at a whole degree, in form pixels.
-PixelPoint PolarPointAt(Calc& Engine, int Degree, long long cx, long long cy, double zoom);
+PixelPoint PolarPointAt(Calc& Engine, int Degree, const GraphViewport& View);
 
 } // namespace GraphPaper

@@ -34,7 +34,7 @@ bool Form_Graph_Paper::IsTracing() const
     return pGTC && pGTC->GetShowState();
 }
 
-PixelPoint GraphPaper::PolarPointAt(Calc& Engine, int Degree, long long cx, long long cy, double zoom)
+PixelPoint GraphPaper::PolarPointAt(Calc& Engine, int Degree, const GraphViewport& View)
 {
     double t = Engine.Get_CurrentAngleUnitFromDegree(Degree);
     std::unique_ptr<double[]> r(Engine.Get_Y_ValuesN(&t, 1));
@@ -42,8 +42,7 @@ PixelPoint GraphPaper::PolarPointAt(Calc& Engine, int Degree, long long cx, long
         return PixelPoint{NAN, NAN};
     String error;
     double AngInRadian = Engine.Get_RadianFromCurrentAngleUnit(t, error);
-    return PixelPoint{r[0] * std::cos(AngInRadian) / zoom + static_cast<double>(cx),
-                      static_cast<double>(cy) - r[0] * std::sin(AngInRadian) / zoom};
+    return View.PolarPoint(r[0], AngInRadian);
 }
 
 result Form_Graph_Paper::Place_The_GTC()
@@ -54,7 +53,7 @@ result Form_Graph_Paper::Place_The_GTC()
     const int height = GetHeight();
     int MinDistance = 10000;
     Point P(TRACE_NO_POINT, TRACE_NO_POINT);
-    if (current_CoordinateSystem == CoordinateSystem_Cartesian)
+    if (View.system == CoordinateSystem_Cartesian)
     {
         const TraceColumn* trace = Get_AddressOfTraceEquation(IndexOfEquationToBeTraced);
         const Point middle(width / 2, height / 2);
@@ -75,8 +74,8 @@ result Form_Graph_Paper::Place_The_GTC()
     {
         for (int angle = 0; angle < NoOfPoints; ++angle)
         {
-            PixelPoint p = PolarPointAt(*engine, angle, center_x, center_y, zoom);
-            if (IsInside(p, width, height))
+            PixelPoint p = PolarPointAt(*engine, angle, View);
+            if (View.Contains(p))
             {
                 currentAngleInTracingMode = angle;
                 P = Point(To_Pixel(p.x), To_Pixel(p.y));
@@ -142,11 +141,11 @@ bool Form_Graph_Paper::Move_TracingControl_InPolar(int UnitChanged, bool DrawAnd
     for (int step = 0; step < NoOfPoints; ++step)
     {
         Change_currentAngleInTracingMode(UnitChanged);
-        p = PolarPointAt(*engine, currentAngleInTracingMode, center_x, center_y, zoom);
-        if (IsInside(p, GetWidth(), GetHeight()))
+        p = PolarPointAt(*engine, currentAngleInTracingMode, View);
+        if (View.Contains(p))
             break;
     }
-    if (!IsInside(p, GetWidth(), GetHeight()))
+    if (!View.Contains(p))
     {
         currentAngleInTracingMode = savedAngle;
         return false;
@@ -217,11 +216,11 @@ result Form_Graph_Paper::Print_TracingStatus()
         canvas->Clear(Rectangle(2, 2, pIPanel->GetWidth() - 4, pIPanel->GetHeight() - 4));
     const int x1 = pGTC->GetX();
     const int y1 = pGTC->GetY();
-    const double x_virtual = static_cast<double>(x1 - center_x) * zoom;
-    const double y_virtual = static_cast<double>(center_y - y1) * zoom;
+    const double x_virtual = View.X_AtColumn(x1);
+    const double y_virtual = View.Y_AtRow(y1);
     String IntersectedEqList;
     const TraceColumn* traced = Get_AddressOfTraceEquation(IndexOfEquationToBeTraced);
-    if (current_CoordinateSystem == CoordinateSystem_Cartesian && traced)
+    if (View.system == CoordinateSystem_Cartesian && traced)
     {
         const int width = GetWidth();
         const int x2 = x1 <= width - 2 ? x1 + 1 : x1;
@@ -272,7 +271,7 @@ void Form_Graph_Paper::DrawBackAndForegroundOf_IPanel(double x, double y, String
         return;
     Canvas& canvas = *pIPanel->Get_Canvas();
     Font font = LabelFont(PANEL_FONT_SIZE);
-    const String S = String("1 Pixel = ") + NumberText(iStr, zoom) + String(" Unit");
+    const String S = String("1 Pixel = ") + NumberText(iStr, View.zoom) + String(" Unit");
     // The lines top to bottom, each with its colour.
     std::vector<std::pair<String, Color>> texts = {{S, PANEL_COLOR}};
     int width = 0;
@@ -285,7 +284,7 @@ void Form_Graph_Paper::DrawBackAndForegroundOf_IPanel(double x, double y, String
         texts.push_back({String("y = ") + Get_ValueText(y, 8), PANEL_COLOR});
         if (Text.Contains(String("*")))
             texts.push_back({String("* cross checking NOT successful!"), Color::COLOR_RED});
-        if (current_CoordinateSystem == CoordinateSystem_Polar)
+        if (View.system == CoordinateSystem_Polar)
         {
             texts.push_back(
                 {String(u"\u03b8 = ") + Integer::ToString(currentAngleInTracingMode), PANEL_COLOR});

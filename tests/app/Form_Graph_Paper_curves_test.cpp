@@ -164,21 +164,21 @@ TEST_F(GraphCurvesTest, HostileSamplesAtEveryScaleAreSafe)
                                  for (int i = 0; i < 6; ++i)
                                      Record(*paper, i);
                              };
-                             while (paper->zoom / 2 >= Form_Graph_Paper::MIN_ZOOM)
+                             while (paper->View.zoom / 2 >= Form_Graph_Paper::MIN_ZOOM)
                              {
-                                 paper->zoom /= 2;
+                                 paper->View.zoom /= 2;
                                  drawAll();
                              }
-                             while (paper->zoom * 2 <= Form_Graph_Paper::MAX_ZOOM)
+                             while (paper->View.zoom * 2 <= Form_Graph_Paper::MAX_ZOOM)
                              {
-                                 paper->zoom *= 2;
+                                 paper->View.zoom *= 2;
                                  drawAll();
                              }
                              for (long long far :
                                   {5500LL, -9000LL, -4000000000LL, 4000000000LL, -1000000000000000LL})
                              {
-                                 paper->center_x = far;
-                                 paper->center_y = -far;
+                                 paper->View.center_x = far;
+                                 paper->View.center_y = -far;
                                  drawAll();
                              }
                          });
