@@ -1226,6 +1226,16 @@ double Calc::Get_RadianFromCurrentAngleUnit(double InputAngleValue, String& Erro
     }
 }
 
+double Calc::Get_TrigonometricRadian(double InputAngleValue, String& Error) const
+{
+    double angle = InputAngleValue;
+    if (current_AngleUnit == AngleUnit_DEGREE)
+        angle = std::fmod(angle, 360.0);
+    else if (current_AngleUnit == AngleUnit_GRAD)
+        angle = std::fmod(angle, 400.0);
+    return Get_RadianFromCurrentAngleUnit(angle, Error);
+}
+
 double Calc::Get_CurrentAngleUnitFromRadian(double InputAngleValue, String& Error) const
 {
     if (!Error.IsEmpty())

@@ -120,6 +120,9 @@ public:
     void Change_DALStatus(int NewDALStatus, Osp::Base::String& Error);
     void ConvertAngleFromCurrentAngleUnit(Osp::Base::String& Error);
     double Get_RadianFromCurrentAngleUnit(double InputAngleValue, Osp::Base::String& Error) const;
+    // The argument of sin, cos and tan in radians: degrees and grads lose their whole turns first,
+    // exactly, so a large angle keeps its precision and its exact zeros.
+    double Get_TrigonometricRadian(double InputAngleValue, Osp::Base::String& Error) const;
     double Get_CurrentAngleUnitFromRadian(double InputAngleValue, Osp::Base::String& Error) const;
     double Get_CurrentAngleUnitFromDegree(double InputAngleValue) const;
     void Do_MS(bool IsStoreOperand_InContinuousExecution);

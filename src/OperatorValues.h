@@ -75,14 +75,11 @@ decltype(auto) VisitFunction(Engine& calc, int UO, Osp::Base::String& Error, Vis
     case ElementCodes::UO_RECIPROCAL:
         return visit([](double v) { return 1 / v; });
     case ElementCodes::UO_SIN:
-        return visit([&](double v)
-                     { return calc.iM.Get_SIN(calc.Get_RadianFromCurrentAngleUnit(v, Error)); });
+        return visit([&](double v) { return calc.iM.Get_SIN(calc.Get_TrigonometricRadian(v, Error)); });
     case ElementCodes::UO_COS:
-        return visit([&](double v)
-                     { return calc.iM.Get_COS(calc.Get_RadianFromCurrentAngleUnit(v, Error)); });
+        return visit([&](double v) { return calc.iM.Get_COS(calc.Get_TrigonometricRadian(v, Error)); });
     case ElementCodes::UO_TAN:
-        return visit([&](double v)
-                     { return calc.iM.Get_TAN(calc.Get_RadianFromCurrentAngleUnit(v, Error)); });
+        return visit([&](double v) { return calc.iM.Get_TAN(calc.Get_TrigonometricRadian(v, Error)); });
     case ElementCodes::UO_SINH:
         return visit([](double v) { return std::sinh(v); });
     case ElementCodes::UO_COSH:

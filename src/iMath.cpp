@@ -17,6 +17,9 @@ const double SqrtTwoPi = 2.5066282746310007;
 const double StirlingSplitPoint = 143.01608;
 const double BigFactorialLimit = 10000000;
 const int BigFactorialProgressStep = 10000;
+// Multiples of pi (and odd multiples of pi/2) are recognised up to this many half turns; beyond it
+// the remainder by pi is 0 for every double, so the test would say nothing.
+const double ExactMultiplesOfPiLimit = 1073741824.0; // 2^30
 
 // Rational approximation of Gamma on [2, 3], numerator and denominator, highest power first.
 const double GammaP[] = {1.6011952247675185e-4,
@@ -39,6 +42,16 @@ template <std::size_t N> double Horner(const double (&coefficients)[N], double x
     for (std::size_t i = 1; i < N; ++i)
         sum = sum * x + coefficients[i];
     return sum;
+}
+
+// The remainder of the angle by pi when the angle is small enough for it to mark the multiples of pi
+// exactly; NaN otherwise (which equals nothing).
+double RemainderByPi(const iMath& math, double AngleInRadian)
+{
+    const double pi = Math::GetPi();
+    if (!(std::fabs(AngleInRadian) < ExactMultiplesOfPiLimit * pi))
+        return std::numeric_limits<double>::quiet_NaN();
+    return math.Reminder(AngleInRadian, pi);
 }
 
 bool IsDigit(mchar c)
@@ -243,24 +256,22 @@ double iMath::Do_GradeToDegree(const double& grd) const
 
 double iMath::Get_SIN(double AngleInRadian) const
 {
-    if (Reminder(AngleInRadian, Math::GetPi()) == 0.0)
+    if (RemainderByPi(*this, AngleInRadian) == 0.0)
         return 0.0;
     return std::sin(AngleInRadian);
 }
 
 double iMath::Get_COS(double AngleInRadian) const
 {
-    const double pi = Math::GetPi();
-    if (AngleInRadian > 0.0 && Reminder(AngleInRadian, pi) == pi / 2.0)
+    if (RemainderByPi(*this, AngleInRadian) == Math::GetPi() / 2.0)
         return 0.0;
     return std::cos(AngleInRadian);
 }
 
 double iMath::Get_TAN(double AngleInRadian) const
 {
-    const double pi = Math::GetPi();
-    const double remainder = Reminder(AngleInRadian, pi);
-    if (AngleInRadian > 0.0 && remainder == pi / 2.0)
+    const double remainder = RemainderByPi(*this, AngleInRadian);
+    if (remainder == Math::GetPi() / 2.0)
         return std::numeric_limits<double>::infinity();
     if (remainder == 0.0)
         return 0.0;

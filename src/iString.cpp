@@ -1,7 +1,9 @@
 #include "iString.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 using namespace Osp::Base;
 using Osp::Base::Collection::ArrayListT;
@@ -15,12 +17,71 @@ constexpr double kSmallestNormalMagnitude = 1e-10;
 constexpr double kSmallestShownMagnitude = 1e-308;
 constexpr int kMostNormalFractionDigits = 12;
 constexpr int kLongestNormalText = 15;
+constexpr int kSignificantDigits = 15;
 
 String ExponentSuffix(int exponent)
 {
     String suffix(exponent < 0 ? "E" : "E+");
     suffix.Append(exponent);
     return suffix;
+}
+
+// The digits of |value| rounded to 15 significant digits (ties to even), and the power of ten of the
+// first digit.
+std::string SignificantDigits(double value, int& exponent)
+{
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                       std::chars_format::scientific, kSignificantDigits - 1);
+    const std::string text(buffer, written.ptr);
+    const size_t e = text.find('e');
+    exponent = std::stoi(text.substr(e + 1));
+    return text.substr(0, 1) + text.substr(2, e - 2);
+}
+
+// Adds one unit in the last place of a digit string; a carry out of the first digit puts a 1 in front.
+void AddOneInTheLastPlace(std::string& digits)
+{
+    auto digit = digits.rbegin();
+    for (; digit != digits.rend() && *digit == '9'; ++digit)
+        *digit = '0';
+    if (digit == digits.rend())
+        digits.insert(digits.begin(), '1');
+    else
+        ++*digit;
+}
+
+// The first keep digits of a digit string, rounded half to even by the digits after them.
+std::string RoundedDigits(const std::string& digits, int keep)
+{
+    if (keep < 0)
+        return "0";
+    const size_t kept = static_cast<size_t>(keep);
+    if (kept >= digits.size())
+        return digits + std::string(kept - digits.size(), '0');
+    std::string rounded = digits.substr(0, kept);
+    const char next = digits[kept];
+    const bool aboveHalf =
+        next > '5' || (next == '5' && digits.find_first_not_of('0', kept + 1) != std::string::npos);
+    const bool lastIsOdd = !rounded.empty() && (rounded.back() - '0') % 2 == 1;
+    if (aboveHalf || (next == '5' && lastIsOdd))
+        AddOneInTheLastPlace(rounded);
+    return rounded.empty() ? "0" : rounded;
+}
+
+// value in plain decimal with FractionDigits digits after the point, generated from its
+// 15-significant-digit decimal form and rounded half to even; "-" only before a non-zero text.
+std::string PlainDecimal(double value, int FractionDigits)
+{
+    int exponent = 0;
+    const std::string digits = SignificantDigits(value, exponent);
+    std::string whole = RoundedDigits(digits, exponent + 1 + FractionDigits);
+    if (whole.size() <= static_cast<size_t>(FractionDigits))
+        whole.insert(0, static_cast<size_t>(FractionDigits) + 1 - whole.size(), '0');
+    const bool negative = value < 0 && whole.find_first_not_of('0') != std::string::npos;
+    if (FractionDigits > 0)
+        whole.insert(whole.size() - static_cast<size_t>(FractionDigits), 1, '.');
+    return negative ? "-" + whole : whole;
 }
 
 ArrayListT<String>* NewTextList()
@@ -56,15 +117,9 @@ String iString::Get_ValueInViewFormat(NumberFormatter* pN, double Value, int NoO
 
 String iString::Fixed(NumberFormatter* pN, double Value, int FractionDigits) const
 {
-    String text;
     if (pN == nullptr)
-        return text;
-    pN->SetMaxFractionDigits(FractionDigits);
-    pN->SetMinFractionDigits(FractionDigits);
-    pN->SetGroupingUsed(false);
-    if (IsFailed(pN->Format(Value, text)))
-        text.Clear();
-    return Val(text);
+        return String();
+    return Val(String(PlainDecimal(Value, FractionDigits).c_str()));
 }
 
 String iString::NormalText(NumberFormatter* pN, double Value, int Digits) const

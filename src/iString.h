@@ -16,6 +16,7 @@ public:
 
     // The text shown for Value in the view format VF (a ViewFormat code) with at most
     // NoOfDecimalDigits fraction digits; "" for an unknown format code or a missing formatter.
+    // The digits are those of Value's 15-significant-digit decimal form, rounded half to even.
     Osp::Base::String Get_ValueInViewFormat(Osp::Locales::NumberFormatter* pN, double Value,
                                             int NoOfDecimalDigits, int VF) const;
     // Canonical form of a number text: upper case, no trailing fraction zeros, " E" before an exponent.

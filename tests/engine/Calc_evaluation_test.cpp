@@ -33,8 +33,8 @@ bool SameValue(double expected, double observed, double tolerance)
     return std::fabs(observed - expected) <= tolerance * std::fabs(expected);
 }
 
-// Types each case followed by "=" into a fresh engine with the given mode and DAL.
-void ExpectResults(const EvalCase* cases, size_t count, int mode, int dal)
+// Types each case followed by "=" into a fresh engine with the given mode, DAL and angle unit.
+void ExpectResults(const EvalCase* cases, size_t count, int mode, int dal, int unit = Calc::AngleUnit_DEGREE)
 {
     for (size_t k = 0; k < count; ++k)
     {
@@ -42,6 +42,7 @@ void ExpectResults(const EvalCase* cases, size_t count, int mode, int dal)
         Calc calc;
         calc.current_CalculatorMode = static_cast<byte>(mode);
         calc.current_DAL = static_cast<byte>(dal);
+        calc.current_AngleUnit = static_cast<byte>(unit);
         Keys(calc, std::string(c.keys) + " =");
         double observed = Result(calc);
         EXPECT_TRUE(SameValue(c.expected, observed, c.tolerance))
@@ -131,7 +132,8 @@ TEST(CalcEvaluation, TrigonometryInDegrees)
         {"1 8 0 sin", 0, ""},
         {"1 8 0 neg sin", 0, ""},
         {"9 0 cos", 0, ""},
-        {"9 0 neg cos", 6.123233995736766e-17, "", 1e-9},
+        {"9 0 neg cos", 0, ""},
+        {"9 0 neg tan", NaN, "Infinity!"},
         {"9 0 tan", NaN, "Infinity!"},
         {"2 7 0 tan", NaN, "Infinity!"},
         {"4 5 tan", 0.9999999999999999, "", 1e-15},
@@ -139,6 +141,49 @@ TEST(CalcEvaluation, TrigonometryInDegrees)
         {"9 0 tan + 3 !", NaN, "Infinity!"},
     };
     ExpectResults(cases, std::size(cases), Calc::CALCULATOR_MODE_CHAIN, Calc::DAL_OFF);
+}
+
+// Degrees and grads lose their whole turns exactly before the conversion, so large angles keep their
+// digits and the multiples of a half turn stay exact zeros at any size; odd multiples of a quarter
+// turn are caught on both sides of zero.
+TEST(CalcEvaluation, TrigonometryOfLargeAndNegativeAngles)
+{
+    const EvalCase degrees[] = {
+        {"1 0 0 0 0 0 0 0 0 0 0 sin", -0.984807753012208, "", 1e-15},
+        {"1 E 1 5 sin", -0.984807753012208, "", 1e-15},
+        {"1 E 2 0 cos", 0.17364817766693033, "", 1e-14},
+        {"( 0 - 1 E 1 5 ) tan", 5.671281819617709, "", 1e-14},
+        {"1 8 E 2 0 sin", 0, ""},
+        {"( 0 - 1 8 E 2 0 ) tan", 0, ""},
+        {"1 E 3 0 0 sin", 0, ""},
+        {"2 7 0 neg cos", 0, ""},
+        {"4 5 0 neg cos", 0, ""},
+        {"2 7 0 neg tan", NaN, "Infinity!"},
+        {"3 6 0 sin", 0, ""},
+    };
+    ExpectResults(degrees, std::size(degrees), Calc::CALCULATOR_MODE_CHAIN, Calc::DAL_OFF);
+    const EvalCase grads[] = {
+        {"( 1 E 1 0 + 5 0 ) sin", 0.7071067811865475, "", 1e-15},
+        {"2 0 0 sin", 0, ""},
+        {"2 E 2 0 sin", 0, ""},
+        {"1 0 0 neg cos", 0, ""},
+        {"3 0 0 neg cos", 0, ""},
+        {"1 0 0 neg tan", NaN, "Infinity!"},
+        {"1 0 0 tan", NaN, "Infinity!"},
+    };
+    ExpectResults(grads, std::size(grads), Calc::CALCULATOR_MODE_CHAIN, Calc::DAL_OFF, Calc::AngleUnit_GRAD);
+    const EvalCase radians[] = {
+        {"1 E 2 2 sin", -0.8522008497671888, "", 1e-15},
+        {"1 E 1 6 tan", -1.2451734357184064, "", 1e-15},
+        {"pi sin", 0, ""},
+        {"( 0 - pi ) sin", 0, ""},
+        {"( 0 - pi / 2 ) cos", 0, ""},
+        {"( 0 - pi / 2 ) tan", NaN, "Infinity!"},
+        {"( 3 * pi / 2 ) cos", 0, ""},
+        {"( 0 - 3 * pi / 2 ) cos", 0, ""},
+    };
+    ExpectResults(radians, std::size(radians), Calc::CALCULATOR_MODE_CHAIN, Calc::DAL_OFF,
+                  Calc::AngleUnit_RADIAN);
 }
 
 // result texts, formatted as the display formats them

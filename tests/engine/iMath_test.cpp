@@ -222,7 +222,9 @@ TEST(iMathTest, TrigonometryOfDegrees)
         {"sin", 0, 0},
         {"cos", 90, 0},
         {"cos", 270, 0},
-        {"cos", -90, 6.123233995736766e-17},
+        {"cos", -90, 0},
+        {"cos", -270, 0},
+        {"cos", -450, 0},
         {"cos", 0, 1},
         {"cos", 180, -1},
         {"tan", 90, Inf},
@@ -231,7 +233,8 @@ TEST(iMathTest, TrigonometryOfDegrees)
         {"tan", 180, 0},
         {"tan", -180, 0},
         {"tan", 45, 0.9999999999999999},
-        {"tan", -90, -1.633123935319537e+16},
+        {"tan", -90, Inf},
+        {"tan", -270, Inf},
     };
     const iMath iM;
     for (const Case& c : cases)
@@ -253,12 +256,57 @@ TEST(iMathTest, TrigonometryOfRadians)
     ExpectValue("sin -pi", 0, iM.Get_SIN(-Pi));
     ExpectValue("sin 1", std::sin(1.0), iM.Get_SIN(1));
     ExpectValue("cos pi/2", 0, iM.Get_COS(Pi / 2));
-    ExpectValue("cos -pi/2", std::cos(-Pi / 2), iM.Get_COS(-Pi / 2));
+    ExpectValue("cos -pi/2", 0, iM.Get_COS(-Pi / 2));
+    ExpectValue("tan -pi/2", Inf, iM.Get_TAN(-Pi / 2));
     ExpectValue("tan pi/2", Inf, iM.Get_TAN(Pi / 2));
     ExpectValue("tan pi", 0, iM.Get_TAN(Pi));
     ExpectValue("sin NaN", NaN, iM.Get_SIN(NaN));
     ExpectValue("cos inf", NaN, iM.Get_COS(Inf));
     ExpectValue("tan inf", NaN, iM.Get_TAN(Inf));
+}
+
+// Multiples of pi typed by a user keep their exact zeros while the remainder by pi can tell them;
+// beyond that every argument gets the library's value (the remainder of a huge double is always 0).
+TEST(iMathTest, TrigonometryOfLargeRadians)
+{
+    struct Case
+    {
+        const char* function;
+        double radians;
+        double expected;
+        double tolerance;
+    };
+    const double twoTo30 = 1073741824.0;
+    const Case cases[] = {
+        // the true values of huge arguments
+        {"sin", 1e22, -0.8522008497671888, 1e-15},
+        {"sin", 1e15, 0.8582727931702359, 1e-15},
+        {"sin", -1e300, 0.8178819121159085, 1e-15},
+        {"cos", 1e22, 0.5232147853951389, 1e-15},
+        {"tan", 1e22, -1.628778225606898, 1e-15},
+        {"tan", 1e300, 1.4214488238747244, 1e-15},
+        // multiples of pi below 2^30 half turns are exact zeros, also when negative
+        {"sin", 1e6 * Pi, 0, 0},
+        {"sin", -123456789 * Pi, 0, 0},
+        {"sin", (twoTo30 - 1) * Pi, 0, 0},
+        {"tan", 1e9 * Pi, 0, 0},
+        {"tan", -1e9 * Pi, 0, 0},
+        {"cos", 3 * Pi / 2, 0, 0},
+        {"cos", -3 * Pi / 2, 0, 0},
+        {"tan", -5 * Pi / 2, Inf, 0},
+        // from 2^30 half turns on, the library's sine of the double
+        {"sin", twoTo30 * Pi, std::sin(twoTo30 * Pi), 0},
+        {"sin", 4 * twoTo30 * Pi, -5.25981795148872e-07, 1e-12},
+    };
+    const iMath iM;
+    for (const Case& c : cases)
+    {
+        const std::string function = c.function;
+        const double observed = function == "sin"   ? iM.Get_SIN(c.radians)
+                                : function == "cos" ? iM.Get_COS(c.radians)
+                                                    : iM.Get_TAN(c.radians);
+        ExpectValue(function + " " + testing::PrintToString(c.radians), c.expected, observed, c.tolerance);
+    }
 }
 
 // small helpers

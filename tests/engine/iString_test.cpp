@@ -90,6 +90,49 @@ TEST_F(iStringTest, ViewFormats)
             << c.format;
 }
 
+// The digits come from the value's 15-significant-digit decimal form, rounded half to even there and
+// again to the fraction digits asked for; the exact binary expansion never shows through.
+TEST_F(iStringTest, DigitsFromTheFifteenDigitDecimalForm)
+{
+    const ViewCase cases[] = {
+        // the binary noise past 15 digits no longer lengthens the text beyond the normal format
+        {8192.3, 12, iString::ViewFormat_NORMAL, "8192.3"},
+        {99999.99999, 12, iString::ViewFormat_NORMAL, "99999.99999"},
+        {4851.000000000001, 12, iString::ViewFormat_NORMAL, "4851"},
+        {-8192.3, 12, iString::ViewFormat_NORMAL, "-8192.3"},
+        {123456789.123, 12, iString::ViewFormat_NORMAL, "123456789.123"},
+        {123456789012345.6, 12, iString::ViewFormat_NORMAL, "123456789012346"},
+        {8192.3, 12, iString::ViewFormat_SCIENTIFIC, "8.1923E+3"},
+        {8192.3, 12, iString::ViewFormat_ENGINEERING, "8.1923E+3"},
+        {0.1 + 0.7, 12, iString::ViewFormat_SCIENTIFIC, "8E-1"},
+        // ties at the fifteenth digit go to the even digit
+        {123456789012345.5, 12, iString::ViewFormat_NORMAL, "123456789012346"},
+        {123456789012344.5, 12, iString::ViewFormat_NORMAL, "123456789012344"},
+        // then to the fraction digits, ties to even again
+        {0.0009995, 6, iString::ViewFormat_NORMAL, "0.001"},
+        {0.0025, 3, iString::ViewFormat_NORMAL, "0.002"},
+        {0.0035, 3, iString::ViewFormat_NORMAL, "0.004"},
+        {0.125, 2, iString::ViewFormat_NORMAL, "0.12"},
+        {0.375, 2, iString::ViewFormat_NORMAL, "0.38"},
+        {2.5, 0, iString::ViewFormat_NORMAL, "2"},
+        {3.5, 0, iString::ViewFormat_NORMAL, "4"},
+        {1.05, 1, iString::ViewFormat_SCIENTIFIC, "1E+0"},
+        {1.15, 1, iString::ViewFormat_SCIENTIFIC, "1.2E+0"},
+        {0.00045, 3, iString::ViewFormat_NORMAL, "0"},
+        {-0.00045, 3, iString::ViewFormat_NORMAL, "0"},
+        {-0.0005001, 3, iString::ViewFormat_NORMAL, "-0.001"},
+        // a carry through every digit adds one in front
+        {9.9999999999999, 12, iString::ViewFormat_NORMAL, "10"},
+        {99.96, 1, iString::ViewFormat_NORMAL, "100"},
+        {999.96, 1, iString::ViewFormat_ENGINEERING, "1000"},
+        {0.96, 0, iString::ViewFormat_NORMAL, "1"},
+    };
+    for (const ViewCase& c : cases)
+        EXPECT_EQ(c.expected, View(c.value, c.digits, c.format))
+            << "value " << testing::PrintToString(c.value) << ", " << c.digits << " digits, format "
+            << c.format;
+}
+
 TEST_F(iStringTest, ViewWithoutFormatterIsEmpty)
 {
     EXPECT_EQ("", str.Get_ValueInViewFormat(nullptr, 2.5, 12, iString::ViewFormat_NORMAL).ToUtf8());
