@@ -4,7 +4,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-ENGINE_FILES=(src/Calc src/CalculatorDataHolder src/ElementCodes src/OperatorValues src/SampledEquation src/iMath src/iString src/iArray MyLibraries/BaseConverter)
+ENGINE_FILES=(src/Calc src/CalculatorDataHolder src/ElementCodes src/GraphAnalysis src/OperatorValues src/SampledEquation src/iMath src/iString src/iArray MyLibraries/BaseConverter)
 FORBIDDEN_IN_ENGINE='#[[:space:]]*include[[:space:]]*[<"]((osp/(App|Graphics|Ui|UiControls|Io|Media|System|Web|Uix)\.h)|cairo|SDL|mpg123|sqlite3|gumbo|nlohmann|stb_|fstream|filesystem|cstdio|stdio\.h|unistd\.h|fcntl\.h)'
 # iArray's table files are its job: its source (built into the application library, not the
 # engine's) may use the platform's files, and nothing else the engine may not.
