@@ -117,6 +117,13 @@ void SendToApplication(ApplicationRequests::RequestID request)
         app->SendUserEvent(request, nullptr);
 }
 
+// Asks the application to keep the changed equations on disk.
+void Keep_State()
+{
+    if (auto* host = dynamic_cast<iCalculatorHost*>(Osp::App::Application::GetInstance()))
+        host->Keep_GraphState();
+}
+
 } // namespace
 
 Form_Graph_EquationList::Form_Graph_EquationList()
@@ -349,6 +356,7 @@ bool Form_Graph_EquationList::Add_Equation(Calc* pCalc)
             led->Get_CalculatorInstance()->Set_DataForGraphCalculator(
                 pCalculator->Get_DataForGraphCalculator());
             led->Draw_All_Regions(true);
+            Keep_State();
             return true;
         }
     }
@@ -361,20 +369,29 @@ bool Form_Graph_EquationList::Add_Equation(Calc* pCalc)
         return false;
     }
     M.Show_Popup_Only(String(), String("Please Wait..."));
-    bool added = Add_Row(EquationIndex_ToBeAdded);
+    bool added = Add_Row(EquationIndex_ToBeAdded, pCalculator->Get_DataForGraphCalculator());
     M.HideAndDelete_Popup();
     if (!added)
         return false;
     ++EquationIndex_ToBeAdded;
     Draw();
     Show();
+    Keep_State();
     return true;
 }
 
-bool Form_Graph_EquationList::Add_Row(int index)
+bool Form_Graph_EquationList::Restore_Equation(const Calc::Data& Equation)
+{
+    if (EquationIndex_ToBeAdded >= MAX_EQUATIONS || !Add_Row(EquationIndex_ToBeAdded, Equation))
+        return false;
+    ++EquationIndex_ToBeAdded;
+    return true;
+}
+
+bool Form_Graph_EquationList::Add_Row(int index, const Calc::Data& Equation)
 {
     auto* engine = new Calc;
-    engine->Set_DataForGraphCalculator(pCalculator->Get_DataForGraphCalculator());
+    engine->Set_DataForGraphCalculator(Equation);
     // The display owns the engine from here on.
     auto led = std::make_unique<CalculatorLED>(engine, true, false);
     auto panel = std::make_unique<Panel>();
@@ -432,6 +449,7 @@ void Form_Graph_EquationList::OnActionPerformed(const Control& source, int actio
         if (auto* draw = dynamic_cast<CheckButton*>(pPopup->GetControl(String("ckb_draw"))))
             GraphsToBeDrawn[IndexOfSelectedEquationIn_EquationList] = draw->IsSelected();
         Hide_Popup();
+        Keep_State();
         break;
     case ID_BUTTON_EQUATION:
         Select_Row(source);
@@ -536,6 +554,7 @@ void Form_Graph_EquationList::Save_Colour()
     M.HideAndDelete_Popup();
     Hide_Popup();
     RequestRedraw();
+    Keep_State();
 }
 
 void Form_Graph_EquationList::Modify_Equation()
@@ -590,4 +609,5 @@ void Form_Graph_EquationList::Delete_Equation()
         }
     }
     RequestRedraw();
+    Keep_State();
 }

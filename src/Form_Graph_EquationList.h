@@ -67,6 +67,9 @@ public:
     // Adds the calculator's equation as a new row, or replaces the row being modified; true when the
     // equation was taken (the caller then clears its calculator).
     bool Add_Equation(Calc* pCalculator);
+    // Adds a kept equation as the next row, with the colour and draw flag its slot holds, without
+    // drawing; false when the list is full or the row cannot be made.
+    bool Restore_Equation(const Calc::Data& Equation);
     // The row panel "PanelIndex-<index>", or null.
     Osp::Ui::Controls::Panel* Get_PanelFromIndex(int index) const;
     // The "Button" of that row, or null.
@@ -81,7 +84,8 @@ public:
     }
     Osp::Graphics::Color Get_ColorOfGraphLine(int index) const override
     {
-        return index >= 0 && index < MAX_EQUATIONS ? ColorOfGraphLine[index] : Osp::Graphics::Color::COLOR_BLUE;
+        return index >= 0 && index < MAX_EQUATIONS ? ColorOfGraphLine[index]
+                                                   : Osp::Graphics::Color::COLOR_BLUE;
     }
 
     Form_Graph_Paper* pForm_Graph_Paper;
@@ -105,7 +109,7 @@ private:
     void Create_GraphPaper();
     // Where row index goes: under the row before it, or under the header.
     int NextRowY(int index) const;
-    bool Add_Row(int index);
+    bool Add_Row(int index, const Calc::Data& Equation);
     void Select_Row(const Osp::Ui::Control& source);
     void Hide_Popup();
     void Open_GraphPaper(bool Polar);

@@ -2,6 +2,7 @@
 
 #include "Form1.h"
 #include "Form_Graph_EquationList.h"
+#include "Form_Graph_Paper.h"
 #include "Form_Settings.h"
 #include "SettingLimits.h"
 
@@ -83,6 +84,12 @@ void Tallix_GraphEdition::Keep_Session()
         pHistorySave->Request();
 }
 
+void Tallix_GraphEdition::Keep_GraphState()
+{
+    if (pGraphStateSave)
+        pGraphStateSave->Request();
+}
+
 // ---- start --------------------------------------------------------------------------------------
 
 bool Tallix_GraphEdition::OnAppInitializing(AppRegistry& appRegistry)
@@ -120,6 +127,7 @@ bool Tallix_GraphEdition::OnAppInitializing(AppRegistry& appRegistry)
     Get_RegistryValues(SavedSettings);
     pHistorySave = std::make_unique<iThrottledSave>(
         [this] { Save_EquationIn_EqHistory(pCalculator, pCalculator->CDH); });
+    pGraphStateSave = std::make_unique<iThrottledSave>([this] { Save_GraphState(); });
     return true;
 }
 
@@ -267,6 +275,9 @@ bool Tallix_GraphEdition::OnAppTerminating(AppRegistry& appRegistry, bool)
     if (pHistorySave)
         pHistorySave->Cancel();
     Save_EquationIn_EqHistory(pCalculator, pCalculator->CDH);
+    if (pGraphStateSave)
+        pGraphStateSave->Cancel();
+    Save_GraphState();
     Save_Settings(appRegistry);
     return true;
 }
@@ -468,6 +479,11 @@ void Tallix_GraphEdition::Delete_Forms(IList* pArgs)
     }
     for (Control* form : doomed)
     {
+        if (form == pForm1->pForm_Graph_EquationList && pGraphStateSave)
+        {
+            pGraphStateSave->Cancel();
+            Save_GraphState();
+        }
         if (form == pFormSettings)
             pFormSettings = nullptr;
         if (form == pForm1->pForm_Graph_EquationList)
@@ -545,6 +561,114 @@ void Tallix_GraphEdition::Create_EquationList()
     if (IsFailed(GetAppFrame()->AddControl(*list)))
         return;
     pForm1->pForm_Graph_EquationList = list.release();
+    Restore_GraphState();
+}
+
+// ---- graph state --------------------------------------------------------------------------------
+
+namespace
+{
+
+// A view kept for a paper of another size, moved as a turn of the phone moves it: the origin keeps
+// its fraction of the paper.
+GraphViewport Fitted(GraphViewport View, int Width, int Height)
+{
+    if (View.width != Width || View.height != Height)
+        View.Rotate(View.width, View.height, Width, Height);
+    if (View.system == GraphViewport::CoordinateSystem_Polar)
+        View.Clamp_PolarOrigin();
+    return View;
+}
+
+// Puts the origin and scale of a kept view into a view of the paper.
+void Take_Place(const GraphViewport& From, GraphViewport& Into)
+{
+    Into.center_x = From.center_x;
+    Into.center_y = From.center_y;
+    Into.zoom = From.zoom;
+}
+
+} // namespace
+
+bool Tallix_GraphEdition::Collect_GraphState(GraphState& Into) const
+{
+    Form_Graph_EquationList* list = pForm1 ? pForm1->pForm_Graph_EquationList : nullptr;
+    Form_Graph_Paper* paper = list ? list->pForm_Graph_Paper : nullptr;
+    if (!paper)
+        return false;
+    Into = GraphState::Initial(paper->GetWidth(), paper->GetHeight());
+    Into.Shown = paper->View.system;
+    Take_Place(paper->CartesianView, Into.Cartesian);
+    Take_Place(paper->PolarView, Into.Polar);
+    // The system on the paper has its view in the paper's own until the paper is left.
+    if (Into.Shown == GraphViewport::CoordinateSystem_Cartesian)
+        Take_Place(paper->View, Into.Cartesian);
+    else if (Into.Shown == GraphViewport::CoordinateSystem_Polar)
+        Take_Place(paper->View, Into.Polar);
+    for (int i = 0; i < GraphState::SLOTS; ++i)
+        Into.Slots[i] = {list->ColorOfGraphLine[i], list->GraphsToBeDrawn[i]};
+    for (int i = 0; i < Form_Graph_EquationList::MAX_EQUATIONS; ++i)
+    {
+        CalculatorLED* led = list->Get_LEDFromIndex(i);
+        Calc* engine = led ? led->Get_CalculatorInstance() : nullptr;
+        if (!engine)
+            break;
+        std::unique_ptr<ByteBuffer> snapshot(engine->To_ByteBufferN(engine->CDH));
+        if (!snapshot)
+            return false;
+        GraphState::Equation equation;
+        equation.Snapshot.assign(reinterpret_cast<const char*>(snapshot->GetPointer()),
+                                 static_cast<size_t>(snapshot->GetPosition()));
+        equation.CalculatorMode = engine->current_CalculatorMode;
+        equation.DAL = engine->current_DAL;
+        equation.AngleUnit = engine->current_AngleUnit;
+        equation.Text = led->Get_ExpressionText().ToUtf8();
+        Into.Equations.push_back(equation);
+    }
+    return true;
+}
+
+bool Tallix_GraphEdition::Save_GraphState()
+{
+    GraphState state;
+    if (!Collect_GraphState(state))
+        return true;
+    std::string text = state.To_Text();
+    if (text == SavedGraphState)
+        return true;
+    if (!GraphState::Write(state))
+        return false;
+    SavedGraphState = text;
+    return true;
+}
+
+void Tallix_GraphEdition::Restore_GraphState()
+{
+    Form_Graph_EquationList* list = pForm1->pForm_Graph_EquationList;
+    Form_Graph_Paper* paper = list ? list->pForm_Graph_Paper : nullptr;
+    if (!paper)
+        return;
+    GraphState state;
+    if (GraphState::Read(state) != GraphState::Read_Loaded)
+        return;
+    SavedGraphState = state.To_Text();
+    for (int i = 0; i < GraphState::SLOTS; ++i)
+    {
+        list->ColorOfGraphLine[i] = state.Slots[i].LineColor;
+        list->GraphsToBeDrawn[i] = state.Slots[i].Draw;
+    }
+    for (const GraphState::Equation& equation : state.Equations)
+    {
+        Calc engine;
+        if (GraphState::Load(equation, engine))
+            list->Restore_Equation(engine.Get_DataForGraphCalculator());
+    }
+    const GraphViewport cartesian = Fitted(state.Cartesian, paper->GetWidth(), paper->GetHeight());
+    const GraphViewport polar = Fitted(state.Polar, paper->GetWidth(), paper->GetHeight());
+    Take_Place(cartesian, paper->CartesianView);
+    Take_Place(polar, paper->PolarView);
+    paper->View.system = state.Shown;
+    Take_Place(state.Shown == GraphViewport::CoordinateSystem_Polar ? polar : cartesian, paper->View);
 }
 
 void Tallix_GraphEdition::Print_Array()

@@ -5,6 +5,7 @@
 #include "CalculatorDataHolder.h"
 #include "CalculatorLED.h"
 #include "ExpressionHistory.h"
+#include "GraphState.h"
 #include "Miscellaneous.h"
 #include "iCalculatorHost.h"
 #include "iThrottledSave.h"
@@ -74,6 +75,7 @@ public:
     Orvane::SpeedUP_Functions* Get_BitmapLoader() override;
     void Keep_ClickSoundVolume(int Volume) override;
     void Keep_Session() override;
+    void Keep_GraphState() override;
     Osp::Base::String Get_SessionFileName() const override;
 
     int Volume_Of_ClickSound;
@@ -109,8 +111,17 @@ private:
     void BackTo_GraphCalculator();
     // Creates the equation list (and with it the graph paper) and adds it to the frame.
     void Create_EquationList();
+    // The equations and views of the equation list and its paper; false without them.
+    bool Collect_GraphState(GraphState& Into) const;
+    // Writes the graph state file when the state differs from what it holds; false when that fails.
+    bool Save_GraphState();
+    // Puts the kept equations and views into the new equation list and its paper.
+    void Restore_GraphState();
     void Print_Array();
 
     std::unique_ptr<iThrottledSave> pHistorySave;
+    std::unique_ptr<iThrottledSave> pGraphStateSave;
+    // The text the graph state file was last read or written with.
+    std::string SavedGraphState;
     int SavedSettings[REGISTRY_KEY_COUNT] = {};
 };

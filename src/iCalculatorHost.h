@@ -19,6 +19,9 @@ public:
     // After a handled key: keeps the expression and the settings on disk, so that a crash loses at
     // most the last second of typing.
     virtual void Keep_Session() = 0;
+    // After a change of the graph equations, their colours and draw flags or the graph's views:
+    // keeps them on disk, at most once a second.
+    virtual void Keep_GraphState() = 0;
     // The history file this run keeps its own expression in ("" before the first save); the history
     // browser leaves it out, as it holds what the display shows, not a stored expression.
     virtual Osp::Base::String Get_SessionFileName() const = 0;

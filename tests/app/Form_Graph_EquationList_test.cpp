@@ -548,7 +548,7 @@ TEST_F(EquationListTest, LeavingGraphModeWithAnyPopupOpenRemovesTheGraphFormsAnd
     }
 }
 
-TEST_F(EquationListTest, ComingBackToGraphModeStartsAnEmptyList)
+TEST_F(EquationListTest, ComingBackToGraphModeBringsTheEquationsBack)
 {
     json again;
     RunGraph(
@@ -561,11 +561,12 @@ TEST_F(EquationListTest, ComingBackToGraphModeStartsAnEmptyList)
             Look(run, again);
         });
     EXPECT_EQ(again["form"], "IDF_FORM_Graph_EquationList");
-    EXPECT_EQ(Rows(again).size(), 0u);
-    EXPECT_EQ(again["equations"], 0);
+    ASSERT_EQ(Rows(again).size(), 1u);
+    EXPECT_EQ(Middle(RowChild(Rows(again)[0], "LED")), "x + 1");
+    EXPECT_EQ(again["equations"], 1);
 }
 
-TEST_F(EquationListTest, AStartInGraphModeHasTheListReadyForEquations)
+TEST_F(EquationListTest, AStartInGraphModeHasTheKeptEquationsAndTakesMore)
 {
     RunGraph([&](Driver& run) { ShowListWith(run, 2); });
     json restarted;
@@ -576,8 +577,9 @@ TEST_F(EquationListTest, AStartInGraphModeHasTheListReadyForEquations)
             Look(run, restarted);
         });
     EXPECT_EQ(restarted["form"], "IDF_FORM_Graph_EquationList");
-    ASSERT_EQ(Rows(restarted).size(), 1u);
-    EXPECT_EQ(Middle(RowChild(Rows(restarted)[0], "LED")), "x + 1");
+    ASSERT_EQ(Rows(restarted).size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Middle(RowChild(Rows(restarted)[i], "LED")), i == 1 ? "x + 2" : "x + 1") << i;
 }
 
 TEST_F(EquationListTest, LeavingGraphModeWhileAnEquationIsOutForEditingFreesTheEqualKey)
