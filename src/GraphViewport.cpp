@@ -150,6 +150,8 @@ void GraphViewport::Rotate(double OldWidth, double OldHeight, int Width, int Hei
     if (OldWidth > 0 && OldHeight > 0)
         Set_Origin(Width * (static_cast<double>(center_x) / OldWidth),
                    Height * (static_cast<double>(center_y) / OldHeight));
+    if (system == CoordinateSystem_Polar)
+        Clamp_PolarOrigin();
     width = Width;
     height = Height;
 }

@@ -89,7 +89,7 @@ public:
     // the scale's limits.
     bool Zoom(bool ZoomIn, const Osp::Graphics::Point& P);
     // The paper turned from OldWidth x OldHeight to Width x Height: the origin keeps its place
-    // relative to the paper.
+    // relative to the paper (a polar one then within its limit, as after panning).
     void Rotate(double OldWidth, double OldHeight, int Width, int Height);
 
     // The grid.

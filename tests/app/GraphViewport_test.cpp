@@ -248,6 +248,19 @@ TEST(GraphViewport, RotationKeepsTheOriginsPlaceOnThePaper)
     }
 }
 
+TEST(GraphViewport, ATurnKeepsAPolarOriginWithinItsLimit)
+{
+    // 5500 of 480 pixels would be 9166 of 800.
+    GraphViewport view = View(5500, -5500, 0.0125, GraphViewport::CoordinateSystem_Polar);
+    view.Rotate(480, 800, 800, 480);
+    EXPECT_EQ(view.center_x, 5500);
+    EXPECT_EQ(view.center_y, -3300);
+    view = View(-5400, 5400, 0.0125, GraphViewport::CoordinateSystem_Polar);
+    view.Rotate(480, 800, 800, 480);
+    EXPECT_EQ(view.center_x, -5500);
+    EXPECT_EQ(view.center_y, 3240);
+}
+
 TEST(GraphViewport, CartesianLinesLabelEveryFourthFromTheOrigin)
 {
     struct Case
