@@ -4,6 +4,7 @@
 #include "Calc.h"
 #include "GraphTracingControl.h"
 #include "SpeedUP_Functions.h"
+#include "iCalculatorHost.h"
 #include "iGraphEquations.h"
 #include "iPanel.h"
 
@@ -251,6 +252,7 @@ void Form_Graph_Paper::OnFormForeground(CoordinateSystem CS)
     View.center_y = saved.center_y;
     View.zoom = saved.zoom;
     View.system = CS;
+    Keep_View();
     if (pOM)
     {
         int index = pOM->GetItemIndexFromActionId(ID_Calculate);
@@ -268,6 +270,13 @@ void Form_Graph_Paper::Reset_View()
     if (IsTracing())
         DisableTraceMode();
     RequestRedraw();
+    Keep_View();
+}
+
+void Form_Graph_Paper::Keep_View() const
+{
+    if (auto* host = dynamic_cast<iCalculatorHost*>(Osp::App::Application::GetInstance()))
+        host->Keep_GraphState();
 }
 
 void Form_Graph_Paper::OnBoundsChanged()
@@ -290,6 +299,7 @@ bool Form_Graph_Paper::IsZoomAcceptedInPolarCoordinate(bool ZoomIn)
     if (View.Accept_PolarZoom(ZoomIn, PointOnWhichZoomInOrOut))
         return true;
     RequestRedraw();
+    Keep_View();
     Show_OutOfRange(3000);
     return false;
 }
@@ -323,6 +333,7 @@ bool Form_Graph_Paper::Zoom(bool ZoomIn)
     if (IsTracing())
         DisableTraceMode();
     RequestRedraw();
+    Keep_View();
     return true;
 }
 
@@ -788,7 +799,10 @@ void Form_Graph_Paper::OnTouchReleased(const Control& source, const Point& curre
         return;
     }
     if (&source == this && touchInfo.GetStartPosition() != currentPosition)
+    {
         RequestRedraw();
+        Keep_View();
+    }
 }
 
 void Form_Graph_Paper::OnTouchMoved(const Control& source, const Point& currentPosition,
@@ -955,6 +969,7 @@ void Form_Graph_Paper::OnOrientationChanged(const Control&, OrientationStatus)
     const double oldWidth = pCanvas ? pCanvas->GetBounds().width : GetWidth();
     const double oldHeight = pCanvas ? pCanvas->GetBounds().height : GetHeight();
     View.Rotate(oldWidth, oldHeight, GetWidth(), GetHeight());
+    Keep_View();
     if (Canvas* fresh = GetCanvasN())
     {
         fresh->SetBackgroundColor(Color::COLOR_BLACK);

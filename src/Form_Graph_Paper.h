@@ -205,6 +205,8 @@ private:
     void Draw_CartesianCurve(Calc& Engine, TraceColumn* Trace, bool Record);
     void Draw_PolarCurve(Calc& Engine, TraceColumn* Trace, bool Record);
     bool Zoom(bool ZoomIn);
+    // Asks the application to keep the changed view on disk.
+    void Keep_View() const;
     void Keep_ZoomPointOnPaper();
     void Quick_Repaint();
     void Place_Buttons();

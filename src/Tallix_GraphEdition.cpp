@@ -569,14 +569,11 @@ void Tallix_GraphEdition::Create_EquationList()
 namespace
 {
 
-// A view kept for a paper of another size, moved as a turn of the phone moves it: the origin keeps
-// its fraction of the paper.
+// A view kept for a paper of another size, moved as a turn of the phone moves it.
 GraphViewport Fitted(GraphViewport View, int Width, int Height)
 {
     if (View.width != Width || View.height != Height)
         View.Rotate(View.width, View.height, Width, Height);
-    if (View.system == GraphViewport::CoordinateSystem_Polar)
-        View.Clamp_PolarOrigin();
     return View;
 }
 

@@ -304,7 +304,10 @@ TEST_F(GraphStateAppTest, EquationsColoursFlagsAndViewsSurviveARestart)
             run.Wait(1100);
             run.Check([&] { written = Read(StateFile()); });
         });
-    EXPECT_NE(written.find("equation 2 "), std::string::npos) << "kept before the end:\n" << written;
+    // Kept within a second of each change, before the end of the run.
+    for (const char* line : {"equation 2 ", "shown polar\n", "view cartesian 240 400 0.00625\n",
+                             "view polar 240 400 0.025\n", "slot 2 238 130 238 255 0\n"})
+        EXPECT_NE(written.find(line), std::string::npos) << line << " in\n" << written;
 
     json list;
     json cartesian;

@@ -3,8 +3,8 @@
 //   node page_test.js WEB_DIR NATIVE_TALLIX SCENARIO_DIR...
 // Each scenario's script runs once natively and once in the page (tallix.html?script=...); the
 // dump lines and the pictures of its `shot` lines must be identical. Then the interactive page must
-// take typed keys and mouse clicks and show the same expression and settings after a reload. The
-// server and the browser are also what bench/web_page.js measures the page with.
+// take typed keys and mouse clicks and show the same expression, settings and graph equations after
+// a reload. The server and the browser are also what bench/web_page.js measures the page with.
 "use strict";
 const { spawn, spawnSync } = require("child_process");
 const fs = require("fs");
@@ -190,6 +190,27 @@ async function checkReload(browser, base) {
   check((await page.evaluate(canvas)) === typed, "after a reload the screen shows the setting and the expression again");
 }
 
+// An equation saved in graph mode is kept in the browser's storage too: after a reload the "=" key
+// shows the equation list as it was.
+async function checkGraphReload(browser, base) {
+  const page = await browser.open();
+  await page.send("Page.navigate", { url: base + "/tallix.html" });
+  await waitFor(page, "Module.tallixPresents > 0", "the first frame");
+  const canvas = "document.getElementById('screen').toDataURL()";
+  // The header's menu, "Graph", x, the save-equation key: the list shows the new equation.
+  for (const [x, y] of [[420, 20], [240, 485], [180, 440], [300, 440]]) await click(page, x, y);
+  const list = await page.evaluate(canvas);
+  // Back to the calculator, and the page reloaded.
+  await click(page, 80, 750);
+  await page.send("Page.reload");
+  await waitFor(page, "typeof Module === 'object' && Module.tallixPresents > 0", "the first frame after a reload");
+  await pause(500);
+  await page.send("Input.dispatchKeyEvent", { type: "keyDown", key: "=", text: "=" });
+  await page.send("Input.dispatchKeyEvent", { type: "keyUp", key: "=" });
+  await pause(500);
+  check((await page.evaluate(canvas)) === list, "after a reload the equation list shows the saved equation again");
+}
+
 async function main() {
   const [webDir, nativeProgram, ...scenarios] = process.argv.slice(2);
   const server = await serve(webDir);
@@ -198,6 +219,7 @@ async function main() {
   try {
     for (const dir of scenarios) await compareScenario(browser, base, path.resolve(dir), path.resolve(nativeProgram));
     await checkReload(browser, base);
+    await checkGraphReload(browser, base);
   } catch (error) {
     failures++;
     console.log("FAIL " + error.message);
