@@ -13,9 +13,12 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -29,6 +32,9 @@ using Osp::Graphics::Rectangle;
 
 constexpr int kWidth = 480;
 constexpr int kHeight = 800;
+constexpr int kLabelSize = 20;
+// Rounds of the timed drags and trace steps.
+constexpr int kRounds = 200;
 const char* const kEquations[] = {"x", "x sq", "x 1/x", "x sin", "x sqrt", "x cos"};
 
 Form_Graph_EquationList* gList = nullptr;
@@ -153,7 +159,11 @@ Scene CartesianScene(bool withLinesAndCurves)
                     s.grid.push_back(axis == 0 ? Line{Point(p, 0), Point(p, kHeight)}
                                                : Line{Point(0, p), Point(kWidth, p)});
                 if (++count % 4 == 0)
-                    s.labels.push_back({"-2.4", axis == 0 ? Point(p - 15, 0) : Point(1, p)});
+                {
+                    char text[16];
+                    std::snprintf(text, sizeof(text), "%g", (axis == 0 ? p - 240 : 400 - p) * 0.0125);
+                    s.labels.push_back({text, axis == 0 ? Point(p - 15, 0) : Point(1, p)});
+                }
             }
         }
     }
@@ -219,59 +229,163 @@ Scene PolarScene()
     return s;
 }
 
-void Stroke(cairo_t* cr, const Line& line, double r, double g, double b)
+// One path of separate segments, stroked once.
+void StrokeLines(cairo_t* cr, const std::vector<Line>& lines, double r, double g, double b)
 {
+    for (const Line& line : lines)
+    {
+        cairo_move_to(cr, line.a.x + 0.5, line.a.y + 0.5);
+        cairo_line_to(cr, line.b.x + 0.5, line.b.y + 0.5);
+    }
     cairo_set_source_rgb(cr, r, g, b);
-    cairo_move_to(cr, line.a.x + 0.5, line.a.y + 0.5);
-    cairo_line_to(cr, line.b.x + 0.5, line.b.y + 0.5);
     cairo_stroke(cr);
 }
 
-void PaintFloor(cairo_t* cr, const Scene& s)
+// One path per curve: a run of joined segments is one polyline, a gap starts a new one.
+void StrokeCurve(cairo_t* cr, const std::vector<Line>& segments)
+{
+    for (size_t k = 0; k < segments.size(); ++k)
+    {
+        const Line& line = segments[k];
+        if (k == 0 || segments[k - 1].b != line.a)
+            cairo_move_to(cr, line.a.x + 0.5, line.a.y + 0.5);
+        cairo_line_to(cr, line.b.x + 0.5, line.b.y + 0.5);
+    }
+    cairo_stroke(cr);
+}
+
+// The labels as glyphs laid out once, shown by one call per colour.
+struct Glyphs
+{
+    cairo_scaled_font_t* font = nullptr;
+    std::vector<cairo_glyph_t> glyphs;
+};
+
+Glyphs LayOut(const std::vector<Text>& labels)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_OBLIQUE, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, kLabelSize);
+    Glyphs laid;
+    laid.font = cairo_scaled_font_reference(cairo_get_scaled_font(cr));
+    for (const Text& t : labels)
+    {
+        cairo_glyph_t* glyphs = nullptr;
+        int count = 0;
+        cairo_scaled_font_text_to_glyphs(laid.font, t.at.x, t.at.y + 18, t.text.c_str(), -1, &glyphs, &count,
+                                         nullptr, nullptr, nullptr);
+        laid.glyphs.insert(laid.glyphs.end(), glyphs, glyphs + count);
+        cairo_glyph_free(glyphs);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return laid;
+}
+
+// The paper's buttons, as the form resource places them.
+struct Picture
+{
+    cairo_surface_t* surface;
+    int x;
+    int y;
+};
+
+std::vector<Picture> ButtonPictures(const std::filesystem::path& res)
+{
+    const std::pair<const char*, Point> places[] = {
+        {"ZoomIn", Point(390, 610)}, {"ZoomOut", Point(390, 710)}, {"OptionKey", Point(185, 752)}};
+    std::vector<Picture> pictures;
+    for (const auto& [name, at] : places)
+    {
+        std::string file =
+            (res / "480x800" / "Form_GraphPaper" / (std::string(name) + "_Normal.png")).string();
+        cairo_surface_t* surface = cairo_image_surface_create_from_png(file.c_str());
+        if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS)
+            pictures.push_back({surface, at.x, at.y});
+        else
+            cairo_surface_destroy(surface);
+    }
+    return pictures;
+}
+
+std::filesystem::path gResources;
+
+void PaintFloor(cairo_t* cr, const Scene& s, const Glyphs& labels, const std::vector<Picture>& buttons)
 {
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
     cairo_set_line_width(cr, 1);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-    for (const Line& line : s.grid)
-        Stroke(cr, line, 0.1, 0.1, 0.1);
+    StrokeLines(cr, s.grid, 0.1, 0.1, 0.1);
     for (const Rectangle& c : s.circles)
     {
-        cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
         cairo_new_sub_path(cr);
         cairo_arc(cr, c.x + c.width / 2.0, c.y + c.height / 2.0, c.width / 2.0, 0, 2 * M_PI);
-        cairo_stroke(cr);
     }
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_OBLIQUE, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 20);
-    for (const Text& t : s.labels)
-    {
-        cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
-        cairo_move_to(cr, t.at.x, t.at.y + 18);
-        cairo_show_text(cr, t.text.c_str());
-    }
-    for (const Line& line : s.axes)
-        Stroke(cr, line, 0.8, 0.8, 0.8);
+    cairo_stroke(cr);
+    cairo_set_scaled_font(cr, labels.font);
+    cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
+    cairo_show_glyphs(cr, labels.glyphs.data(), static_cast<int>(labels.glyphs.size()));
+    StrokeLines(cr, s.axes, 0.8, 0.8, 0.8);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_source_rgb(cr, 0, 0, 1);
     for (const std::vector<Line>& curve : s.curves)
-        for (const Line& line : curve)
-            Stroke(cr, line, 0, 0, 1);
+        StrokeCurve(cr, curve);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+    for (const Picture& button : buttons)
+    {
+        cairo_set_source_surface(cr, button.surface, button.x, button.y);
+        cairo_paint(cr);
+    }
     cairo_surface_flush(cairo_get_target(cr));
 }
 
+// Draws a scene onto a paper-sized image surface as often as `frame` asks.
+class FloorPainter
+{
+public:
+    explicit FloorPainter(const Scene& scene)
+        : scene_(scene), labels_(LayOut(scene.labels)), buttons_(ButtonPictures(gResources)),
+          surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight)),
+          cr_(cairo_create(surface_))
+    {
+    }
+    ~FloorPainter()
+    {
+        cairo_destroy(cr_);
+        cairo_surface_destroy(surface_);
+        cairo_scaled_font_destroy(labels_.font);
+        for (const Picture& button : buttons_)
+            cairo_surface_destroy(button.surface);
+    }
+    FloorPainter(const FloorPainter&) = delete;
+    FloorPainter& operator=(const FloorPainter&) = delete;
+
+    void Frame() { PaintFloor(cr_, scene_, labels_, buttons_); }
+    size_t Segments() const
+    {
+        size_t segments = 0;
+        for (const auto& curve : scene_.curves)
+            segments += curve.size();
+        return segments;
+    }
+
+private:
+    Scene scene_;
+    Glyphs labels_;
+    std::vector<Picture> buttons_;
+    cairo_surface_t* surface_;
+    cairo_t* cr_;
+};
+
 void Floor(benchmark::State& state, const Scene& scene)
 {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
-    cairo_t* cr = cairo_create(surface);
+    FloorPainter painter(scene);
     for (auto _ : state)
-        PaintFloor(cr, scene);
-    size_t segments = 0;
-    for (const auto& curve : scene.curves)
-        segments += curve.size();
-    state.counters["segments"] = static_cast<double>(segments);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
+        painter.Frame();
+    state.counters["segments"] = static_cast<double>(painter.Segments());
+    state.counters["labels"] = static_cast<double>(scene.labels.size());
 }
 
 void BM_CartesianRedraw_Floor(benchmark::State& state)
@@ -300,8 +414,81 @@ void BM_RecordTraceLists_Floor(benchmark::State& state)
             benchmark::DoNotOptimize(Sample(i, at));
 }
 
+// ---- whole gestures through the host, timed from a step before to a step after their repaints
+
+double Milliseconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return NAN;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Each round times what `gesture` queues; the rounds' milliseconds land in `times`.
+void QueueTimed(Osp::Hosts::HeadlessHost& host, std::vector<double>& times,
+                const std::function<void(int)>& gesture)
+{
+    static std::chrono::steady_clock::time_point start;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        // Apart by more than a double tap's interval.
+        host.Wait(1000);
+        host.Step([] { start = std::chrono::steady_clock::now(); });
+        gesture(round);
+        host.Step([&times] { times.push_back(Milliseconds(start, std::chrono::steady_clock::now())); });
+    }
+}
+
+// A drag of 16 pixels on the open paper, to the right and back on alternate rounds.
+void QueueDrags(Osp::Hosts::HeadlessHost& host, std::vector<double>& times)
+{
+    QueueTimed(host, times,
+               [&host](int round)
+               {
+                   const int from = round % 2 == 0 ? 200 : 216;
+                   const int to = round % 2 == 0 ? 216 : 200;
+                   host.Press(from, 500);
+                   host.Move(to, 500);
+                   host.Release(to, 500);
+               });
+}
+
+// Tracing y = x: one side key step, up and back on alternate rounds.
+void QueueTraceSteps(Osp::Hosts::HeadlessHost& host, std::vector<double>& times)
+{
+    host.Step(
+        []
+        {
+            UseSystem(Form_Graph_Paper::CoordinateSystem_Cartesian, 6);
+            gPaper->OnActionPerformed(*gPaper, Form_Graph_Paper::ID_Trace);
+            gPaper->OnActionPerformed(*gPaper, Form_Graph_Paper::ID_FirstEquation);
+        });
+    QueueTimed(host, times,
+               [&host](int round)
+               { host.Key(round % 2 == 0 ? Osp::Ui::KEY_SIDE_UP : Osp::Ui::KEY_SIDE_DOWN); });
+}
+
+// The floor of a whole drag: one frame of the Cartesian paper, timed as the drags are.
+double FloorFrameMs()
+{
+    FloorPainter painter(CartesianScene(true));
+    std::vector<double> times;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        auto start = std::chrono::steady_clock::now();
+        painter.Frame();
+        times.push_back(Milliseconds(start, std::chrono::steady_clock::now()));
+    }
+    return Median(times);
+}
+
 // Keeps every run's processor time per iteration (in milliseconds, the runs' unit) for the table.
-void PrintTable(const std::map<std::string, double>& ms)
+void PrintTable(const std::map<std::string, double>& ms, double drag, double floorFrame, double trace)
 {
     std::printf("\n%-22s %10s %10s %8s\n", "redraw", "ours ms", "floor ms", "ratio");
     for (const char* name : {"CartesianRedraw", "PanRepaint", "PolarRedraw", "RecordTraceLists"})
@@ -313,6 +500,9 @@ void PrintTable(const std::map<std::string, double>& ms)
         std::printf("%-22s %10.3f %10.3f %8.2f\n", name, ours->second, floor->second,
                     ours->second / floor->second);
     }
+    std::printf("%-22s %10.3f %10.3f %8.2f\n", "Drag (median)", drag, floorFrame, drag / floorFrame);
+    // A trace step's goal is absolute: 0.2 ms.
+    std::printf("%-22s %10.3f %10.3f %8.2f\n", "TraceStep (median)", trace, 0.2, trace / 0.2);
 }
 
 } // namespace
@@ -329,15 +519,17 @@ BENCHMARK(BM_RecordTraceLists_Floor)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    std::filesystem::path res = app_bench::FindResources("IDF_FORM_GraphPaper");
-    if (res.empty())
+    gResources = app_bench::FindResources("IDF_FORM_GraphPaper");
+    if (gResources.empty())
     {
         std::fprintf(stderr, "graph_redraw: the build's Res/ folder was not found\n");
         return 1;
     }
-    app_bench::TemporaryData data(res);
+    app_bench::TemporaryData data(gResources);
     app_bench::TableReporter reporter;
     bool ready = false;
+    std::vector<double> drags, traceSteps;
+    double floorFrame = NAN;
     {
         Osp::Hosts::HeadlessHost host;
         host.Step(
@@ -352,15 +544,21 @@ int main(int argc, char** argv)
                 ready = gPaper != nullptr;
                 if (ready)
                     benchmark::RunSpecifiedBenchmarks(&reporter);
+                UseSystem(Form_Graph_Paper::CoordinateSystem_Cartesian, 6);
             });
+        QueueDrags(host, drags);
+        QueueTraceSteps(host, traceSteps);
+        host.Step([&] { floorFrame = FloorFrameMs(); });
         Osp::App::Application::Execute(Tallix_GraphEdition::CreateInstance, nullptr, 1);
+        if (host.Failed())
+            std::fprintf(stderr, "graph_redraw: %s\n", host.GetError().c_str());
     }
-    if (!ready)
+    if (!ready || drags.size() != kRounds || traceSteps.size() != kRounds)
     {
         std::fprintf(stderr, "graph_redraw: the graph paper could not be set up\n");
         return 1;
     }
-    PrintTable(reporter.ms);
+    PrintTable(reporter.ms, Median(drags), floorFrame, Median(traceSteps));
     benchmark::Shutdown();
     return 0;
 }
