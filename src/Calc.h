@@ -10,6 +10,7 @@
 #include <osp/Locales.h>
 
 #include <limits>
+#include <vector>
 
 // The calculator engine: decides which key may come next, builds the typed expression and evaluates it.
 class Calc : public ElementCodes
@@ -159,6 +160,10 @@ public:
     };
 
     double* Get_Y_ValuesN(const double* X_Values, int X_Count);
+    // The values at x = (First + i) * Step for the Count columns i, into Values; false with Error__
+    // set when the equation cannot be sampled. The columns are kept: a later request with the same
+    // equation, angle unit and step samples only the columns it does not hold.
+    bool Get_Y_ValuesAtColumns(double Step, long long First, int Count, double* Values);
     double* DoGraphCalculationN(Osp::Base::String& Error);
     int ConvertIndex(int IndexInNormalCalculator) const;
     void Set_OperationOrder(int* OperationOrder, int& OrderIndex, int StartIndex, Osp::Base::String& Error);
@@ -199,6 +204,19 @@ public:
     bool IsComplexNumberInputStarted_InEditExpession = false;
     int X_Count = 0;
     const double* X_Values = nullptr;
+
+    // The columns of the last Get_Y_ValuesAtColumns and what they were sampled from.
+    struct ColumnSamples
+    {
+        std::vector<double> equation;
+        std::vector<int> order;
+        byte angleUnit = 0;
+        double e = 0;
+        double step = 0;
+        long long first = 0;
+        std::vector<double> values;
+    };
+    ColumnSamples KeptColumns;
 
 private:
     Osp::Base::String& NumberInUse();

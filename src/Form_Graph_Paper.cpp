@@ -647,9 +647,9 @@ void Form_Graph_Paper::Draw_CartesianCurve(Calc& Engine, TraceColumn* Trace, boo
             Trace[c].RemoveAll();
             Trace[c].Add(TRACE_NO_POINT);
         }
-    const std::vector<double> X_Values = View.ColumnValues();
-    std::unique_ptr<double[]> Y_Values(Engine.Get_Y_ValuesN(X_Values.data(), width));
-    if (!Y_Values)
+    // Column c stands at x = (c - center_x) * zoom.
+    std::vector<double> Y_Values(static_cast<size_t>(width));
+    if (!Engine.Get_Y_ValuesAtColumns(View.zoom, -View.center_x, width, Y_Values.data()))
         return;
     auto row = [&](int c) { return View.RowOf(Y_Values[static_cast<size_t>(c)]); };
     const double firstRow = row(0);

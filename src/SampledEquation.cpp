@@ -345,6 +345,36 @@ bool FlattenEquation(Calc& calc, SampledEquation& equation, String& Error)
     return true;
 }
 
+// The slots' values compared bit for bit: an empty slot holds NaN.
+bool SameSlots(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](double x, double y)
+                      { return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y); });
+}
+
+// The operator schedule and then the x slots, after a -1.
+std::vector<int> OrderOf(const SampledEquation& equation)
+{
+    std::vector<int> order = equation.schedule;
+    order.push_back(-1);
+    order.insert(order.end(), equation.xSlots.begin(), equation.xSlots.end());
+    return order;
+}
+
+// Samples the columns [from, to) into values[from - first ...].
+void SampleColumns(Calc& calc, SampledEquation& equation, double step, long long first, long long from,
+                   long long to, double* values)
+{
+    if (from >= to)
+        return;
+    std::vector<double> xs(static_cast<size_t>(to - from));
+    for (long long i = from; i < to; ++i)
+        xs[static_cast<size_t>(i - from)] = static_cast<double>(i) * step;
+    equation.Sample(calc, xs.data(), values + (from - first), static_cast<int>(xs.size()));
+}
+
 } // namespace
 
 // ---- the engine's sampling operations ----------------------------------------------------------------
@@ -433,4 +463,45 @@ double* Calc::DoGraphCalculationN(String& Error)
     }
     equation.Sample(*this, X_Values, values, X_Count);
     return values;
+}
+
+bool Calc::Get_Y_ValuesAtColumns(double Step, long long First, int Count, double* Values)
+{
+    if (!Error__.IsEmpty())
+    {
+        AppLog("Error........ the engine's pending error blocks sampling: %s", Error__.ToUtf8().c_str());
+        return false;
+    }
+    if (current_CalculatorType != CalculatorType_GraphCalculator || !Values || Count <= 0)
+    {
+        Error__ = "Values X Not Found!";
+        return false;
+    }
+    SampledEquation equation;
+    if (!FlattenEquation(*this, equation, Error__))
+        return false;
+    ColumnSamples& kept = KeptColumns;
+    const double e = ConstantValues[Constant_e];
+    std::vector<int> order = OrderOf(equation);
+    if (!SameSlots(kept.equation, equation.main) || kept.order != order ||
+        kept.angleUnit != current_AngleUnit ||
+        std::bit_cast<std::uint64_t>(kept.e) != std::bit_cast<std::uint64_t>(e) ||
+        std::bit_cast<std::uint64_t>(kept.step) != std::bit_cast<std::uint64_t>(Step))
+    {
+        kept = ColumnSamples{equation.main, std::move(order), current_AngleUnit, e, Step, First, {}};
+    }
+    const long long last = First + Count;
+    const long long keptLast = kept.first + static_cast<long long>(kept.values.size());
+    const long long overlapFrom = std::clamp(kept.first, First, last);
+    const long long overlapTo = std::clamp(keptLast, overlapFrom, last);
+    std::vector<double> values(static_cast<size_t>(Count));
+    if (overlapFrom < overlapTo)
+        std::copy(kept.values.begin() + (overlapFrom - kept.first),
+                  kept.values.begin() + (overlapTo - kept.first), values.begin() + (overlapFrom - First));
+    SampleColumns(*this, equation, Step, First, First, overlapFrom, values.data());
+    SampleColumns(*this, equation, Step, First, overlapTo, last, values.data());
+    std::copy(values.begin(), values.end(), Values);
+    kept.first = First;
+    kept.values = std::move(values);
+    return true;
 }

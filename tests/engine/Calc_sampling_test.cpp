@@ -225,6 +225,76 @@ TEST(SamplingTest, RefusesWithoutValuesOrOutsideGraphMode)
     EXPECT_TRUE(std::isnan(ValueAt(empty, 1))) << "an empty equation has no value";
 }
 
+namespace
+{
+
+// What Get_Y_ValuesN gives at the columns, for comparing with Get_Y_ValuesAtColumns.
+std::vector<double> ValuesAt(Calc& calc, double step, long long first, int count)
+{
+    std::vector<double> xs(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        xs[static_cast<size_t>(i)] = static_cast<double>(first + i) * step;
+    std::unique_ptr<double[]> ys(calc.Get_Y_ValuesN(xs.data(), count));
+    return ys ? std::vector<double>(ys.get(), ys.get() + count) : std::vector<double>();
+}
+
+::testing::AssertionResult SameColumns(Calc& calc, double step, long long first, int count)
+{
+    std::vector<double> columns(static_cast<size_t>(count));
+    if (!calc.Get_Y_ValuesAtColumns(step, first, count, columns.data()))
+        return ::testing::AssertionFailure() << "refused: " << calc.Get_LastError();
+    std::vector<double> expected = ValuesAt(calc, step, first, count);
+    for (int i = 0; i < count; ++i)
+        if (!SameDouble(columns[static_cast<size_t>(i)], expected[static_cast<size_t>(i)]))
+            return ::testing::AssertionFailure()
+                   << "column " << first + i << ": " << columns[static_cast<size_t>(i)] << " instead of "
+                   << expected[static_cast<size_t>(i)];
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST(SamplingTest, ColumnsKeptAcrossPansAndRedoneForAnotherView)
+{
+    auto calc = Equation("x recip + x sqrt");
+    const double step = 0.0125;
+    // Panned both ways, by a part and by more than a whole width, then zoomed.
+    const std::pair<long long, double> views[] = {{-240, step},  {-224, step}, {-250, step},
+                                                  {-1000, step}, {300, step},  {-120, step / 2}};
+    for (const auto& [first, viewStep] : views)
+        EXPECT_TRUE(SameColumns(*calc, viewStep, first, 480)) << "first column " << first;
+    EXPECT_EQ(calc->KeptColumns.first, -120);
+    EXPECT_EQ(calc->KeptColumns.step, step / 2);
+
+    // A pan takes the overlap from the kept columns: a marked kept value comes back shifted.
+    calc->KeptColumns.values[10] = 42;
+    std::vector<double> panned(480);
+    ASSERT_TRUE(calc->Get_Y_ValuesAtColumns(step / 2, -115, 480, panned.data()));
+    EXPECT_EQ(panned[5], 42);
+
+    // Kept columns from a different equation or angle unit are not reused.
+    auto sine = Equation("x sin", Calc::AngleUnit_DEGREE);
+    EXPECT_TRUE(SameColumns(*sine, 1, -10, 100));
+    sine->current_AngleUnit = Calc::AngleUnit_RADIAN;
+    EXPECT_TRUE(SameColumns(*sine, 1, -10, 100));
+    Type(*sine, "+ 1");
+    EXPECT_TRUE(SameColumns(*sine, 1, -10, 100));
+}
+
+TEST(SamplingTest, ColumnsRefusedAsSamplesAre)
+{
+    auto calc = Equation("2 x + 1");
+    double y = 0;
+    EXPECT_FALSE(calc->Get_Y_ValuesAtColumns(1, 0, 0, &y));
+    EXPECT_EQ(calc->Get_LastError(), "Values X Not Found!");
+    EXPECT_FALSE(calc->Get_Y_ValuesAtColumns(1, 0, 1, &y)) << "the pending error blocks the next request";
+    calc->Error__ = "";
+    EXPECT_FALSE(calc->Get_Y_ValuesAtColumns(1, 0, 1, nullptr));
+    calc->Error__ = "";
+    ASSERT_TRUE(calc->Get_Y_ValuesAtColumns(1, 1, 1, &y));
+    EXPECT_EQ(y, 3);
+}
+
 TEST(SamplingTest, TransfersAnEquationBetweenEngines)
 {
     auto source = Equation("3 x - 1");
