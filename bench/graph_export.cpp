@@ -1,6 +1,6 @@
 // Exporting the 480x800 graph paper with six curves, the information panel and the tracing pointer,
 // as the export form does it (repaint, copy-in, encode, write), to PNG, JPEG and BMP; beside it the
-// same picture encoded and written by stb_image_write, and the PNG at zlib's best compression.
+// picture decoded back, and the PNG at zlib's best compression.
 // Prints a table of milliseconds and file sizes.
 
 #include "AppBench.h"
@@ -15,13 +15,6 @@
 
 #include <benchmark/benchmark.h>
 #include <spng.h>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
 
 #include <algorithm>
 #include <cstdio>
@@ -41,7 +34,6 @@ using Osp::Media::ImageFormat;
 
 constexpr int kWidth = 480;
 constexpr int kHeight = 800;
-constexpr int kJpegQuality = 90;
 const char* const kEquations[] = {"x", "x sq", "x 1/x", "x sin", "x sqrt", "x cos"};
 
 struct Format
@@ -93,8 +85,6 @@ void BM_Encode(benchmark::State& state, const Format& format)
             state.SkipWithError("the encoder failed");
 }
 
-// ---- stb: the same picture, the encoder the platform used before
-
 // The picture the export wrote last, as unpremultiplied RGB rows.
 std::vector<unsigned char> PictureRgb()
 {
@@ -118,36 +108,19 @@ std::vector<unsigned char> PictureRgb()
     return rgb;
 }
 
-void Append(void* context, void* data, int size)
+// Decoding the picture BM_Encode wrote, as the bitmap loader does.
+void BM_Decode(benchmark::State& state, const Format& format)
 {
-    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
-}
-
-bool StbEncode(ImageFormat format, const std::vector<unsigned char>& rgb, std::string& bytes)
-{
-    switch (format)
-    {
-    case Osp::Media::IMG_FORMAT_PNG:
-        return stbi_write_png_to_func(Append, &bytes, kWidth, kHeight, 3, rgb.data(), kWidth * 3) != 0;
-    case Osp::Media::IMG_FORMAT_JPG:
-        return stbi_write_jpg_to_func(Append, &bytes, kWidth, kHeight, 3, rgb.data(), kJpegQuality) != 0;
-    default:
-        return stbi_write_bmp_to_func(Append, &bytes, kWidth, kHeight, 3, rgb.data()) != 0;
-    }
-}
-
-void BM_Stb(benchmark::State& state, const Format& format)
-{
-    const std::vector<unsigned char>& rgb = gRgb;
-    std::string path = (gPictures / (std::string("stb-") + format.file)).string();
-    std::string bytes;
+    Osp::Media::Image image;
+    image.Construct();
+    String path = String("/Media/Images/again-") + format.file;
     for (auto _ : state)
     {
-        bytes.clear();
-        if (!StbEncode(format.format, rgb, bytes) || IsFailed(Osp::Io::WriteFileAtomically(path, bytes)))
-            state.SkipWithError("stb failed");
+        std::unique_ptr<Osp::Graphics::Bitmap> bitmap(
+            image.DecodeN(path, Osp::Graphics::BITMAP_PIXEL_FORMAT_ARGB8888));
+        if (!bitmap || bitmap->GetWidth() != kWidth || bitmap->GetHeight() != kHeight)
+            state.SkipWithError("the decoder failed");
     }
-    gSizes[std::string("stb ") + format.name] = bytes.size();
 }
 
 // The RGB picture through libspng at zlib level 9 with the given row filters.
@@ -179,20 +152,19 @@ size_t BestPngSize(const std::vector<unsigned char>& rgb)
 }
 
 // Keeps every run's processor time per iteration (milliseconds, the runs' unit) for the table.
-// Processor milliseconds: the whole export, and the encoding and writing of its picture by ours and
-// by stb; then the sizes of the files.
+// Processor milliseconds: the whole export, the encoding and writing of its picture, and its decoding;
+// then the sizes of the files.
 void PrintTable(const std::map<std::string, double>& ms, size_t bestPng)
 {
-    std::printf("\n%-6s %10s %10s %10s %12s %12s\n", "format", "export ms", "encode ms", "stb ms",
-                "ours bytes", "stb bytes");
+    std::printf("\n%-6s %10s %10s %10s %12s\n", "format", "export ms", "encode ms", "decode ms", "bytes");
     for (const Format& format : kFormats)
     {
         std::string name = format.name;
-        if (!ms.count("BM_Export/" + name) || !ms.count("BM_Encode/" + name) || !ms.count("BM_Stb/" + name))
+        if (!ms.count("BM_Export/" + name) || !ms.count("BM_Encode/" + name) ||
+            !ms.count("BM_Decode/" + name))
             continue;
-        std::printf("%-6s %10.3f %10.3f %10.3f %12zu %12zu\n", format.name, ms.at("BM_Export/" + name),
-                    ms.at("BM_Encode/" + name), ms.at("BM_Stb/" + name), gSizes["ours " + name],
-                    gSizes["stb " + name]);
+        std::printf("%-6s %10.3f %10.3f %10.3f %12zu\n", format.name, ms.at("BM_Export/" + name),
+                    ms.at("BM_Encode/" + name), ms.at("BM_Decode/" + name), gSizes["ours " + name]);
     }
     if (bestPng > 0 && gSizes.count("ours PNG"))
         std::printf("PNG at zlib's best: %zu bytes; ours is %.2fx that size\n", bestPng,
@@ -241,7 +213,7 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("BM_Encode/") + format.name).c_str(), BM_Encode, format)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("BM_Stb/") + format.name).c_str(), BM_Stb, format)
+        benchmark::RegisterBenchmark((std::string("BM_Decode/") + format.name).c_str(), BM_Decode, format)
             ->Unit(benchmark::kMillisecond);
     }
     app_bench::TableReporter reporter;

@@ -2,6 +2,7 @@
 #include <osp/Io.h>
 #include <osp/Media.h>
 
+#include "LogCapture.h"
 #include "ProcessTag.h"
 #include "SpecialFiles.h"
 
@@ -49,6 +50,31 @@ std::unique_ptr<Bitmap> MakeBlocks()
     auto bitmap = std::make_unique<Bitmap>();
     bitmap->Construct(canvas, Rectangle(0, 0, 64, 48));
     return bitmap;
+}
+
+void PutLittleEndian(std::string& bytes, size_t at, long long value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes[at + static_cast<size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A BMP file: the 14-byte file header, a 40-byte information header, then the extra bytes (masks or a
+// palette) and the pixel rows as given.
+std::string Bmp(int width, int height, int bits, int compression, const std::string& extra,
+                const std::string& rows)
+{
+    std::string bytes(54, '\0');
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    PutLittleEndian(bytes, 2, static_cast<long long>(54 + extra.size() + rows.size()), 4);
+    PutLittleEndian(bytes, 10, static_cast<long long>(54 + extra.size()), 4);
+    PutLittleEndian(bytes, 14, 40, 4);
+    PutLittleEndian(bytes, 18, width, 4);
+    PutLittleEndian(bytes, 22, height, 4);
+    PutLittleEndian(bytes, 26, 1, 2);
+    PutLittleEndian(bytes, 28, bits, 2);
+    PutLittleEndian(bytes, 30, compression, 4);
+    return bytes + extra + rows;
 }
 
 int Distance(const Color& a, const Color& b)
@@ -237,7 +263,105 @@ TEST_F(ImageTest, EncodingLeavesOnlyTheTargetInItsFolder)
     EXPECT_TRUE(fs::is_empty(base / "data/Media/Images/folder.png"));
 }
 
+TEST_F(ImageTest, BmpReaderTakesPalettesMasksAndTopDownRows)
+{
+    // Two pixels a row, two rows; rows are padded to four bytes.
+    const std::string palette = std::string("\x00\x00\xFF\x00", 4) + std::string("\xFF\x00\x00\x00", 4);
+    const std::string masks = std::string("\x00\x00\xFF\x00\x00\xFF\x00\x00\xFF\x00\x00\x00", 12);
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        Color bottomLeft;
+        Color topRight;
+    };
+    const Case cases[] = {
+        {"8-bit with a palette", Bmp(2, 2, 8, 0, palette, std::string("\x00\x01\0\0\x01\x01\0\0", 8)),
+         Color(255, 0, 0), Color(0, 0, 255)},
+        {"24-bit bottom-up",
+         Bmp(2, 2, 24, 0, "",
+             std::string("\x00\x00\xFF\x00\xFF\x00\0\0", 8) + std::string("\xFF\x00\x00\x01\x02\x03\0\0", 8)),
+         Color(255, 0, 0), Color(3, 2, 1)},
+        {"24-bit top-down",
+         Bmp(2, -2, 24, 0, "",
+             std::string("\xFF\x00\x00\x01\x02\x03\0\0", 8) + std::string("\x00\x00\xFF\x00\xFF\x00\0\0", 8)),
+         Color(255, 0, 0), Color(3, 2, 1)},
+        {"32-bit with masks",
+         Bmp(2, 2, 32, 3, masks,
+             std::string("\x00\x00\xFF\x00\x00\xFF\x00\x00", 8) +
+                 std::string("\xFF\x00\x00\x00\x10\x20\x30\x00", 8)),
+         Color(255, 0, 0), Color(0x30, 0x20, 0x10)},
+    };
+    for (const Case& c : cases)
+    {
+        WriteReal((base / "data/Home/case.bmp").string(), c.bytes);
+        std::unique_ptr<Bitmap> decoded(
+            image.DecodeN(String("/Home/case.bmp"), BITMAP_PIXEL_FORMAT_ARGB8888));
+        ASSERT_NE(nullptr, decoded) << c.name << ": " << GetErrorMessage(GetLastResult());
+        ASSERT_EQ(2, decoded->GetWidth()) << c.name;
+        Color bottomLeft, topRight;
+        decoded->GetPixel(Point(0, 1), bottomLeft);
+        decoded->GetPixel(Point(1, 0), topRight);
+        EXPECT_EQ(0, Distance(c.bottomLeft, bottomLeft)) << c.name;
+        EXPECT_EQ(0, Distance(c.topRight, topRight)) << c.name;
+    }
+}
+
 // failures
+
+TEST_F(ImageTest, MalformedPicturesAreRefusedWithALogLineBeforeTheirPixelsAreReserved)
+{
+    ASSERT_EQ(E_SUCCESS, image.EncodeToFile(*MakeBlocks(), IMG_FORMAT_JPG, String("/Home/whole.jpg"), false));
+    const std::string jpeg = ReadReal((base / "data/Home/whole.jpg").string());
+    ASSERT_EQ(E_SUCCESS, image.EncodeToFile(*MakeBlocks(), IMG_FORMAT_PNG, String("/Home/whole.png"), false));
+    const std::string png = ReadReal((base / "data/Home/whole.png").string());
+    // The start of frame's height and width, big-endian, after its marker, length and precision.
+    std::string hugeJpeg = jpeg;
+    size_t frame = hugeJpeg.find("\xFF\xC0");
+    ASSERT_NE(std::string::npos, frame);
+    hugeJpeg.replace(frame + 5, 4, std::string("\x10\x00\x40\x00", 4));
+    std::string emptyIdat = png.substr(0, 33) + std::string("\0\0\0\0IDAT\x35\xAF\x06\x1E", 12) +
+                            std::string("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
+    std::string badCrc = png;
+    badCrc[29] = static_cast<char>(badCrc[29] ^ 0x55);
+    const std::string row = std::string(8, '\0');
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        result expected;
+    };
+    const Case cases[] = {
+        {"JPEG cut after its header", jpeg.substr(0, jpeg.size() / 3), E_INVALID_FORMAT},
+        {"JPEG without its end", jpeg.substr(0, jpeg.size() - 2), E_INVALID_FORMAT},
+        {"JPEG cut and declaring 16384 x 4096", hugeJpeg.substr(0, hugeJpeg.size() / 2), E_INVALID_FORMAT},
+        {"JPEG start alone", std::string("\xFF\xD8", 2), E_INVALID_FORMAT},
+        {"PNG with an empty image data chunk", emptyIdat, E_INVALID_FORMAT},
+        {"PNG with a wrong header checksum", badCrc, E_INVALID_FORMAT},
+        {"PNG signature alone", png.substr(0, 8), E_INVALID_FORMAT},
+        {"BMP cut rows", Bmp(2, 2, 24, 0, "", row), E_INVALID_FORMAT},
+        {"BMP with run-length compression", Bmp(2, 2, 8, 1, std::string(8, '\0'), row + row),
+         E_INVALID_FORMAT},
+        {"BMP of no width", Bmp(0, 2, 24, 0, "", row), E_INVALID_FORMAT},
+        {"BMP of the lowest height", Bmp(2, -2147483647 - 1, 24, 0, "", row), E_OUT_OF_MEMORY},
+        {"BMP declaring 20000 x 20000", Bmp(20000, 20000, 24, 0, "", row), E_OUT_OF_MEMORY},
+        {"BMP declaring 16384 x 8192", Bmp(16384, 8192, 32, 0, "", row), E_OUT_OF_MEMORY},
+        {"BMP masks of zero", Bmp(2, 2, 32, 3, std::string(12, '\0'), row + row), E_INVALID_FORMAT},
+        {"BMP header alone", Bmp(2, 2, 24, 0, "", "").substr(0, 20), E_INVALID_FORMAT},
+    };
+    for (const Case& c : cases)
+    {
+        WriteReal((base / "data/Home/bad").string(), c.bytes);
+        LogCapture log;
+        SetLastResult(E_SUCCESS);
+        std::unique_ptr<Bitmap> decoded(image.DecodeN(String("/Home/bad"), BITMAP_PIXEL_FORMAT_ARGB8888));
+        EXPECT_EQ(nullptr, decoded) << c.name;
+        EXPECT_EQ(c.expected, GetLastResult()) << c.name;
+        EXPECT_NE(std::string::npos, log.Text().find("Cannot decode /Home/bad: "))
+            << c.name << ": " << log.Text();
+    }
+    EXPECT_EQ(0, RoundTrip(IMG_FORMAT_PNG, "/Home/after.png"));
+}
 
 TEST_F(ImageTest, DecodeFailuresReturnNullAndSayWhy)
 {

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 #include <gumbo.h>
 #include <mpg123.h>
-#include <stb_image.h>
+
+#include "media/PictureDecoder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -167,14 +168,12 @@ struct Pixels
 
 Pixels Load(const fs::path& file)
 {
+    const std::vector<unsigned char> bytes = ReadFile(file);
+    Osp::Media::RgbaPicture picture;
+    std::string why;
     Pixels pixels;
-    int channels = 0;
-    unsigned char* data = stbi_load(file.c_str(), &pixels.width, &pixels.height, &channels, 4);
-    if (data != nullptr)
-    {
-        pixels.rgba.assign(data, data + static_cast<std::size_t>(pixels.width) * pixels.height * 4);
-        stbi_image_free(data);
-    }
+    if (Osp::Media::DecodePicture(std::string(bytes.begin(), bytes.end()), picture, why) == E_SUCCESS)
+        pixels = Pixels{picture.width, picture.height, std::move(picture.pixels)};
     return pixels;
 }
 
@@ -188,15 +187,20 @@ TEST(Resources, EveryPictureExistsAtItsSize)
 {
     for (const ExpectedPicture& expected : ExpectedPictures())
     {
-        int width = 0;
-        int height = 0;
-        int channels = 0;
         const fs::path file = kBuildRes / expected.path;
-        ASSERT_EQ(stbi_info(file.c_str(), &width, &height, &channels), 1)
-            << file << " is missing or unreadable";
-        EXPECT_EQ(width, expected.width) << expected.path;
-        EXPECT_EQ(height, expected.height) << expected.path;
-        EXPECT_GE(channels, 3) << expected.path;
+        const Pixels pixels = Load(file);
+        ASSERT_FALSE(pixels.rgba.empty()) << file << " is missing or unreadable";
+        EXPECT_EQ(pixels.width, expected.width) << expected.path;
+        EXPECT_EQ(pixels.height, expected.height) << expected.path;
+        // In colour: a PNG's colour type is truecolour, with or without alpha.
+        const std::vector<unsigned char> bytes = ReadFile(file);
+        const int PNG_COLOUR_TYPE_AT = 25;
+        if (file.extension() == ".png")
+        {
+            EXPECT_TRUE(bytes.size() > PNG_COLOUR_TYPE_AT &&
+                        (bytes[PNG_COLOUR_TYPE_AT] == 2 || bytes[PNG_COLOUR_TYPE_AT] == 6))
+                << expected.path;
+        }
     }
 }
 
@@ -216,12 +220,9 @@ TEST(Resources, AboutPictureIsAFullScreenJpeg)
     ASSERT_GE(bytes.size(), 3u);
     EXPECT_EQ(bytes[0], 0xFF);
     EXPECT_EQ(bytes[1], 0xD8);
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    ASSERT_EQ(stbi_info(file.c_str(), &width, &height, &channels), 1);
-    EXPECT_EQ(width, 480);
-    EXPECT_EQ(height, 800);
+    const Pixels pixels = Load(file);
+    EXPECT_EQ(pixels.width, 480);
+    EXPECT_EQ(pixels.height, 800);
 }
 
 // pictures: the states of a key look different, so a press or a toggle is visible

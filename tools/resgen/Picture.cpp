@@ -1,9 +1,10 @@
 #include "Picture.h"
 
-#include <stb_image_write.h>
+#include <turbojpeg.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <vector>
 
 namespace resgen
@@ -79,11 +80,23 @@ std::string Picture::SaveJpeg(const std::filesystem::path& file, int quality) co
             out[2] = static_cast<unsigned char>(pixel & 0xFF);
         }
     }
-    if (stbi_write_jpg(file.c_str(), width_, height_, 3, rgb.data(), std::clamp(quality, 1, 100)) == 0)
+    tjhandle encoder = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    bool encoded = encoder != nullptr && tjCompress2(encoder, rgb.data(), width_, 0, height_, TJPF_RGB, &jpeg,
+                                                     &size, TJSAMP_420, std::clamp(quality, 1, 100), 0) == 0;
+    std::string why = encoded ? "" : file.string() + ": cannot encode JPEG";
+    if (encoded)
     {
-        return file.string() + ": cannot write JPEG";
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(jpeg), static_cast<std::streamsize>(size));
+        if (!out.flush())
+            why = file.string() + ": cannot write JPEG";
     }
-    return "";
+    tjFree(jpeg);
+    if (encoder != nullptr)
+        tjDestroy(encoder);
+    return why;
 }
 
 } // namespace resgen

@@ -1,9 +1,12 @@
 #include "ShotComparison.h"
 
-#include <stb_image.h>
-#include <stb_image_write.h>
+#include <spng.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
 
 namespace
 {
@@ -73,22 +76,62 @@ Comparison Compare(const Picture& reference, const Picture& actual, int toleranc
     return result;
 }
 
+namespace
+{
+
+struct SpngDeleter
+{
+    void operator()(spng_ctx* context) const { spng_ctx_free(context); }
+};
+
+} // namespace
+
 bool Load(const std::string& path, Picture& into, std::string& why)
 {
-    int channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &into.width, &into.height, &channels, CHANNELS);
-    if (!pixels)
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof())
     {
-        why = stbi_failure_reason() ? stbi_failure_reason() : "unreadable";
+        why = "cannot be read";
         return false;
     }
-    into.rgba.assign(pixels, pixels + static_cast<size_t>(into.width) * into.height * CHANNELS);
-    stbi_image_free(pixels);
+    std::unique_ptr<spng_ctx, SpngDeleter> context(spng_ctx_new(0));
+    spng_ihdr header = {};
+    size_t size = 0;
+    int error = context ? spng_set_png_buffer(context.get(), bytes.data(), bytes.size()) : SPNG_EMEM;
+    if (error == 0)
+        error = spng_get_ihdr(context.get(), &header);
+    if (error == 0)
+        error = spng_decoded_image_size(context.get(), SPNG_FMT_RGBA8, &size);
+    if (error == 0)
+    {
+        into.rgba.resize(size);
+        error = spng_decode_image(context.get(), into.rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+    }
+    if (error != 0)
+    {
+        why = spng_strerror(error);
+        return false;
+    }
+    into.width = static_cast<int>(header.width);
+    into.height = static_cast<int>(header.height);
     return true;
 }
 
 bool SavePng(const std::string& path, const Picture& picture)
 {
-    return stbi_write_png(path.c_str(), picture.width, picture.height, CHANNELS, picture.rgba.data(),
-                          picture.width * CHANNELS) != 0;
+    std::unique_ptr<spng_ctx, SpngDeleter> context(spng_ctx_new(SPNG_CTX_ENCODER));
+    if (!context)
+        return false;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+    spng_ihdr header = {};
+    header.width = static_cast<std::uint32_t>(picture.width);
+    header.height = static_cast<std::uint32_t>(picture.height);
+    header.bit_depth = 8;
+    header.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+    return file && spng_set_png_file(context.get(), file.get()) == 0 &&
+           spng_set_ihdr(context.get(), &header) == 0 &&
+           spng_encode_image(context.get(), picture.rgba.data(), picture.rgba.size(), SPNG_FMT_PNG,
+                             SPNG_ENCODE_FINALIZE) == 0 &&
+           std::fflush(file.get()) == 0;
 }

@@ -26,6 +26,6 @@ struct Comparison
 // reference faded to grey with the differing pixels in red.
 Comparison Compare(const Picture& reference, const Picture& actual, int tolerance);
 
-// The PNG (or any picture stb_image reads) at the path; false with a reason when it cannot be read.
+// The PNG at the path; false with a reason when it cannot be read.
 bool Load(const std::string& path, Picture& into, std::string& why);
 bool SavePng(const std::string& path, const Picture& picture);

@@ -1,6 +1,6 @@
 #include "../graphics/SurfaceAccess.h"
 #include "ImageEncoders.h"
-#include "Stb.h"
+#include "PictureDecoder.h"
 
 #include <osp/Io.h>
 #include <osp/Media.h>
@@ -31,21 +31,10 @@ result ReadPictureFile(const std::string& realPath, std::string& bytes)
     return r == E_OUT_OF_RANGE ? E_OUT_OF_MEMORY : r;
 }
 
-result CheckPictureSize(const std::string& bytes)
+Bitmap* Fail(const Base::String& path, result r, const std::string& why = std::string())
 {
-    int width = 0;
-    int height = 0;
-    if (!ReadPictureSize(bytes, width, height))
-        return E_INVALID_FORMAT;
-    if (width <= 0 || height <= 0 || width > IMAGE_MAX_SIDE || height > IMAGE_MAX_SIDE ||
-        static_cast<long long>(width) * height > IMAGE_MAX_PIXELS)
-        return E_OUT_OF_MEMORY;
-    return E_SUCCESS;
-}
-
-Bitmap* Fail(const Base::String& path, result r)
-{
-    AppLogException("Cannot decode %s: %s", path.ToUtf8().c_str(), GetErrorMessage(r));
+    std::string detail = why.empty() ? std::string() : " (" + why + ")";
+    AppLogException("Cannot decode %s: %s%s", path.ToUtf8().c_str(), GetErrorMessage(r), detail.c_str());
     SetLastResult(r);
     return nullptr;
 }
@@ -96,13 +85,13 @@ Bitmap* Image::DecodeN(const Base::String& srcImagePath, BitmapPixelFormat pixel
         return Fail(srcImagePath, r);
     std::string bytes;
     r = ReadPictureFile(realPath, bytes);
-    if (r == E_SUCCESS)
-        r = CheckPictureSize(bytes);
     if (IsFailed(r))
         return Fail(srcImagePath, r);
     RgbaPicture picture;
-    if (!DecodePicture(bytes, picture))
-        return Fail(srcImagePath, E_INVALID_FORMAT);
+    std::string why;
+    r = DecodePicture(bytes, picture, why);
+    if (IsFailed(r))
+        return Fail(srcImagePath, r, why);
     Bitmap* bitmap = new (std::nothrow) Bitmap;
     if (bitmap == nullptr)
         return Fail(srcImagePath, E_OUT_OF_MEMORY);
