@@ -33,13 +33,14 @@ for option in --version -v; do
   [ $status -eq 0 ] && [[ $out =~ ^tallix\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "$option printed \"$out\" ($status)"
 done
 
-# Bad command lines: the reason and the usage on stderr, exit 2, nothing on stdout.
+# Bad command lines: the reason and a pointer to --help on stderr, exit 2, nothing on stdout.
 while IFS='|' read -r arguments reason; do
   # shellcheck disable=SC2086
   run $arguments
   [ $status -eq 2 ] || fail "\"$arguments\" exited $status"
   grep -q -- "$reason" <<<"$err" || fail "\"$arguments\" did not say \"$reason\": $err"
-  grep -q "usage:" <<<"$err" || fail "\"$arguments\" did not show the usage"
+  grep -q -- "--help" <<<"$err" || fail "\"$arguments\" did not point to --help"
+  [ "$(wc -l <<<"$err")" -le 2 ] || fail "\"$arguments\" took more than two lines: $err"
   [ -z "$out" ] || fail "\"$arguments\" wrote to stdout: $out"
 done <<'CASES'
 --bogus|unknown option --bogus

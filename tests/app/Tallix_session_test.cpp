@@ -154,14 +154,22 @@ TEST_F(SessionTest, StopSignalsRunTheExitWork)
 TEST_F(SessionTest, AStartRemovesOnlyStaleTemporaryFilesOfInterruptedWrites)
 {
     std::filesystem::create_directories(History());
+    const std::filesystem::path pictures = data_ / "Media" / "Images";
+    const std::filesystem::path card = data_ / "Storagecard" / "Media" / "Images";
+    std::filesystem::create_directories(pictures);
+    std::filesystem::create_directories(card);
     const std::filesystem::path stale[] = {data_ / ".AppRegistry.txt.tmpAb12Cd",
-                                           History() / ".12345.CDH.tmpZZ9x0q"};
+                                           History() / ".12345.CDH.tmpZZ9x0q",
+                                           pictures / ".Graph.png.tmpQw3rty", card / ".Graph.jpg.tmp0a1B2c"};
     const std::filesystem::path kept[] = {
         data_ / ".AppRegistry.txt.tmpFresh1", // too young
         data_ / "AppRegistry.txt.tmpAb12Cd",  // not hidden
         data_ / ".notes.tmp12",               // too short a tail
         History() / ".1.CDH.tmpAb-12C",       // not the unique tail mkstemp makes
         History() / "500.CDH",                // a stored expression
+        pictures / "holiday.png",             // the user's own pictures
+        pictures / ".holiday.png",
+        card / "Graph.bmp.tmpAb12Cd",
     };
     for (const auto& path : stale)
     {

@@ -121,9 +121,9 @@ struct HeadlessHost::Impl : App::HostDriver
 
     void Fail(const std::string& problem)
     {
-        error = currentLine > 0
-                    ? "script line " + std::to_string(currentLine) + ": " + problem + ": " + currentSource
-                    : problem;
+        error = currentLine > 0 ? "script line " + std::to_string(currentLine) + ": " + Quoted(problem) +
+                                      ": " + Quoted(currentSource)
+                                : Quoted(problem);
         std::cerr << error << '\n';
         steps.clear();
         App::EventLoop::Get().Quit();

@@ -4,7 +4,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Osp
 {
@@ -265,12 +269,134 @@ bool ParseScript(const std::vector<std::string>& lines, std::vector<ScriptComman
         }
         catch (const SyntaxError& syntax)
         {
-            error = "script line " + std::to_string(i + 1) + ": " + syntax.problem + ": " + line;
+            error =
+                "script line " + std::to_string(i + 1) + ": " + Quoted(syntax.problem) + ": " + Quoted(line);
             return false;
         }
     }
     commands = std::move(parsed);
     return true;
+}
+
+namespace
+{
+
+std::string Amount(size_t bytes)
+{
+    const size_t MIB = size_t(1) << 20;
+    return bytes % MIB == 0 ? std::to_string(bytes / MIB) + " MiB" : std::to_string(bytes) + " bytes";
+}
+
+bool Refuse(const std::string& path, const std::string& reason, std::string& error)
+{
+    error = "cannot read the script " + Quoted(path) + ": " + reason;
+    return false;
+}
+
+// Reads the whole descriptor into the reader; false on a read error or a passed bound.
+bool ReadAll(int fd, const std::string& path, std::vector<std::string>& lines, std::string& error)
+{
+    ScriptReader reader;
+    std::vector<char> buffer(size_t(64) << 10);
+    for (;;)
+    {
+        ssize_t n = read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return Refuse(path, std::strerror(errno), error);
+        if (n == 0)
+            break;
+        if (!reader.Take(buffer.data(), static_cast<size_t>(n)))
+            return Refuse(path, reader.Error(), error);
+    }
+    lines = reader.Finish();
+    return true;
+}
+
+} // namespace
+
+ScriptReader::ScriptReader(size_t lineMaxBytes, size_t maxBytes)
+    : lineMaxBytes_(lineMaxBytes), maxBytes_(maxBytes)
+{
+}
+
+bool ScriptReader::Take(const char* bytes, size_t size)
+{
+    if (!error_.empty())
+        return false;
+    if (size > maxBytes_ - total_)
+    {
+        error_ = "it is longer than " + Amount(maxBytes_);
+        return false;
+    }
+    total_ += size;
+    for (const char* end = bytes + size; bytes < end;)
+    {
+        const char* lineEnd =
+            static_cast<const char*>(std::memchr(bytes, '\n', static_cast<size_t>(end - bytes)));
+        const char* stop = lineEnd ? lineEnd : end;
+        if (static_cast<size_t>(stop - bytes) > lineMaxBytes_ - line_.size())
+        {
+            error_ = "line " + std::to_string(lines_.size() + 1) + " is longer than " + Amount(lineMaxBytes_);
+            return false;
+        }
+        line_.append(bytes, stop);
+        bytes = stop;
+        if (lineEnd)
+        {
+            lines_.push_back(std::move(line_));
+            line_.clear();
+            ++bytes;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> ScriptReader::Finish()
+{
+    if (!line_.empty())
+        lines_.push_back(std::move(line_));
+    line_.clear();
+    return std::move(lines_);
+}
+
+bool ReadScript(const std::string& path, std::vector<std::string>& lines, std::string& error)
+{
+    if (path == "-")
+        return ReadAll(STDIN_FILENO, "from standard input", lines, error);
+    if (path.empty())
+    {
+        error = "cannot read the script: its name is empty";
+        return false;
+    }
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        return Refuse(path, std::strerror(errno), error);
+    if (S_ISDIR(info.st_mode))
+        return Refuse(path, "it is a folder", error);
+    if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode))
+        return Refuse(path, "it is neither a file nor a pipe", error);
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Refuse(path, std::strerror(errno), error);
+    // The file checked is the file opened.
+    bool read = fstat(fd, &info) == 0 && (S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode))
+                    ? ReadAll(fd, path, lines, error)
+                    : Refuse(path, "it is neither a file nor a pipe", error);
+    close(fd);
+    return read;
+}
+
+std::string Quoted(const std::string& text)
+{
+    if (text.size() <= QUOTED_MAX_BYTES)
+        return text;
+    size_t cut = QUOTED_MAX_BYTES;
+    // Continuation bytes of UTF-8 look like 10xxxxxx.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return text.substr(0, cut) + "...";
 }
 
 } // namespace Hosts

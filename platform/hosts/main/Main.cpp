@@ -4,16 +4,22 @@
 #include <osp/Io.h>
 #include <osp/System.h>
 
+#include "CommandLine.h"
 #include "DesktopHost.h"
 #include "HeadlessHost.h"
+#include "Script.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -22,24 +28,6 @@ namespace
 // The window's title and icon.
 constexpr char APPLICATION_TITLE[] = "Tallix";
 constexpr char APPLICATION_ICON[] = "/Res/icons/hicolor/64x64/apps/org.tallix.Tallix.png";
-
-// The options every host understands. The application gets the program name only.
-struct Options
-{
-    bool headless = false;
-    std::string script;
-    std::string dataDir;
-    std::string resDir;
-    bool silent = false;
-    bool verbose = false;
-    bool help = false;
-    bool version = false;
-    // 0: fit the screen.
-    double scale = 0;
-};
-
-constexpr double SCALE_MIN = 0.5;
-constexpr double SCALE_MAX = 8;
 
 const char USAGE[] = "usage: %s [--headless --script FILE|-] [--data-dir DIR] [--res-dir DIR] [--scale N] "
                      "[--silent] [--verbose]\n"
@@ -60,76 +48,20 @@ const char HELP[] = "A scientific and graphing calculator.\n"
                     "\n"
                     "The script commands and the dump are described in the manual page tallix(1).\n";
 
-bool TakeValue(int argc, char** argv, int& i, std::string& value)
-{
-    if (i + 1 >= argc)
-    {
-        std::cerr << argv[0] << ": " << argv[i] << " needs a value\n";
-        return false;
-    }
-    value = argv[++i];
-    return true;
-}
+using Osp::Hosts::Options;
+using Osp::Hosts::Quoted;
 
-bool ParseScale(const char* program, const std::string& text, double& scale)
+// A line on standard error, after the program's name.
+std::ostream& Complain(const std::string& program)
 {
-    char* end = nullptr;
-    double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !(value >= SCALE_MIN && value <= SCALE_MAX))
-    {
-        std::cerr << program << ": --scale takes a number from 0.5 to 8\n";
-        return false;
-    }
-    scale = value;
-    return true;
-}
-
-bool ParseOptions(int argc, char** argv, Options& options)
-{
-    const std::pair<const char*, bool Options::*> flags[] = {
-        {"--headless", &Options::headless}, {"--silent", &Options::silent}, {"--verbose", &Options::verbose},
-        {"--help", &Options::help},         {"-h", &Options::help},         {"--version", &Options::version},
-        {"-v", &Options::version}};
-    const std::pair<const char*, std::string Options::*> valued[] = {
-        {"--script", &Options::script}, {"--data-dir", &Options::dataDir}, {"--res-dir", &Options::resDir}};
-    for (int i = 1; i < argc; ++i)
-    {
-        std::string arg = argv[i];
-        auto flag =
-            std::find_if(std::begin(flags), std::end(flags), [&](const auto& f) { return arg == f.first; });
-        auto value =
-            std::find_if(std::begin(valued), std::end(valued), [&](const auto& v) { return arg == v.first; });
-        std::string scale;
-        if (flag != std::end(flags))
-            options.*(flag->second) = true;
-        else if (value != std::end(valued))
-        {
-            if (!TakeValue(argc, argv, i, options.*(value->second)))
-                return false;
-        }
-        else if (arg == "--scale")
-        {
-            if (!TakeValue(argc, argv, i, scale) || !ParseScale(argv[0], scale, options.scale))
-                return false;
-        }
-        else if (arg.size() > 1 && arg[0] == '-')
-        {
-            std::cerr << argv[0] << ": unknown option " << arg << '\n';
-            return false;
-        }
-        else
-        {
-            std::cerr << argv[0] << ": unexpected argument " << arg << '\n';
-            return false;
-        }
-    }
-    return true;
+    return std::cerr << program << ": ";
 }
 
 std::string DefaultDataDir()
 {
+    // A relative XDG_DATA_HOME is invalid and ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg)
+    if (xdg && xdg[0] == '/')
         return std::string(xdg) + "/tallix";
     const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : ".") + "/.local/share/tallix";
@@ -150,48 +82,51 @@ std::string DefaultResDir()
     return beside.string();
 }
 
-bool ReadScript(const std::string& name, std::vector<std::string>& lines)
-{
-    std::ifstream file;
-    std::istream* in = &std::cin;
-    if (name != "-")
-    {
-        file.open(name);
-        if (!file)
-            return false;
-        in = &file;
-    }
-    for (std::string line; std::getline(*in, line);)
-        lines.push_back(line);
-    return true;
-}
-
 int RunApplication(char* program)
 {
     char* args[] = {program, nullptr};
     return OspMain(1, args);
 }
 
-int RunHeadless(const Options& options, char* program)
+// Reads and checks the script before anything is written; false after its one-line complaint.
+bool LoadScript(const std::string& program, const Options& options, Osp::Hosts::HeadlessHost& host)
 {
-    Osp::Hosts::HeadlessHost host;
-    if (!options.script.empty())
+    if (!options.scripted)
+        return true;
+    std::vector<std::string> lines;
+    std::string error;
+    if (!Osp::Hosts::ReadScript(options.script, lines, error) || !host.LoadScript(lines, error))
     {
-        std::vector<std::string> lines;
-        if (!ReadScript(options.script, lines))
-        {
-            std::cerr << "cannot read the script " << options.script << '\n';
-            return 2;
-        }
-        std::string error;
-        if (!host.LoadScript(lines, error))
-        {
-            std::cerr << error << '\n';
-            return 2;
-        }
+        Complain(program) << error << '\n';
+        return false;
     }
+    return true;
+}
+
+int RunHeadless(const Osp::Hosts::HeadlessHost& host, char* program)
+{
     int status = RunApplication(program);
     return host.Failed() ? 2 : status;
+}
+
+// Creates the data folder if need be; false after a complaint when it cannot be made or written.
+bool PrepareDataFolder(const std::string& program, const std::string& data)
+{
+    std::error_code error;
+    std::filesystem::create_directories(data, error);
+    if (error)
+    {
+        Complain(program) << "cannot create the data folder " << Quoted(data) << ": " << error.message()
+                          << '\n';
+        return false;
+    }
+    if (faccessat(AT_FDCWD, data.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    {
+        Complain(program) << "cannot write into the data folder " << Quoted(data) << ": "
+                          << std::strerror(errno) << '\n';
+        return false;
+    }
+    return true;
 }
 
 std::string ProgramName(const char* argv0)
@@ -219,9 +154,9 @@ int main(int argc, char** argv)
 {
     Options options;
     std::string program = ProgramName(argv[0]);
-    if (!ParseOptions(argc, argv, options))
+    if (!Osp::Hosts::ParseOptions(program, argc, argv, options))
     {
-        std::fprintf(stderr, USAGE, argv[0], argv[0]);
+        std::cerr << "Try '" << Quoted(program) << " --help' for more information.\n";
         return 2;
     }
     if (options.help)
@@ -235,24 +170,26 @@ int main(int argc, char** argv)
         std::printf("%s %s\n", program.c_str(), TALLIX_VERSION);
         return 0;
     }
-    if (!options.headless && !options.script.empty())
+    if (!options.headless && options.scripted)
     {
-        std::cerr << argv[0] << ": --script needs --headless\n";
+        Complain(program) << "--script needs --headless\n";
         return 2;
+    }
+    std::optional<Osp::Hosts::HeadlessHost> host;
+    if (options.headless)
+    {
+        host.emplace();
+        if (!LoadScript(program, options, *host))
+            return 2;
     }
     std::string data = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
     std::string res = options.resDir.empty() ? DefaultResDir() : options.resDir;
-    std::error_code error;
-    std::filesystem::create_directories(data, error);
-    if (error)
-    {
-        std::cerr << argv[0] << ": cannot create the data folder " << data << ": " << error.message() << '\n';
+    if (!PrepareDataFolder(program, data))
         return 1;
-    }
     Osp::Io::SetRoots({res, data});
     Osp::Base::Log::SetTerminal(
         options.verbose ? Osp::Base::Log::TERMINAL_EVERYTHING : Osp::Base::Log::TERMINAL_PROBLEMS, program);
     Osp::Base::Log::SetFile(data + "/Log.txt");
     Osp::System::SettingInfo::SetSilentMode(options.silent);
-    return options.headless ? RunHeadless(options, argv[0]) : RunDesktop(options, data, argv[0]);
+    return host ? RunHeadless(*host, argv[0]) : RunDesktop(options, data, argv[0]);
 }

@@ -66,12 +66,30 @@ result Application::Execute(ApplicationInstanceFactory pFactory, const Base::Col
     return r;
 }
 
+namespace
+{
+
+// Interrupted writes leave their temporaries beside the file they were to replace: in the data
+// folder and in the picture folders the export writes into.
+void RemoveStaleTemporaryFiles()
+{
+    Io::RemoveStaleTemporaries(Io::GetRoots().dataDir, Io::STALE_TEMPORARY_SECONDS);
+    for (const char* pictures : {"/Media/Images/", "/Storagecard/Media/Images/"})
+    {
+        std::string realDir;
+        if (!IsFailed(Io::ToRealPath(Base::String(pictures), realDir)))
+            Io::RemoveStaleTemporaries(realDir, Io::STALE_TEMPORARY_SECONDS);
+    }
+}
+
+} // namespace
+
 result Application::Run(Application& app)
 {
     EventLoop& loop = EventLoop::Get();
     loop.Reset();
     StopSignals stopSignals;
-    Io::RemoveStaleTemporaries(Io::GetRoots().dataDir, Io::STALE_TEMPORARY_SECONDS);
+    RemoveStaleTemporaryFiles();
     auto registry = std::make_unique<AppRegistry>();
     registry->Construct(RegistryPath());
     auto frame = std::make_unique<Ui::Controls::Frame>();

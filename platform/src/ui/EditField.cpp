@@ -1,3 +1,4 @@
+#include "../app/EventLoop.h"
 #include "Screen.h"
 #include "TextBox.h"
 
@@ -107,7 +108,8 @@ void EditField::BeginEditing()
 void EditField::Type(const Base::String& typed)
 {
     unsigned long long serial = UiAccess::Serial(*this);
-    for (int i = 0; i < typed.GetLength(); ++i)
+    // A stop signal ends a long text between two characters.
+    for (int i = 0; i < typed.GetLength() && App::StopSignals::Received() == 0; ++i)
     {
         mchar ch = typed[i];
         if (ch == u'\n' || ch == u'\r' || ch == ESCAPE)

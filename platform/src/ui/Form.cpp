@@ -1,3 +1,4 @@
+#include "../app/EventLoop.h"
 #include "FormResource.h"
 #include "Screen.h"
 #include "TextBox.h"
@@ -180,7 +181,8 @@ bool Form::TypeCharacters(const Base::String& text)
 {
     if (characterListeners_.empty())
         return false;
-    for (int i = 0; i < text.GetLength(); ++i)
+    // A stop signal ends a long text between two characters.
+    for (int i = 0; i < text.GetLength() && App::StopSignals::Received() == 0; ++i)
     {
         std::vector<ICharacterEventListener*> listeners = characterListeners_;
         for (ICharacterEventListener* listener : listeners)
