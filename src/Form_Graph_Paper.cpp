@@ -47,6 +47,13 @@ double temp_CenterX = 0;
 double temp_CenterY = 0;
 Point TouchPressed;
 
+Dimension TextSize(const String& text, const Font& font)
+{
+    Dimension size(0, 0);
+    font.GetTextExtent(text, text.GetLength(), size);
+    return size;
+}
+
 bool IsFinitePoint(const PixelPoint& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y);
@@ -95,7 +102,7 @@ int FirstEntry(const TraceColumn* trace, int column)
 // ---- creation ----------------------------------------------------------------------------------
 
 Form_Graph_Paper::Form_Graph_Paper()
-    : r(E_SUCCESS), pN(nullptr), pCanvas(nullptr), ValueOfX(0), AD(ActionToDo_DoNothing), pPopup(nullptr),
+    : r(E_SUCCESS), pN(nullptr), ValueOfX(0), AD(ActionToDo_DoNothing), pPopup(nullptr),
       IndexOfEquationToBeTraced(-1), Trace_Y1(nullptr), Trace_Y2(nullptr), Trace_Y3(nullptr),
       Trace_Y4(nullptr), Trace_Y5(nullptr), Trace_Y6(nullptr), PointToMarkOnGraph(-1, -1),
       PointOnWhichZoomInOrOut(0, 0), pPopup_ForSolve(nullptr), pOM(nullptr), pbtn_ZoomIn(nullptr),
@@ -149,15 +156,7 @@ result Form_Graph_Paper::OnInitializing()
     }
     Load_ButtonPictures();
 
-    pCanvas = GetCanvasN();
-    if (!pCanvas)
-    {
-        r = GetLastResult();
-        AppLogException("%s", GetErrorMessage(r));
-        return r;
-    }
-    pCanvas->SetBackgroundColor(Color::COLOR_BLACK);
-    pCanvas->SetForegroundColor(Color::COLOR_WHITE);
+    LaidOutSize = Dimension(GetWidth(), GetHeight());
 
     pGTC = new GraphTracingControl;
     r = pGTC->Construct(Rectangle(0, 0, BUTTON_SIDE, BUTTON_SIDE));
@@ -235,8 +234,6 @@ result Form_Graph_Paper::OnTerminating()
     M.HideAndDelete_Popup();
     delete pN;
     pN = nullptr;
-    delete pCanvas;
-    pCanvas = nullptr;
     Delete_TraceArrays();
     return E_SUCCESS;
 }
@@ -343,10 +340,11 @@ result Form_Graph_Paper::OnDraw()
 {
     if (Painting)
         return E_SUCCESS;
-    if (!pCanvas || pCanvas->GetBounds().width != GetWidth())
+    std::unique_ptr<Canvas> canvas = Get_PaperCanvasN();
+    if (!canvas || LaidOutSize.width != GetWidth())
     {
-        if (pCanvas)
-            pCanvas->Clear();
+        if (canvas)
+            canvas->Clear();
         if (IsTracing())
             DisableTraceMode();
         for (Button* button : {pbtn_ZoomIn, pbtn_ZoomOut})
@@ -357,71 +355,100 @@ result Form_Graph_Paper::OnDraw()
             }
         return E_SUCCESS;
     }
-    // The screen's pixels may have been replaced since the last paint; draw into the current ones.
-    if (Canvas* fresh = GetCanvasN())
-    {
-        fresh->SetBackgroundColor(pCanvas->GetBackgroundColor());
-        fresh->SetForegroundColor(pCanvas->GetForegroundColor());
-        delete pCanvas;
-        pCanvas = fresh;
-    }
+    LaidOutSize = Dimension(GetWidth(), GetHeight());
+    // The panel, a child painted after the paper, shows the view as it now is.
     Painting = true;
-    Draw_PaperBackGround(false, true, true, true);
-    DrawTheAXIS(false, false);
-    DrawTheGraphs(false, false);
+    Refresh_InformationPanel();
     Painting = false;
+    Paint_Picture(*canvas, View);
     if (Rectangle(0, 0, GetWidth(), GetHeight()).Contains(PointToMarkOnGraph))
-        pCanvas->FillEllipse(MARK_COLOR, Rectangle(PointToMarkOnGraph.x - MARK_DIAMETER / 2,
-                                                   PointToMarkOnGraph.y - MARK_DIAMETER / 2, MARK_DIAMETER,
-                                                   MARK_DIAMETER));
+        canvas->FillEllipse(MARK_COLOR, Rectangle(PointToMarkOnGraph.x - MARK_DIAMETER / 2,
+                                                  PointToMarkOnGraph.y - MARK_DIAMETER / 2, MARK_DIAMETER,
+                                                  MARK_DIAMETER));
     return E_SUCCESS;
+}
+
+std::unique_ptr<Canvas> Form_Graph_Paper::Get_PaperCanvasN() const
+{
+    std::unique_ptr<Canvas> canvas(GetCanvasN());
+    if (!canvas)
+        return nullptr;
+    canvas->SetBackgroundColor(Color::COLOR_BLACK);
+    canvas->SetForegroundColor(Color::COLOR_WHITE);
+    return canvas;
+}
+
+void Form_Graph_Paper::Refresh_InformationPanel()
+{
+    if (IsTracing())
+        Print_TracingStatus();
+    else
+        DrawBackAndForegroundOf_IPanel(NAN, NAN, String());
+}
+
+void Form_Graph_Paper::Paint_Picture(Canvas& canvas, const GraphViewport& view) const
+{
+    canvas.Clear();
+    Paint_Grid(canvas, view, true, true);
+    Paint_Axes(canvas, view);
+    Paint_Curves(canvas, view);
+}
+
+void Form_Graph_Paper::Paint_GraphPicture(Canvas& Picture, const GraphViewport& view) const
+{
+    Paint_Picture(Picture, view);
 }
 
 result Form_Graph_Paper::Draw_PaperBackGround(bool ShouldShow, bool DrawLines, bool DrawCoordinates,
                                               bool ClearBackGroundBeforeDrawing)
 {
-    if (!pCanvas)
+    std::unique_ptr<Canvas> canvas = Get_PaperCanvasN();
+    if (!canvas)
         return E_SUCCESS;
     if (ClearBackGroundBeforeDrawing)
-        pCanvas->Clear();
-    Rectangle R = pCanvas->GetClipBounds();
-    pCanvas->SetLineWidth(1);
-    pCanvas->SetFont(LabelFont(LABEL_FONT_SIZE));
-    if (View.system == CoordinateSystem_Cartesian)
-        Draw_CartesianGrid(R, DrawLines, DrawCoordinates);
-    else if (View.system == CoordinateSystem_Polar)
-        Draw_PolarGrid(R, DrawLines, DrawCoordinates);
-    if (IsTracing())
-        Print_TracingStatus();
-    else
-        DrawBackAndForegroundOf_IPanel(NAN, NAN, String());
+        canvas->Clear();
+    Paint_Grid(*canvas, View, DrawLines, DrawCoordinates);
+    Refresh_InformationPanel();
     if (ShouldShow)
         Show();
     return E_SUCCESS;
 }
 
-void Form_Graph_Paper::Draw_CartesianGrid(const Rectangle& R, bool DrawLines, bool DrawCoordinates)
+void Form_Graph_Paper::Paint_Grid(Canvas& canvas, const GraphViewport& view, bool DrawLines,
+                                  bool DrawCoordinates) const
+{
+    const Rectangle R = canvas.GetClipBounds();
+    canvas.SetLineWidth(1);
+    canvas.SetFont(LabelFont(LABEL_FONT_SIZE));
+    if (view.system == CoordinateSystem_Cartesian)
+        Paint_CartesianGrid(canvas, view, R, DrawLines, DrawCoordinates);
+    else if (view.system == CoordinateSystem_Polar)
+        Paint_PolarGrid(canvas, view, R, DrawLines, DrawCoordinates);
+}
+
+void Form_Graph_Paper::Paint_CartesianGrid(Canvas& canvas, const GraphViewport& view, const Rectangle& R,
+                                           bool DrawLines, bool DrawCoordinates) const
 {
     Font font = LabelFont(LABEL_FONT_SIZE);
     auto label = [&](double value, long long x, long long y, bool centred)
     {
         String text = NumberText(iStr, value);
-        pCanvas->SetForegroundColor(LABEL_COLOR);
+        canvas.SetForegroundColor(LABEL_COLOR);
         if (centred)
-            x -= M.Get_TextDimensionInPixel(text, &font).width / 2;
-        pCanvas->DrawText(Point(static_cast<int>(x), static_cast<int>(y)), text);
+            x -= TextSize(text, font).width / 2;
+        canvas.DrawText(Point(static_cast<int>(x), static_cast<int>(y)), text);
     };
     for (bool vertical : {true, false})
-        for (const GraphViewport::GridLine& line : View.CartesianLines(vertical))
+        for (const GraphViewport::GridLine& line : view.CartesianLines(vertical))
         {
             if (DrawLines)
             {
-                pCanvas->SetForegroundColor(GRID_COLOR);
+                canvas.SetForegroundColor(GRID_COLOR);
                 int at = static_cast<int>(line.position);
                 if (vertical)
-                    pCanvas->DrawLine(Point(at, 0), Point(at, R.height));
+                    canvas.DrawLine(Point(at, 0), Point(at, R.height));
                 else
-                    pCanvas->DrawLine(Point(0, at), Point(R.width, at));
+                    canvas.DrawLine(Point(0, at), Point(R.width, at));
             }
             if (DrawCoordinates && line.labelled)
             {
@@ -433,82 +460,89 @@ void Form_Graph_Paper::Draw_CartesianGrid(const Rectangle& R, bool DrawLines, bo
         }
 }
 
-void Form_Graph_Paper::Draw_PolarGrid(const Rectangle& R, bool DrawLines, bool DrawCoordinates)
+void Form_Graph_Paper::Paint_PolarGrid(Canvas& canvas, const GraphViewport& view, const Rectangle& R,
+                                       bool DrawLines, bool DrawCoordinates) const
 {
-    pCanvas->SetForegroundColor(GRID_COLOR);
+    canvas.SetForegroundColor(GRID_COLOR);
     // Panning and zooming keep a polar origin within a few thousand pixels; the clamp only guards the casts.
-    const Point origin = View.Origin();
+    const Point origin = view.Origin();
     if (DrawLines)
-        for (const Rectangle& square : View.PolarCircles(R))
-            pCanvas->DrawEllipse(square);
+        for (const Rectangle& square : view.PolarCircles(R))
+            canvas.DrawEllipse(square);
     if (DrawCoordinates)
-        for (int x : View.PolarLabelColumns())
-            pCanvas->DrawText(
-                Point(x, origin.y - 22),
-                iStr.Get_ValueInViewFormat(pN, View.X_AtColumn(x), 4, iString::ViewFormat_NORMAL));
+        for (int x : view.PolarLabelColumns())
+            canvas.DrawText(Point(x, origin.y - 22), iStr.Get_ValueInViewFormat(pN, view.X_AtColumn(x), 4,
+                                                                                iString::ViewFormat_NORMAL));
     const Rectangle client = GetClientAreaBounds();
     const Rectangle form(0, 0, client.width, client.height);
-    for (const GraphViewport::RadialLine& line : View.RadialLines(R))
+    for (const GraphViewport::RadialLine& line : view.RadialLines(R))
     {
         if (DrawCoordinates)
             for (const Point& end : line.ends)
             {
                 Rectangle box(end.x, end.y, 30, 30);
                 Point at = form.GetIntersection(box) == box ? end : Point(end.x - 30, end.y - 30);
-                pCanvas->DrawText(at, Integer::ToString(line.angle));
+                canvas.DrawText(at, Integer::ToString(line.angle));
             }
         if (DrawLines)
-            pCanvas->DrawLine(line.ends[0], line.ends[1]);
+            canvas.DrawLine(line.ends[0], line.ends[1]);
     }
 }
 
 result Form_Graph_Paper::DrawTheAXIS(bool Show, bool ClearBackgroundBeforeDrawingAxis)
 {
-    if (!pCanvas)
+    std::unique_ptr<Canvas> canvas = Get_PaperCanvasN();
+    if (!canvas)
         return E_SUCCESS;
-    Font font;
-    r = font.Construct(FONT_STYLE_ITALIC, LABEL_FONT_SIZE);
-    if (!IsFailed(r))
-        r = pCanvas->SetFont(font);
+    if (ClearBackgroundBeforeDrawingAxis)
+        canvas->Clear();
+    r = Paint_Axes(*canvas, View);
     if (IsFailed(r))
-    {
-        AppLogException("%s", GetErrorMessage(r));
         return r;
+    if (Show)
+        this->Show();
+    return E_SUCCESS;
+}
+
+result Form_Graph_Paper::Paint_Axes(Canvas& canvas, const GraphViewport& view) const
+{
+    Font font;
+    result painted = font.Construct(FONT_STYLE_ITALIC, LABEL_FONT_SIZE);
+    if (!IsFailed(painted))
+        painted = canvas.SetFont(font);
+    if (IsFailed(painted))
+    {
+        AppLogException("%s", GetErrorMessage(painted));
+        return painted;
     }
-    const GraphViewport::EdgeValues edges = View.Edges();
+    const GraphViewport::EdgeValues edges = view.Edges();
     const String textPlusX = NumberText(iStr, edges.plusX);
     const String textPlusY = NumberText(iStr, edges.plusY);
     const String textMinusX = NumberText(iStr, edges.minusX);
     const String textMinusY = NumberText(iStr, edges.minusY);
-    const Dimension sizePlusX = M.Get_TextDimensionInPixel(textPlusX, &font);
-    const Dimension sizePlusY = M.Get_TextDimensionInPixel(textPlusY, &font);
-    const Dimension sizeMinusY = M.Get_TextDimensionInPixel(textMinusY, &font);
-    const Rectangle bounds = GetBounds();
+    const Dimension sizePlusX = TextSize(textPlusX, font);
+    const Dimension sizePlusY = TextSize(textPlusY, font);
+    const Dimension sizeMinusY = TextSize(textMinusY, font);
     // The axes' screen positions; an origin far off the paper draws them just outside it.
-    const int axisX = View.Origin().x;
-    const int axisY = View.Origin().y;
-    pCanvas->SetForegroundColor(AXIS_COLOR);
-    pCanvas->SetLineWidth(1);
-    if (ClearBackgroundBeforeDrawingAxis)
-        pCanvas->Clear();
-    pCanvas->DrawLine(Point(0, axisY), Point(bounds.width, axisY));
-    pCanvas->DrawLine(Point(axisX, 0), Point(axisX, bounds.height));
+    const Point axis = view.Origin();
+    canvas.SetForegroundColor(AXIS_COLOR);
+    canvas.SetLineWidth(1);
+    canvas.DrawLine(Point(0, axis.y), Point(view.width, axis.y));
+    canvas.DrawLine(Point(axis.x, 0), Point(axis.x, view.height));
     const std::pair<Point, const String*> texts[] = {
-        {Point(bounds.width - sizePlusX.width, axisY + 2), &textPlusX},
-        {Point(axisX - sizePlusY.width, 0), &textPlusY},
-        {Point(2, axisY + 2), &textMinusX},
-        {Point(axisX - sizeMinusY.width, bounds.height - sizeMinusY.height), &textMinusY}};
+        {Point(view.width - sizePlusX.width, axis.y + 2), &textPlusX},
+        {Point(axis.x - sizePlusY.width, 0), &textPlusY},
+        {Point(2, axis.y + 2), &textMinusX},
+        {Point(axis.x - sizeMinusY.width, view.height - sizeMinusY.height), &textMinusY}};
     for (const auto& [at, text] : texts)
     {
-        r = pCanvas->DrawText(at, *text);
-        if (IsFailed(r))
+        painted = canvas.DrawText(at, *text);
+        if (IsFailed(painted))
         {
-            AppLogException("%s", GetErrorMessage(r));
-            return r;
+            AppLogException("%s", GetErrorMessage(painted));
+            return painted;
         }
     }
-    if (Show)
-        this->Show();
     return E_SUCCESS;
 }
 
@@ -576,11 +610,41 @@ bool Form_Graph_Paper::Is_EquationDrawn(int Index) const
 
 String Form_Graph_Paper::DrawTheGraphs(bool Show, bool UpdateTracingCoordinates)
 {
-    if (View.system == CoordinateSystem_Nothing || !pCanvas)
+    if (View.system == CoordinateSystem_Nothing)
         return String();
-    pCanvas->SetLineWidth(1);
+    if (UpdateTracingCoordinates)
+        Record_Traces();
+    else if (std::unique_ptr<Canvas> canvas = Get_PaperCanvasN())
+        Paint_Curves(*canvas, View);
+    if (Show)
+        this->Show();
+    return String();
+}
+
+void Form_Graph_Paper::Record_Traces()
+{
+    for (int i = 0; i < NoOfEquations; ++i)
+    {
+        Calc* engine = Get_EquationEngine(i);
+        if (!engine)
+            break;
+        TraceColumn* trace = Get_AddressOfTraceEquation(i);
+        if (!pForm_Graph_EquationList->Is_GraphToBeDrawn(i) || !trace)
+            continue;
+        if (View.system == CoordinateSystem_Cartesian)
+            Draw_CartesianCurve(*engine, View, nullptr, trace);
+        else
+            Draw_PolarCurve(*engine, View, nullptr, trace);
+    }
+}
+
+void Form_Graph_Paper::Paint_Curves(Canvas& canvas, const GraphViewport& view) const
+{
+    if (view.system == CoordinateSystem_Nothing)
+        return;
+    canvas.SetLineWidth(1);
     // Curves cover whole pixels: a point of a curve shows in its line colour.
-    pCanvas->SetAntialiasing(false);
+    canvas.SetAntialiasing(false);
     for (int i = 0; i < NoOfEquations; ++i)
     {
         Calc* engine = Get_EquationEngine(i);
@@ -588,19 +652,13 @@ String Form_Graph_Paper::DrawTheGraphs(bool Show, bool UpdateTracingCoordinates)
             break;
         if (!pForm_Graph_EquationList->Is_GraphToBeDrawn(i))
             continue;
-        TraceColumn* trace = Get_AddressOfTraceEquation(i);
-        if (UpdateTracingCoordinates && !trace)
-            continue;
-        pCanvas->SetForegroundColor(pForm_Graph_EquationList->Get_ColorOfGraphLine(i));
-        if (View.system == CoordinateSystem_Cartesian)
-            Draw_CartesianCurve(*engine, trace, UpdateTracingCoordinates);
+        canvas.SetForegroundColor(pForm_Graph_EquationList->Get_ColorOfGraphLine(i));
+        if (view.system == CoordinateSystem_Cartesian)
+            Draw_CartesianCurve(*engine, view, &canvas, nullptr);
         else
-            Draw_PolarCurve(*engine, trace, UpdateTracingCoordinates);
+            Draw_PolarCurve(*engine, view, &canvas, nullptr);
     }
-    pCanvas->SetAntialiasing(true);
-    if (Show)
-        this->Show();
-    return String();
+    canvas.SetAntialiasing(true);
 }
 
 namespace
@@ -636,9 +694,11 @@ Point DrawnPoint(const PixelPoint& p)
 
 } // namespace
 
-void Form_Graph_Paper::Draw_CartesianCurve(Calc& Engine, TraceColumn* Trace, bool Record)
+void Form_Graph_Paper::Draw_CartesianCurve(Calc& Engine, const GraphViewport& view, Canvas* canvas,
+                                           TraceColumn* Trace) const
 {
-    const int width = GetWidth();
+    const bool Record = !canvas;
+    const int width = view.width;
     if (width <= 0)
         return;
     if (Record)
@@ -647,11 +707,10 @@ void Form_Graph_Paper::Draw_CartesianCurve(Calc& Engine, TraceColumn* Trace, boo
             Trace[c].RemoveAll();
             Trace[c].Add(TRACE_NO_POINT);
         }
-    // Column c stands at x = (c - center_x) * zoom.
     std::vector<double> Y_Values(static_cast<size_t>(width));
-    if (!Engine.Get_Y_ValuesAtColumns(View.zoom, -View.center_x, width, Y_Values.data()))
+    if (!Engine.Get_Y_ValuesAtColumns(view.ColumnStep(), view.FirstColumn(), width, Y_Values.data()))
         return;
-    auto row = [&](int c) { return View.RowOf(Y_Values[static_cast<size_t>(c)]); };
+    auto row = [&](int c) { return view.RowOf(Y_Values[static_cast<size_t>(c)]); };
     const double firstRow = row(0);
     bool y_pre__Updated = false;
     if (Record)
@@ -666,14 +725,14 @@ void Form_Graph_Paper::Draw_CartesianCurve(Calc& Engine, TraceColumn* Trace, boo
             y_pre__Updated = true;
         }
     }
-    SegmentWalker walker(View, PixelPoint{0, firstRow});
+    SegmentWalker walker(view, PixelPoint{0, firstRow});
     for (int c = 1; c < width; ++c)
         walker.Next(PixelPoint{static_cast<double>(c), row(c)},
                     [&](const PixelPoint& pre, const PixelPoint& clamped, const PixelPoint& now)
                     {
                         if (!Record)
                         {
-                            pCanvas->DrawLine(DrawnPoint(pre), DrawnPoint(clamped));
+                            canvas->DrawLine(DrawnPoint(pre), DrawnPoint(clamped));
                             return;
                         }
                         if (!y_pre__Updated)
@@ -685,9 +744,11 @@ void Form_Graph_Paper::Draw_CartesianCurve(Calc& Engine, TraceColumn* Trace, boo
                     });
 }
 
-void Form_Graph_Paper::Draw_PolarCurve(Calc& Engine, TraceColumn* Trace, bool Record)
+void Form_Graph_Paper::Draw_PolarCurve(Calc& Engine, const GraphViewport& view, Canvas* canvas,
+                                       TraceColumn* Trace) const
 {
-    const int width = GetWidth();
+    const bool Record = !canvas;
+    const int width = view.width;
     double t_Values[NoOfPoints];
     for (int k = 0; k < NoOfPoints; ++k)
         t_Values[k] = Engine.Get_CurrentAngleUnitFromDegree(k);
@@ -699,7 +760,7 @@ void Form_Graph_Paper::Draw_PolarCurve(Calc& Engine, TraceColumn* Trace, bool Re
         String error;
         double AngInRadian = Engine.Get_RadianFromCurrentAngleUnit(t_Values[k], error);
         double rk = r_Values[static_cast<size_t>(k)];
-        return View.PolarPoint(rk, AngInRadian);
+        return view.PolarPoint(rk, AngInRadian);
     };
     auto inColumns = [width](double x) { return x >= 0 && x < width; };
     if (Record)
@@ -720,14 +781,14 @@ void Form_Graph_Paper::Draw_PolarCurve(Calc& Engine, TraceColumn* Trace, bool Re
             y_pre__Updated = true;
         }
     }
-    SegmentWalker walker(View, first);
+    SegmentWalker walker(view, first);
     for (int k = 1; k < NoOfPoints; ++k)
         walker.Next(point(k),
                     [&](const PixelPoint& pre, const PixelPoint& clamped, const PixelPoint& now)
                     {
                         if (!Record)
                         {
-                            pCanvas->DrawLine(DrawnPoint(pre), DrawnPoint(clamped));
+                            canvas->DrawLine(DrawnPoint(pre), DrawnPoint(clamped));
                             return;
                         }
                         if (!inColumns(clamped.x))
@@ -966,17 +1027,9 @@ void Form_Graph_Paper::OnOrientationChanged(const Control&, OrientationStatus)
         DisableTraceMode();
     // The trace lists hold one entry per column of the old width.
     Delete_TraceArrays();
-    const double oldWidth = pCanvas ? pCanvas->GetBounds().width : GetWidth();
-    const double oldHeight = pCanvas ? pCanvas->GetBounds().height : GetHeight();
-    View.Rotate(oldWidth, oldHeight, GetWidth(), GetHeight());
+    View.Rotate(LaidOutSize.width, LaidOutSize.height, GetWidth(), GetHeight());
+    LaidOutSize = Dimension(GetWidth(), GetHeight());
     Keep_View();
-    if (Canvas* fresh = GetCanvasN())
-    {
-        fresh->SetBackgroundColor(Color::COLOR_BLACK);
-        fresh->SetForegroundColor(Color::COLOR_WHITE);
-        delete pCanvas;
-        pCanvas = fresh;
-    }
     Place_Buttons();
     RequestRedraw();
 }

@@ -14,6 +14,8 @@
 #include <osp/UiControlsInput.h>
 #include <osp/UiControlsMenus.h>
 
+#include <memory>
+
 class Calc;
 class iGraphEquations;
 class GraphTracingControl;
@@ -106,7 +108,7 @@ public:
                         const Osp::Ui::TouchEventInfo& touchInfo) override;
     void OnTouchFocusOut(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
                          const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void Paint_GraphPicture(Osp::Graphics::Canvas& Picture) override;
+    void Paint_GraphPicture(Osp::Graphics::Canvas& Picture, const GraphViewport& View) const override;
     // The desktop's save key (Ctrl+S) exports the paper as action 113 does.
     void OnEditCommand(const Osp::Ui::Control& source, Osp::Ui::EditCommand command) override;
     void OnKeyPressed(const Osp::Ui::Control& source, Osp::Ui::KeyCode keyCode) override;
@@ -123,11 +125,16 @@ public:
     bool GraphZoomOut();
     bool IsZoomAcceptedInPolarCoordinate(bool ZoomIn);
 
-    // Paper, axes and curves.
+    // Paper, axes and curves drawn at once onto the screen (for a pan, and the explicit draws); the
+    // background also refreshes the information panel. With UpdateTracingCoordinates, the curves
+    // are recorded into the trace lists, not drawn.
     result Draw_PaperBackGround(bool ShouldShow, bool DrawLines, bool DrawCoordinates,
                                 bool ClearBackGroundBeforeDrawing);
     result DrawTheAXIS(bool Show, bool ClearBackgroundBeforeDrawingAxis);
     Osp::Base::String DrawTheGraphs(bool Show, bool UpdateTracingCoordinates);
+    // Paints the whole paper as View shows it into canvas (a canvas of the paper's size) and changes
+    // nothing else: the screen's paint and the image export both draw through it.
+    void Paint_Picture(Osp::Graphics::Canvas& canvas, const GraphViewport& View) const;
     TraceColumn* Get_AddressOfTraceEquation(int Index) const;
     void Create_TraceArrays();
     void Delete_TraceArrays();
@@ -165,7 +172,6 @@ public:
     iString iStr;
     Osp::Locales::NumberFormatter* pN;
     Miscellaneous M;
-    Osp::Graphics::Canvas* pCanvas;
     double ValueOfX;
     ActionToDo AD;
     Osp::Ui::Controls::Popup* pPopup;
@@ -200,10 +206,25 @@ protected:
 private:
     TraceColumn** TraceSlot(int Index);
     bool Painting = false;
-    void Draw_CartesianGrid(const Osp::Graphics::Rectangle& R, bool DrawLines, bool DrawCoordinates);
-    void Draw_PolarGrid(const Osp::Graphics::Rectangle& R, bool DrawLines, bool DrawCoordinates);
-    void Draw_CartesianCurve(Calc& Engine, TraceColumn* Trace, bool Record);
-    void Draw_PolarCurve(Calc& Engine, TraceColumn* Trace, bool Record);
+    // The size the paper was last laid out for: at its start, a rotation or a paint.
+    Osp::Graphics::Dimension LaidOutSize;
+    // A canvas onto the paper's pixels on the screen as they are now, black behind white.
+    std::unique_ptr<Osp::Graphics::Canvas> Get_PaperCanvasN() const;
+    void Refresh_InformationPanel();
+    void Record_Traces();
+    void Paint_Grid(Osp::Graphics::Canvas& canvas, const GraphViewport& view, bool DrawLines,
+                    bool DrawCoordinates) const;
+    void Paint_CartesianGrid(Osp::Graphics::Canvas& canvas, const GraphViewport& view,
+                             const Osp::Graphics::Rectangle& R, bool DrawLines, bool DrawCoordinates) const;
+    void Paint_PolarGrid(Osp::Graphics::Canvas& canvas, const GraphViewport& view,
+                         const Osp::Graphics::Rectangle& R, bool DrawLines, bool DrawCoordinates) const;
+    result Paint_Axes(Osp::Graphics::Canvas& canvas, const GraphViewport& view) const;
+    void Paint_Curves(Osp::Graphics::Canvas& canvas, const GraphViewport& view) const;
+    // One curve as view shows it: drawn into canvas, or (canvas null) recorded into Trace.
+    void Draw_CartesianCurve(Calc& Engine, const GraphViewport& view, Osp::Graphics::Canvas* canvas,
+                             TraceColumn* Trace) const;
+    void Draw_PolarCurve(Calc& Engine, const GraphViewport& view, Osp::Graphics::Canvas* canvas,
+                         TraceColumn* Trace) const;
     bool Zoom(bool ZoomIn);
     // Asks the application to keep the changed view on disk.
     void Keep_View() const;

@@ -19,15 +19,15 @@ using namespace GraphPaper;
 namespace
 {
 
-// Opens the image export above the paper with its canvas, the panel's and the pointer's (null while
+// Opens the image export above the paper with its view, the panel's canvas and the pointer's (null while
 // the pointer is hidden) and their places on the paper.
 void Open_ImageExport(Form_Graph_Paper& paper)
 {
     Frame* frame = dynamic_cast<Frame*>(paper.GetParent());
-    if (!frame || !paper.pCanvas || !paper.pIPanel || !paper.pGTC)
+    if (!frame || !paper.pIPanel || !paper.pGTC)
         return;
     auto form = std::make_unique<Form_SaveGraphImage>(
-        paper.pCanvas, paper.pIPanel->Get_Canvas(), paper.pIPanel->GetBounds(), paper.pGTC->Get_Canvas(true),
+        paper.View, paper.pIPanel->Get_Canvas(), paper.pIPanel->GetBounds(), paper.pGTC->Get_Canvas(true),
         paper.pGTC->GetBounds(), &paper.M);
     if (!form->Initialize() || IsFailed(frame->AddControl(*form)))
         return;
@@ -96,17 +96,6 @@ void Form_Graph_Paper::OnActionPerformed(const Control&, int actionId)
             Choose_Equation(actionId - ID_FirstEquation);
         break;
     }
-}
-
-// The paper paints as usual, onto the picture in place of its own canvas.
-void Form_Graph_Paper::Paint_GraphPicture(Canvas& Picture)
-{
-    Canvas* screen = pCanvas;
-    pCanvas = &Picture;
-    Draw_PaperBackGround(false, true, true, true);
-    DrawTheAXIS(false, false);
-    DrawTheGraphs(false, false);
-    pCanvas = screen;
 }
 
 void Form_Graph_Paper::OnEditCommand(const Control&, EditCommand command)

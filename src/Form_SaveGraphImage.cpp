@@ -85,9 +85,10 @@ bool IsChecked(const CheckButton* button)
 
 } // namespace
 
-Form_SaveGraphImage::Form_SaveGraphImage(Canvas* graph, Canvas* infoPanel, Rectangle infoPanelBounds,
-                                         Canvas* pointer, Rectangle pointerBounds, Miscellaneous* M)
-    : pCanvas_OfGraph(graph), pCanvas_OfInfoPanel(infoPanel), pCanvas_OfTracingPointer(pointer),
+Form_SaveGraphImage::Form_SaveGraphImage(const GraphViewport& view, Canvas* infoPanel,
+                                         Rectangle infoPanelBounds, Canvas* pointer, Rectangle pointerBounds,
+                                         Miscellaneous* M)
+    : View(view), pCanvas_OfInfoPanel(infoPanel), pCanvas_OfTracingPointer(pointer),
       rectInfoPanel(infoPanelBounds), rectTP(pointerBounds), M(M)
 {
 }
@@ -230,20 +231,16 @@ bool Form_SaveGraphImage::Is_OverwriteRefused(const String& path)
            MSGBOX_RESULT_NO;
 }
 
-// The paper repaints itself onto a canvas off the screen: on the screen its painting would race the
+// The paper paints its picture onto a canvas off the screen: on the screen its painting would race the
 // repaints of this form, which covers it.
 std::unique_ptr<Canvas> Form_SaveGraphImage::Paint_PictureN()
 {
-    Rectangle bounds = pCanvas_OfGraph->GetClipBounds();
     auto picture = std::make_unique<Canvas>();
-    if (IsFailed(picture->Construct(Rectangle(0, 0, bounds.width, bounds.height))))
+    if (IsFailed(picture->Construct(Rectangle(0, 0, View.width, View.height))))
         return nullptr;
-    picture->SetBackgroundColor(pCanvas_OfGraph->GetBackgroundColor());
-    picture->SetForegroundColor(pCanvas_OfGraph->GetForegroundColor());
-    if (auto* paper = dynamic_cast<iGraphPicture*>(pForm_Graph_Paper))
-        paper->Paint_GraphPicture(*picture);
-    else
-        picture->Copy(Point(0, 0), *pCanvas_OfGraph, bounds);
+    picture->SetBackgroundColor(Color::COLOR_BLACK);
+    picture->SetForegroundColor(Color::COLOR_WHITE);
+    dynamic_cast<iGraphPicture&>(*pForm_Graph_Paper).Paint_GraphPicture(*picture, View);
     if (IsChecked(pCheckButton_AddInfoPanel) && pCanvas_OfInfoPanel)
         picture->Copy(Point(rectInfoPanel.x, rectInfoPanel.y), *pCanvas_OfInfoPanel,
                       Rectangle(0, 0, rectInfoPanel.width, rectInfoPanel.height));
@@ -255,7 +252,7 @@ std::unique_ptr<Canvas> Form_SaveGraphImage::Paint_PictureN()
 
 result Form_SaveGraphImage::Write_Image(const String& path)
 {
-    if (!pCanvas_OfGraph)
+    if (!dynamic_cast<iGraphPicture*>(pForm_Graph_Paper) || View.width <= 0 || View.height <= 0)
         return E_INVALID_STATE;
     std::unique_ptr<Canvas> picture = Paint_PictureN();
     if (!picture)
@@ -273,7 +270,7 @@ result Form_SaveGraphImage::Write_Image(const String& path)
 
 void Form_SaveGraphImage::Save_Image()
 {
-    if (!M || !pCanvas_OfGraph)
+    if (!M)
         return;
     String path = Get_ImagePath();
     if (path.IsEmpty() || Is_OverwriteRefused(path))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GraphViewport.h"
+
 #include <osp/Base.h>
 #include <osp/Graphics.h>
 #include <osp/Media.h>
@@ -32,9 +34,9 @@ public:
     // The most characters of a picture name.
     static constexpr int IMAGE_NAME_MAX = 100;
 
-    // The canvases and M are borrowed from the graph paper, which outlives the form; pointer is null
-    // while tracing is off.
-    Form_SaveGraphImage(Osp::Graphics::Canvas* graph, Osp::Graphics::Canvas* infoPanel,
+    // The picture is the paper painted as view shows it. The canvases and M are borrowed from the graph
+    // paper, which outlives the form; pointer is null while tracing is off.
+    Form_SaveGraphImage(const GraphViewport& view, Osp::Graphics::Canvas* infoPanel,
                         Osp::Graphics::Rectangle infoPanelBounds, Osp::Graphics::Canvas* pointer,
                         Osp::Graphics::Rectangle pointerBounds, Miscellaneous* M);
     ~Form_SaveGraphImage() override;
@@ -64,7 +66,7 @@ public:
     Osp::Ui::Controls::Button* pbtn_Save = nullptr;
     Osp::Ui::Controls::Button* pbtn_Back = nullptr;
     Osp::Media::ImageFormat IF = Osp::Media::IMG_FORMAT_JPG;
-    Osp::Graphics::Canvas* pCanvas_OfGraph;
+    GraphViewport View;
     Osp::Graphics::Canvas* pCanvas_OfInfoPanel;
     Osp::Graphics::Canvas* pCanvas_OfTracingPointer;
     Osp::Graphics::Rectangle rectInfoPanel;

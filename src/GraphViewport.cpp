@@ -48,12 +48,14 @@ PixelPoint GraphViewport::PolarPoint(double r, double radians) const
                       static_cast<double>(center_y) - r * std::sin(radians) / zoom};
 }
 
-std::vector<double> GraphViewport::ColumnValues() const
+double GraphViewport::ColumnStep() const
 {
-    std::vector<double> values(static_cast<size_t>(std::max(width, 0)));
-    for (int c = 0; c < width; ++c)
-        values[static_cast<size_t>(c)] = X_AtColumn(c);
-    return values;
+    return zoom;
+}
+
+long long GraphViewport::FirstColumn() const
+{
+    return -center_x;
 }
 
 bool GraphViewport::Contains(const PixelPoint& p) const

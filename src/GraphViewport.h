@@ -61,8 +61,9 @@ public:
     double RowOf(double y) const;
     // The point at radius r and the angle (radians) from the origin.
     PixelPoint PolarPoint(double r, double radians) const;
-    // The x value of every pixel column, left to right: where the curves are sampled.
-    std::vector<double> ColumnValues() const;
+    // Where the curves are sampled: pixel column c stands at x = (FirstColumn() + c) × ColumnStep().
+    double ColumnStep() const;
+    long long FirstColumn() const;
     bool Contains(const PixelPoint& p) const;
     // The origin's pixel, moved just outside the paper when it lies far off it.
     Osp::Graphics::Point Origin() const;
@@ -99,6 +100,8 @@ public:
     // The columns of the polar grid's labels on the horizontal axis: rightwards, then leftwards.
     std::vector<int> PolarLabelColumns() const;
     std::vector<RadialLine> RadialLines(const Osp::Graphics::Rectangle& R) const;
+
+    bool operator==(const GraphViewport&) const = default;
 
     CoordinateSystem system = CoordinateSystem_Nothing;
     int width = 0;

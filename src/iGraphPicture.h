@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GraphViewport.h"
+
 #include <osp/Graphics.h>
 
 // What the image export asks of the graph paper: its whole picture painted anew onto a canvas.
@@ -7,7 +9,7 @@ class iGraphPicture
 {
 public:
     virtual ~iGraphPicture() = default;
-    // Paints the paper's background, grid, labels, axes and curves onto Picture, a canvas of the
-    // paper's size, without presenting anything on the screen.
-    virtual void Paint_GraphPicture(Osp::Graphics::Canvas& Picture) = 0;
+    // Paints the paper's background, grid, labels, axes and curves as View shows them onto Picture, a
+    // canvas of the view's size, and changes nothing else.
+    virtual void Paint_GraphPicture(Osp::Graphics::Canvas& Picture, const GraphViewport& View) const = 0;
 };

@@ -258,7 +258,7 @@ TEST_F(SaveGraphImageTest, TheSaveKeyOnThePaperOpensTheExport)
             run.Check(
                 [this]
                 {
-                    EXPECT_EQ(form_->pCanvas_OfGraph, paper_->pCanvas);
+                    EXPECT_TRUE(form_->View == paper_->View);
                     form_->pEditField_ImageName->SetFocus();
                 });
             run.Do([&host] { host.Edit(Osp::Ui::EDIT_COMMAND_SAVE); });

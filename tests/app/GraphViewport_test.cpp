@@ -54,15 +54,16 @@ TEST(GraphViewport, ValuesAndPixelsMapBothWays)
     }
 }
 
-TEST(GraphViewport, ColumnValuesAreTheColumnsLeftToRight)
+TEST(GraphViewport, SampledColumnsStandWhereTheColumnsShowTheirValues)
 {
-    const std::vector<double> values = View(240, 400, 0.0125).ColumnValues();
-    ASSERT_EQ(values.size(), 480u);
-    EXPECT_DOUBLE_EQ(values[0], -3);
-    EXPECT_DOUBLE_EQ(values[240], 0);
-    EXPECT_DOUBLE_EQ(values[479], 2.9875);
-    GraphViewport empty;
-    EXPECT_TRUE(empty.ColumnValues().empty());
+    for (long long cx : {240LL, 0LL, -1000LL, 1000000000000000LL})
+        for (double zoom : {0.0125, GraphViewport::MIN_ZOOM, GraphViewport::MAX_ZOOM})
+        {
+            const GraphViewport view = View(cx, 400, zoom);
+            for (int c : {0, 1, 240, 479})
+                EXPECT_EQ(static_cast<double>(view.FirstColumn() + c) * view.ColumnStep(), view.X_AtColumn(c))
+                    << cx << " " << zoom << " " << c;
+        }
 }
 
 TEST(GraphViewport, PolarPointsStandAroundTheOrigin)
