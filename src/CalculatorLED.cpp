@@ -1078,8 +1078,6 @@ void CalculatorLED::OnTouchPressed(const Control&, const Point& currentPosition,
     TouchedMoved = false;
 }
 
-void CalculatorLED::OnTouchLongPressed(const Control&, const Point&, const TouchEventInfo&) {}
-
 void CalculatorLED::OnTouchMoved(const Control&, const Point& currentPosition, const TouchEventInfo&)
 {
     int limit = GetWidth() / 2 + DragLimitBeyondCentre;
@@ -1137,10 +1135,6 @@ void CalculatorLED::OnTouchDoublePressed(const Control&, const Point&, const Tou
     if (Listener)
         Listener->OnActionPerformed(*this, Listener_ActionID);
 }
-
-void CalculatorLED::OnTouchFocusIn(const Control&, const Point&, const TouchEventInfo&) {}
-
-void CalculatorLED::OnTouchFocusOut(const Control&, const Point&, const TouchEventInfo&) {}
 
 // ---- dump ---------------------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include "Calc.h"
 #include "iString.h"
+#include "iTouchHandler.h"
 
 #include <osp/Base.h>
 #include <osp/Graphics.h>
@@ -14,7 +15,7 @@
 #include <vector>
 
 // The calculator's LCD: draws the status, expression and result lines and takes the touches on them.
-class CalculatorLED : public Osp::Ui::Controls::Panel, public Osp::Ui::ITouchEventListener
+class CalculatorLED : public Osp::Ui::Controls::Panel, public iTouchHandler
 {
 public:
     enum Expression
@@ -38,20 +39,10 @@ public:
     result OnTerminating() override;
     result OnDraw() override;
 
-    void OnTouchPressed(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                        const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchLongPressed(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                            const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchReleased(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                         const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchMoved(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                      const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchDoublePressed(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                              const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchFocusIn(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                        const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchFocusOut(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                         const Osp::Ui::TouchEventInfo& touchInfo) override;
+    void OnTouchPressed(const TouchSource&, const TouchPosition&, const TouchInfo&) override;
+    void OnTouchReleased(const TouchSource&, const TouchPosition&, const TouchInfo&) override;
+    void OnTouchMoved(const TouchSource&, const TouchPosition&, const TouchInfo&) override;
+    void OnTouchDoublePressed(const TouchSource&, const TouchPosition&, const TouchInfo&) override;
 
     // Adds the status line, the expression pieces as [text, size, y] and the result line.
     void OnDump(Osp::Ui::DumpEntry& entry) const override;

@@ -847,8 +847,6 @@ void Form_Graph_Paper::OnTouchPressed(const Control&, const Point& currentPositi
     temp_CenterY = static_cast<double>(View.center_y);
 }
 
-void Form_Graph_Paper::OnTouchLongPressed(const Control&, const Point&, const TouchEventInfo&) {}
-
 void Form_Graph_Paper::OnTouchReleased(const Control& source, const Point& currentPosition,
                                        const TouchEventInfo& touchInfo)
 {
@@ -938,10 +936,6 @@ bool Form_Graph_Paper::OnWheel(const Point& position, int steps)
         GraphZoomOut();
     return true;
 }
-
-void Form_Graph_Paper::OnTouchFocusIn(const Control&, const Point&, const TouchEventInfo&) {}
-
-void Form_Graph_Paper::OnTouchFocusOut(const Control&, const Point&, const TouchEventInfo&) {}
 
 void Form_Graph_Paper::OnKeyPressed(const Control&, KeyCode) {}
 

@@ -4,6 +4,7 @@
 #include "Miscellaneous.h"
 #include "iGraphPicture.h"
 #include "iString.h"
+#include "iTouchHandler.h"
 
 #include <osp/Base.h>
 #include <osp/Graphics.h>
@@ -29,7 +30,7 @@ typedef Osp::Base::Collection::ArrayListT<int> TraceColumn;
 class Form_Graph_Paper : public Osp::Ui::Controls::Form,
                          public Osp::Ui::IActionEventListener,
                          public Osp::Ui::IItemEventListener,
-                         public Osp::Ui::ITouchEventListener,
+                         public iTouchHandler,
                          public Osp::Ui::IKeyEventListener,
                          public Osp::Ui::IEditCommandListener,
                          public iGraphPicture,
@@ -91,23 +92,13 @@ public:
     // Adds the view ("system", "center_x", "center_y", "zoom") and the marked point.
     void OnDump(Osp::Ui::DumpEntry& entry) const override;
 
+    void OnTouchPressed(const TouchSource&, const TouchPosition&, const TouchInfo&) override;
+    void OnTouchReleased(const TouchSource&, const TouchPosition&, const TouchInfo&) override;
+    void OnTouchMoved(const TouchSource&, const TouchPosition&, const TouchInfo&) override;
+    void OnTouchDoublePressed(const TouchSource&, const TouchPosition&, const TouchInfo&) override;
     void OnActionPerformed(const Osp::Ui::Control& source, int actionId) override;
     void OnItemStateChanged(const Osp::Ui::Control& source, int index, int itemId,
                             Osp::Ui::ItemStatus status) override;
-    void OnTouchPressed(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                        const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchLongPressed(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                            const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchReleased(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                         const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchMoved(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                      const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchDoublePressed(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                              const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchFocusIn(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                        const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchFocusOut(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                         const Osp::Ui::TouchEventInfo& touchInfo) override;
     void Paint_GraphPicture(Osp::Graphics::Canvas& Picture, const GraphViewport& View) const override;
     // The desktop's save key (Ctrl+S) exports the paper as action 113 does.
     void OnEditCommand(const Osp::Ui::Control& source, Osp::Ui::EditCommand command) override;

@@ -251,14 +251,6 @@ void iHeader::OnTouchReleased(const Control&, const Point&, const TouchEventInfo
     OpenMenu();
 }
 
-void iHeader::OnTouchLongPressed(const Control&, const Point&, const TouchEventInfo&) {}
-
-void iHeader::OnTouchDoublePressed(const Control&, const Point&, const TouchEventInfo&) {}
-
-void iHeader::OnTouchFocusIn(const Control&, const Point&, const TouchEventInfo&) {}
-
-void iHeader::OnTouchFocusOut(const Control&, const Point&, const TouchEventInfo&) {}
-
 // ---- menu -----------------------------------------------------------------------------------------
 
 Form* iHeader::Get_ParentForm() const

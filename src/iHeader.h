@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Miscellaneous.h"
+#include "iTouchHandler.h"
 
 #include <osp/Base.h>
 #include <osp/Graphics.h>
@@ -11,16 +12,16 @@
 class iHeader : public Osp::Ui::Controls::Panel,
                 public Osp::Ui::IActionEventListener,
                 public Osp::Ui::IItemEventListener,
-                public Osp::Ui::ITouchEventListener
+                public iTouchHandler
 {
 public:
     // Menu actions and list items.
     enum MenuID
     {
         ID_MENU_ABOUT = 101,
-        ID_MENU_HELP = 102,
-        ID_MENU_EXIT = 103,
-        ID_MENU_CANCEL = 104,
+        ID_MENU_HELP,
+        ID_MENU_EXIT,
+        ID_MENU_CANCEL,
         ID_ITEM_SETTINGS = 200,
         ID_ITEM_SCIENTIFIC_CALCULATOR = 201,
         ID_ITEM_GRAPH_CALCULATOR = 204
@@ -44,20 +45,9 @@ public:
     void OnActionPerformed(const Osp::Ui::Control& source, int actionId) override;
     void OnItemStateChanged(const Osp::Ui::Control& source, int index, int itemId,
                             Osp::Ui::ItemStatus status) override;
-    void OnTouchPressed(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                        const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchLongPressed(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                            const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchReleased(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                         const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchMoved(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                      const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchDoublePressed(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                              const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchFocusIn(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                        const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchFocusOut(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                         const Osp::Ui::TouchEventInfo& touchInfo) override;
+    void OnTouchPressed(const TouchSource&, const TouchPosition&, const TouchInfo&) override;
+    void OnTouchReleased(const TouchSource&, const TouchPosition&, const TouchInfo&) override;
+    void OnTouchMoved(const TouchSource&, const TouchPosition&, const TouchInfo&) override;
 
     result r = E_SUCCESS;
     Miscellaneous M;

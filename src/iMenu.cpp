@@ -141,10 +141,3 @@ void iMenu::OnTimerExpired(Timer&)
     if (Y < 0 && T)
         T->Start(SLIDE_INTERVAL_MS);
 }
-
-void iMenu::OnTouchLongPressed(const Control&, const Point&, const TouchEventInfo&) {}
-void iMenu::OnTouchReleased(const Control&, const Point&, const TouchEventInfo&) {}
-void iMenu::OnTouchMoved(const Control&, const Point&, const TouchEventInfo&) {}
-void iMenu::OnTouchDoublePressed(const Control&, const Point&, const TouchEventInfo&) {}
-void iMenu::OnTouchFocusIn(const Control&, const Point&, const TouchEventInfo&) {}
-void iMenu::OnTouchFocusOut(const Control&, const Point&, const TouchEventInfo&) {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ImagePanel.h"
+#include "iTouchHandler.h"
 
 #include <osp/Base.h>
 #include <osp/Graphics.h>
@@ -12,7 +13,7 @@
 // A menu bar at the top of its container that opens, on a press, into a full menu with a panel
 // sliding down from above.
 class iMenu : public Osp::Ui::Controls::Panel,
-              public Osp::Ui::ITouchEventListener,
+              public iTouchHandler,
               public Osp::Base::Runtime::ITimerEventListener
 {
 public:
@@ -31,20 +32,7 @@ public:
     void DrawOnCanvas();
 
     result OnDraw() override;
-    void OnTouchPressed(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                        const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchLongPressed(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                            const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchReleased(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                         const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchMoved(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                      const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchDoublePressed(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                              const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchFocusIn(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                        const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchFocusOut(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                         const Osp::Ui::TouchEventInfo& touchInfo) override;
+    void OnTouchPressed(const TouchSource&, const TouchPosition&, const TouchInfo&) override;
     void OnTimerExpired(Osp::Base::Runtime::Timer& timer) override;
 
     result r = E_SUCCESS;

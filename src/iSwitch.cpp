@@ -294,11 +294,3 @@ void iSwitch::OnTouchReleased(const Control&, const Point& currentPosition, cons
     Set_Index_OfOnSwitch(index);
     Osp::Uix::TouchEffect::Play(Osp::Uix::TOUCH_EFFECT_SOUND);
 }
-
-void iSwitch::OnTouchLongPressed(const Control&, const Point&, const TouchEventInfo&) {}
-
-void iSwitch::OnTouchDoublePressed(const Control&, const Point&, const TouchEventInfo&) {}
-
-void iSwitch::OnTouchFocusIn(const Control&, const Point&, const TouchEventInfo&) {}
-
-void iSwitch::OnTouchFocusOut(const Control&, const Point&, const TouchEventInfo&) {}

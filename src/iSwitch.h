@@ -1,12 +1,14 @@
 #pragma once
 
+#include "iTouchHandler.h"
+
 #include <osp/Base.h>
 #include <osp/Graphics.h>
 #include <osp/Ui.h>
 #include <osp/UiControls.h>
 
 // A titled bar of two to four picture segments of which one is on; tells its form of every choice.
-class iSwitch : public Osp::Ui::Controls::Panel, public Osp::Ui::ITouchEventListener
+class iSwitch : public Osp::Ui::Controls::Panel, public iTouchHandler
 {
 public:
     enum RequestID
@@ -59,20 +61,9 @@ public:
     // The x where segment Index starts.
     int Get_SegmentX(int Index) const;
 
-    void OnTouchPressed(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                        const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchLongPressed(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                            const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchReleased(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                         const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchMoved(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                      const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchDoublePressed(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                              const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchFocusIn(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                        const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchFocusOut(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                         const Osp::Ui::TouchEventInfo& touchInfo) override;
+    void OnTouchPressed(const TouchSource&, const TouchPosition&, const TouchInfo&) override;
+    void OnTouchReleased(const TouchSource&, const TouchPosition&, const TouchInfo&) override;
+    void OnTouchMoved(const TouchSource&, const TouchPosition&, const TouchInfo&) override;
 
     bool SwitchStatus[MAX_BUTTONS];
     result r;
