@@ -34,7 +34,7 @@ template <typename Visit> decltype(auto) VisitBinary(const iMath& math, int BO, 
     case ElementCodes::BO_POW:
         return visit([](double a, double b) { return std::pow(a, b); });
     case ElementCodes::BO_ROOT:
-        return visit([](double a, double b) { return std::pow(a, 1 / b); });
+        return visit([&math](double a, double b) { return math.Get_Root(a, b); });
     default:
         return visit([](double, double) { return NaN; });
     }
@@ -55,7 +55,7 @@ decltype(auto) VisitFunction(Engine& calc, int UO, Osp::Base::String& Error, Vis
     case ElementCodes::UO_SQUERE_ROOT:
         return visit([](double v) { return std::pow(v, 0.5); });
     case ElementCodes::UO_CUBE_ROOT:
-        return visit([](double v) { return std::pow(v, 1.0 / 3); });
+        return visit([&calc](double v) { return calc.iM.Get_CubeRoot(v); });
     case ElementCodes::UO_LOG_10:
         return visit([](double v) { return std::log10(v); });
     case ElementCodes::UO_LOG_E:

@@ -73,8 +73,7 @@ int FunctionOfCode(int code)
 
 // The engine's operator table keyed on the sampler's codes: binary codes 100 + k, functions by their
 // unary twin; any other code (a slot that lost its operator) gives NaN. visit is called with the
-// function, so the same table serves one sample and a block. Unlike evaluation, the sampler raises
-// the platform's e to the power for e^x.
+// function, so the same table serves one sample and a block.
 template <typename Visit> decltype(auto) VisitBinaryOperator(Calc& calc, int code, Visit&& visit)
 {
     return OperatorValues::VisitBinary(calc.iM, IsBinaryCode(code) ? code - 100 : -1, visit);
@@ -82,10 +81,7 @@ template <typename Visit> decltype(auto) VisitBinaryOperator(Calc& calc, int cod
 
 template <typename Visit> decltype(auto) VisitFunction(Calc& calc, int code, String& Error, Visit&& visit)
 {
-    int function = FunctionOfCode(code);
-    if (function == Calc::UO_ePOW)
-        return visit([e = calc.ConstantValues[Calc::Constant_e]](double v) { return std::pow(e, v); });
-    return OperatorValues::VisitFunction(calc, function, Error, visit);
+    return OperatorValues::VisitFunction(calc, FunctionOfCode(code), Error, visit);
 }
 
 // One sample's value of an operator: prefix functions take the right operand, the others the left.

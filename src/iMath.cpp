@@ -1,5 +1,6 @@
 #include "iMath.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -90,6 +91,55 @@ String CheckExponent(const String& number, int index, bool exponentSeen)
     return "";
 }
 
+// A double-double: hi + lo with |lo| within half a unit in the last place of hi.
+struct DoubleDouble
+{
+    double hi = 1.0;
+    double lo = 0.0;
+
+    void MultiplyBy(double m)
+    {
+        const double product = hi * m;
+        const double error = std::fma(hi, m, -product) + lo * m;
+        Normalise(product, error);
+    }
+
+    void DivideBy(double d)
+    {
+        const double quotient = hi / d;
+        const double remainder = std::fma(-quotient, d, hi);
+        Normalise(quotient, (remainder + lo) / d);
+    }
+
+private:
+    void Normalise(double value, double error)
+    {
+        if (std::isinf(value))
+        {
+            hi = value;
+            lo = 0.0;
+            return;
+        }
+        hi = value + error;
+        lo = error - (hi - value);
+    }
+};
+
+// The product of the count factors n - count + 1, ..., n, each divided by its place 1, 2, ... when
+// divided is set: C(n, count) or P(n, count). Every partial product is a smaller C or P, so the
+// product only grows and stops once it overflows; carried in double-double, it is rounded once.
+double ProductOfQuotients(int n, int count, bool divided)
+{
+    DoubleDouble product;
+    for (int i = 1; i <= count && std::isfinite(product.hi); ++i)
+    {
+        if (divided)
+            product.DivideBy(i);
+        product.MultiplyBy(n - count + i);
+    }
+    return product.hi;
+}
+
 // The mantissa written with 15 fraction digits, "E+" and the exponent.
 String MantissaAndExponentText(double mantissa, long long exponent)
 {
@@ -151,6 +201,8 @@ double iMath::GammaStirF(double X) const
     double w = 1.0 / X;
     w = 1.0 + w * Horner(StirlingCoefficients, w);
     const double y = std::exp(X);
+    if (std::isinf(y)) // Gamma(X) is far beyond the double range long before e^X is
+        return std::numeric_limits<double>::infinity();
     if (X > StirlingSplitPoint)
     {
         const double v = std::pow(X, 0.5 * X - 0.25);
@@ -174,22 +226,19 @@ String iMath::Get_Factorial(double num, double& Result)
 
 String iMath::Get_nCr(int n, int r, double& Result)
 {
-    double nFactorial = 0.0, rFactorial = 0.0, nrFactorial = 0.0;
-    if (Get_ArrangementFactorials(n, r, nFactorial, rFactorial, nrFactorial))
-        Result = nFactorial / (rFactorial * nrFactorial);
+    if (IsArrangementValid(n, r))
+        Result = ProductOfQuotients(n, std::min(r, n - r), true);
     return Msg;
 }
 
 String iMath::Get_nPr(int n, int r, double& Result)
 {
-    double nFactorial = 0.0, rFactorial = 0.0, nrFactorial = 0.0;
-    if (Get_ArrangementFactorials(n, r, nFactorial, rFactorial, nrFactorial))
-        Result = nFactorial / nrFactorial;
+    if (IsArrangementValid(n, r))
+        Result = ProductOfQuotients(n, r, false);
     return Msg;
 }
 
-bool iMath::Get_ArrangementFactorials(int n, int r, double& nFactorial, double& rFactorial,
-                                      double& nrFactorial)
+bool iMath::IsArrangementValid(int n, int r)
 {
     Msg = "";
     if (n < r || n < 0 || r < 0)
@@ -197,8 +246,7 @@ bool iMath::Get_ArrangementFactorials(int n, int r, double& nFactorial, double& 
         Msg = "Invalid Input!";
         return false;
     }
-    return Get_Factorial(n, nFactorial).IsEmpty() && Get_Factorial(r, rFactorial).IsEmpty() &&
-           Get_Factorial(n - r, nrFactorial).IsEmpty();
+    return true;
 }
 
 String iMath::Get_BigFactorial(double value, String& text, ProgressIndicator& progress)
@@ -214,7 +262,7 @@ String iMath::Get_BigFactorial(double value, String& text, ProgressIndicator& pr
         text = Double::ToString(factorial);
         return "";
     }
-    // From 709 on the factorial is NaN rather than +infinity; both take the long way.
+    // Beyond 170! the double overflows: the mantissa and exponent are worked out factor by factor.
     if (IsDecimal(value))
         return "Only Whole Number Accepted!";
     const int n = static_cast<int>(value);
@@ -237,6 +285,32 @@ String iMath::Get_BigFactorial(double value, String& text, ProgressIndicator& pr
     progress.Redraw();
     text = MantissaAndExponentText(mantissa, exponent);
     return "";
+}
+
+double iMath::Get_CubeRoot(double x) const
+{
+    if (x == 0.0 || !std::isfinite(x))
+        return x;
+    // x = m * 2^(3k) with |m| in [0.5, 4): the correction below can neither overflow nor underflow.
+    int exponent = 0;
+    const double fraction = std::frexp(x, &exponent);
+    const int third = (exponent >= 0 ? exponent : exponent - 2) / 3;
+    const double m = std::ldexp(fraction, exponent - 3 * third);
+    // One Newton step from the library's root, with the residual m - y^3 carried in double-double.
+    const double y = std::cbrt(m);
+    const double square = y * y;
+    const double squareError = std::fma(y, y, -square);
+    const double cube = square * y;
+    const double cubeError = std::fma(square, y, -cube) + squareError * y;
+    const double residual = (m - cube) - cubeError;
+    return std::ldexp(y + residual / (3.0 * square), third);
+}
+
+double iMath::Get_Root(double a, double b) const
+{
+    if (a < 0.0 && std::fabs(std::fmod(b, 2.0)) == 1.0)
+        return -std::pow(-a, 1.0 / b);
+    return std::pow(a, 1.0 / b);
 }
 
 double iMath::Do_DegreeToRadian(const double& deg) const

@@ -26,10 +26,17 @@ public:
 
     // Result := num!; returns "" or "Invalid Input!" (also kept in Msg).
     Osp::Base::String Get_Factorial(double num, double& Result);
+    // Combinations and permutations, exact while they fit 53 bits and correctly rounded nearly always
+    // beyond; +infinity past the double range. "Invalid Input!" for n < r or a negative argument.
     Osp::Base::String Get_nCr(int n, int r, double& Result);
     Osp::Base::String Get_nPr(int n, int r, double& Result);
     // Writes value! into text, as mantissa and exponent when it exceeds the double range.
     Osp::Base::String Get_BigFactorial(double value, Osp::Base::String& text, ProgressIndicator& progress);
+
+    // The real cube root, correctly rounded (so exact for every cube of a double).
+    double Get_CubeRoot(double x) const;
+    // The b-th root of a; a negative a has one only for an odd whole b, else NaN.
+    double Get_Root(double a, double b) const;
 
     double Do_DegreeToRadian(const double& deg) const;
     double Do_RadianToGrade(const double& rad) const;
@@ -59,6 +66,6 @@ public:
     Osp::Base::String Msg;
 
 private:
-    // n!, r! and (n - r)! in that order for nCr and nPr; false with the reason in Msg.
-    bool Get_ArrangementFactorials(int n, int r, double& nFactorial, double& rFactorial, double& nrFactorial);
+    // Whether n objects can be arranged r at a time; false with the reason in Msg.
+    bool IsArrangementValid(int n, int r);
 };

@@ -186,6 +186,29 @@ TEST(CalcEvaluation, TrigonometryOfLargeAndNegativeAngles)
                   Calc::AngleUnit_RADIAN);
 }
 
+// Odd roots of negative numbers are real; even roots of them stay invalid.
+TEST(CalcEvaluation, RootsOfNegativeNumbers)
+{
+    const EvalCase cases[] = {
+        {"8 neg cbrt", -2, ""},
+        {"2 7 cbrt", 3, ""},
+        {"6 4 cbrt", 4, ""},
+        {"1 0 0 0 neg cbrt", -10, ""},
+        {"0 cbrt", 0, ""},
+        {"3 2 neg root 5", -2, ""},
+        {"2 7 neg root 3", -3, ""},
+        {"3 2 neg root 5 neg", -0.5, ""},
+        {"3 2 root 5", 2, ""},
+        {"1 6 neg root 4", NaN, "Invalid Input"},
+        {"8 neg root 2", NaN, "Invalid Input"},
+        {"8 neg root 1 . 5", NaN, "Invalid Input"},
+        {"8 neg root 1", -8, ""},
+    };
+    ExpectResults(cases, std::size(cases), Calc::CALCULATOR_MODE_CHAIN, Calc::DAL_OFF);
+    const EvalCase dalOn[] = {{"cbrt 8 neg", -2, ""}, {"cbrt 2 7 + 1", 4, ""}};
+    ExpectResults(dalOn, std::size(dalOn), Calc::CALCULATOR_MODE_CHAIN, Calc::DAL_ON);
+}
+
 // result texts, formatted as the display formats them
 TEST(CalcEvaluation, ResultsAsShown)
 {
@@ -194,10 +217,13 @@ TEST(CalcEvaluation, ResultsAsShown)
         const char* keys;
         const char* shown;
     } cases[] = {
-        {"3 0 sin", "0.5"},
-        {"1 / 0", "Infinity"},
-        {"1 / 3", "0.333333333333"},
-        {"0 . 1 + 0 . 2", "0.3"},
+        {"3 0 sin", "0.5"},          {"1 / 0", "Infinity"},
+        {"1 / 3", "0.333333333333"}, {"0 . 1 + 0 . 2", "0.3"},
+        {"8 1 9 2 . 3", "8192.3"},   {"9 9 9 9 9 . 9 9 9 9 9", "99999.99999"},
+        {"9 9 nCr 9 7", "4851"},     {"1 0 0 0 0 0 0 0 0 0 0 sin", "-0.984807753012"},
+        {"9 0 neg cos", "0"},        {"1 0 0 0 !", "Infinity"},
+        {"1 7 2 nCr 2", "14706"},    {"8 neg cbrt", "-2"},
+        {"3 2 neg root 5", "-2"},
     };
     for (const auto& c : cases)
     {
@@ -214,7 +240,7 @@ TEST(CalcEvaluation, InvalidInput)
     const EvalCase cases[] = {
         {"4 neg sqrt", NaN, "Invalid Input"},     {"1 neg ln", NaN, "Invalid Input"},
         {"1 neg !", NaN, "Invalid Input"},        {"0 / 0", NaN, "Invalid Input"},
-        {"2 nCr 5", NaN, "Invalid Input"},        {"7 0 9 !", NaN, "Invalid Input"},
+        {"2 nCr 5", NaN, "Invalid Input"},        {"1 6 neg root 2", NaN, "Invalid Input"},
         {"4 neg sqrt + 1", NaN, "Invalid Input"}, {"1 E 3 0 0 nCr 2", NaN, "Invalid Input"},
     };
     ExpectResults(cases, std::size(cases), Calc::CALCULATOR_MODE_CHAIN, Calc::DAL_OFF);
@@ -227,7 +253,13 @@ TEST(CalcEvaluation, Factorials)
         {"5 !", 120, "", 1e-15},
         {"1 7 0 !", 7.257415615308e306, "", 1e-12},
         {"1 7 1 !", Inf, ""},
+        {"7 0 9 !", Inf, ""},
+        {"1 0 0 0 !", Inf, ""},
         {"0 . 5 !", std::sqrt(3.141592653589793) / 2, "", 1e-14},
+        {"1 7 1 nCr 1", 171, ""},
+        {"1 0 0 0 nCr 2", 499500, ""},
+        {"1 0 0 0 nPr 1", 1000, ""},
+        {"1 0 0 0 nPr 9 9 9", Inf, ""},
     };
     ExpectResults(cases, std::size(cases), Calc::CALCULATOR_MODE_CHAIN, Calc::DAL_OFF);
 }

@@ -160,7 +160,11 @@ TEST(SamplingTest, ValuesOfEquations)
         {"x ^ 2 root 2", Calc::AngleUnit_RADIAN, 3, 3},
         // domains give NaN and infinities, never errors
         {"x sqrt", Calc::AngleUnit_RADIAN, -1, nan},
-        {"x cbrt", Calc::AngleUnit_RADIAN, -8, nan},
+        {"x cbrt", Calc::AngleUnit_RADIAN, -8, -2},
+        {"x cbrt", Calc::AngleUnit_RADIAN, 27, 3},
+        {"x root 5", Calc::AngleUnit_RADIAN, -32, -2},
+        {"x root 4", Calc::AngleUnit_RADIAN, -16, nan},
+        {"x root 2", Calc::AngleUnit_RADIAN, -4, nan},
         {"x recip", Calc::AngleUnit_RADIAN, 0, INFINITY},
         {"x recip", Calc::AngleUnit_RADIAN, -0.0, -INFINITY},
         {"x !", Calc::AngleUnit_RADIAN, -1, nan},
@@ -169,6 +173,10 @@ TEST(SamplingTest, ValuesOfEquations)
         {"x sin", Calc::AngleUnit_DEGREE, 90, 1},
         {"x sin", Calc::AngleUnit_RADIAN, 90, std::sin(90.0)},
         {"x sin", Calc::AngleUnit_DEGREE, 180, 0},
+        {"x sin", Calc::AngleUnit_DEGREE, 1.8e21, 0},
+        {"x sin", Calc::AngleUnit_DEGREE, 1e10, std::sin(280 * (M_PI / 180))},
+        {"x sin", Calc::AngleUnit_GRAD, 200, 0},
+        {"x sin", Calc::AngleUnit_RADIAN, 1e22, std::sin(1e22)},
         {"x asin", Calc::AngleUnit_DEGREE, 1, 90},
     };
     for (const Case& c : cases)
@@ -476,15 +484,35 @@ double Sampled(std::initializer_list<std::pair<int, int>> elements, const std::v
     return ValueAt(calc, x);
 }
 
-const double kOperands[] = {0.0,   -0.0,  0.5,    -0.5,  1.0,    -1.0,
-                            2.0,   3.7,   -8.0,   30.0,  45.0,   90.0,
-                            171.0, 709.0, 1e-300, 1e300, -1e300, std::numeric_limits<double>::infinity()};
+const double kOperands[] = {0.0,
+                            -0.0,
+                            0.5,
+                            -0.5,
+                            1.0,
+                            -1.0,
+                            2.0,
+                            3.7,
+                            -8.0,
+                            5.0,
+                            30.0,
+                            45.0,
+                            90.0,
+                            -90.0,
+                            -270.0,
+                            171.0,
+                            709.0,
+                            1e10,
+                            1e22,
+                            1e-300,
+                            1e300,
+                            -1e300,
+                            std::numeric_limits<double>::infinity()};
 
 } // namespace
 
 // Evaluation and sampling take every operator's value from one table: where evaluation has a result,
 // sampling at the same operand gives the same double; where it reports a reason, the sample is NaN or
-// infinite. e^x is the one function the sampler computes its own way, from the platform's e.
+// infinite.
 TEST(SamplingTest, EvaluationAndSamplingGiveEveryOperatorTheSameValue)
 {
     const std::pair<int, int> number{Calc::Element_Type_Operand, Calc::OperandType_NUMBER};
@@ -499,9 +527,7 @@ TEST(SamplingTest, EvaluationAndSamplingGiveEveryOperatorTheSameValue)
                 double evaluated =
                     Evaluated({number, {Calc::Element_Type_UNARY_OPERATOR, uo}}, {v}, unit, reason);
                 double sampled = Sampled({number, {Calc::Element_Type_UNARY_OPERATOR, uo}}, {}, v, unit);
-                if (uo == Calc::UO_ePOW)
-                    EXPECT_TRUE(SameDouble(sampled, std::pow(Osp::Base::Utility::Math::GetE(), v))) << v;
-                else if (reason.IsEmpty())
+                if (reason.IsEmpty())
                     EXPECT_TRUE(SameDouble(evaluated, sampled))
                         << "UO " << uo << " of " << v << " unit " << unit << ": " << evaluated << " vs "
                         << sampled;
@@ -510,7 +536,7 @@ TEST(SamplingTest, EvaluationAndSamplingGiveEveryOperatorTheSameValue)
                         << "UO " << uo << " of " << v << ": " << reason.ToUtf8();
             }
             for (int bo = Calc::BO_PLUS; bo <= Calc::BO_ROOT; ++bo)
-                for (double a : {-2.5, 0.0, 3.0, 7.25})
+                for (double a : {-32.0, -2.5, 0.0, 3.0, 7.25})
                 {
                     String reason;
                     const std::pair<int, int> op{Calc::Element_Type_BINARY_OPERATOR, bo};

@@ -79,9 +79,12 @@ TEST(iMathTest, FactorialValues)
         {170, 7.257415615308e306, 1e-12},
         {171, Inf, 0},
         {708, Inf, 0},
-        {709, NaN, 0},
-        {1e6, NaN, 0},
-        {Inf, NaN, 0},
+        // e^x overflows in Stirling's formula from 709.78 on: the factorial stays +infinity
+        {709, Inf, 0},
+        {1000, Inf, 0},
+        {1e6, Inf, 0},
+        {1e300, Inf, 0},
+        {Inf, Inf, 0},
     };
     for (const Case& c : cases)
     {
@@ -139,6 +142,9 @@ TEST(iMathTest, GammaValuesAndReducedArgument)
         {-1, -Inf, 0, 0},
         {-34, -Inf, 0, -34},
         {-1e300, NaN, 0, -1e300},
+        {172, Inf, 0, 172},
+        {1000, Inf, 0, 1000},
+        {-1000.5, 0, 0, -1000.5},
         {NaN, NaN, 0, NaN},
     };
     for (const Case& c : cases)
@@ -161,10 +167,31 @@ TEST(iMathTest, CombinationsAndPermutations)
         double nCr;
         double nPr;
     };
+    // the doubles nearest to the exact values
     const Case cases[] = {
-        {5, 2, 10, 20},     {5, 0, 1, 1},       {5, 5, 1, 120},
-        {0, 0, 1, 1},       {10, 3, 120, 720},  {52, 5, 2598960, 311875200},
-        {171, 1, Inf, Inf}, {172, 1, NaN, NaN},
+        {5, 2, 10, 20},
+        {5, 0, 1, 1},
+        {5, 5, 1, 120},
+        {0, 0, 1, 1},
+        {10, 3, 120, 720},
+        {52, 5, 2598960, 311875200},
+        {20, 20, 1, 2432902008176640000.0},
+        {60, 30, 1.1826458156486142e+17, 3.1370018474571624e+49},
+        {100, 50, 1.008913445455642e+29, 3.068518756254966e+93},
+        {170, 85, 9.144841845131556e+49, 2.5761971587279526e+178},
+        {170, 170, 1, 7.257415615307999e+306},
+        // beyond 170! the factorials overflow, the quotients do not
+        {171, 1, 171, 171},
+        {172, 1, 172, 172},
+        {171, 171, 1, Inf},
+        {1000, 2, 499500, 999000},
+        {1000, 998, 499500, Inf},
+        {1000, 500, 2.7028824094543655e+299, Inf},
+        {1029, 514, 1.429820686498904e+308, Inf},
+        {1030, 515, Inf, Inf},
+        {2147483647, 2, 2.3058430059924685e+18, 4.611686011984937e+18},
+        {2147483647, 2147483646, 2147483647, Inf},
+        {2147483647, 1073741823, Inf, Inf},
     };
     for (const Case& c : cases)
     {
@@ -172,9 +199,9 @@ TEST(iMathTest, CombinationsAndPermutations)
         double result = -7;
         const std::string what = std::to_string(c.n) + ", " + std::to_string(c.r);
         EXPECT_EQ(String(""), iM.Get_nCr(c.n, c.r, result)) << what;
-        ExpectValue("nCr " + what, c.nCr, result, 1e-14);
+        ExpectValue("nCr " + what, c.nCr, result);
         EXPECT_EQ(String(""), iM.Get_nPr(c.n, c.r, result)) << what;
-        ExpectValue("nPr " + what, c.nPr, result, 1e-14);
+        ExpectValue("nPr " + what, c.nPr, result);
     }
 }
 
