@@ -430,8 +430,18 @@ void Form_Graph_Paper::Paint_CartesianGrid(Canvas& canvas, const GraphViewport& 
                                            bool DrawLines, bool DrawCoordinates) const
 {
     Font font = LabelFont(LABEL_FONT_SIZE);
+    // Lines wait to be drawn as one path until a label, which lies above the lines before it and
+    // below the lines after it, as when each line is drawn in turn.
+    std::vector<Point> lines;
+    auto drawLines = [&]
+    {
+        canvas.SetForegroundColor(GRID_COLOR);
+        canvas.DrawLines(lines);
+        lines.clear();
+    };
     auto label = [&](double value, long long x, long long y, bool centred)
     {
+        drawLines();
         String text = NumberText(iStr, value);
         canvas.SetForegroundColor(LABEL_COLOR);
         if (centred)
@@ -443,12 +453,11 @@ void Form_Graph_Paper::Paint_CartesianGrid(Canvas& canvas, const GraphViewport& 
         {
             if (DrawLines)
             {
-                canvas.SetForegroundColor(GRID_COLOR);
                 int at = static_cast<int>(line.position);
                 if (vertical)
-                    canvas.DrawLine(Point(at, 0), Point(at, R.height));
+                    lines.insert(lines.end(), {Point(at, 0), Point(at, R.height)});
                 else
-                    canvas.DrawLine(Point(0, at), Point(R.width, at));
+                    lines.insert(lines.end(), {Point(0, at), Point(R.width, at)});
             }
             if (DrawCoordinates && line.labelled)
             {
@@ -458,6 +467,7 @@ void Form_Graph_Paper::Paint_CartesianGrid(Canvas& canvas, const GraphViewport& 
                     label(line.value, 1, line.position, false);
             }
         }
+    drawLines();
 }
 
 void Form_Graph_Paper::Paint_PolarGrid(Canvas& canvas, const GraphViewport& view, const Rectangle& R,
@@ -527,8 +537,8 @@ result Form_Graph_Paper::Paint_Axes(Canvas& canvas, const GraphViewport& view) c
     const Point axis = view.Origin();
     canvas.SetForegroundColor(AXIS_COLOR);
     canvas.SetLineWidth(1);
-    canvas.DrawLine(Point(0, axis.y), Point(view.width, axis.y));
-    canvas.DrawLine(Point(axis.x, 0), Point(axis.x, view.height));
+    canvas.DrawLines(
+        {Point(0, axis.y), Point(view.width, axis.y), Point(axis.x, 0), Point(axis.x, view.height)});
     const std::pair<Point, const String*> texts[] = {
         {Point(view.width - sizePlusX.width, axis.y + 2), &textPlusX},
         {Point(axis.x - sizePlusY.width, 0), &textPlusY},
@@ -725,6 +735,8 @@ void Form_Graph_Paper::Draw_CartesianCurve(Calc& Engine, const GraphViewport& vi
             y_pre__Updated = true;
         }
     }
+    // The curve's lines, drawn as one path.
+    std::vector<Point> ends;
     SegmentWalker walker(view, PixelPoint{0, firstRow});
     for (int c = 1; c < width; ++c)
         walker.Next(PixelPoint{static_cast<double>(c), row(c)},
@@ -732,7 +744,8 @@ void Form_Graph_Paper::Draw_CartesianCurve(Calc& Engine, const GraphViewport& vi
                     {
                         if (!Record)
                         {
-                            canvas->DrawLine(DrawnPoint(pre), DrawnPoint(clamped));
+                            ends.push_back(DrawnPoint(pre));
+                            ends.push_back(DrawnPoint(clamped));
                             return;
                         }
                         if (!y_pre__Updated)
@@ -742,6 +755,8 @@ void Form_Graph_Paper::Draw_CartesianCurve(Calc& Engine, const GraphViewport& vi
                         }
                         Trace[c].SetAt(RecordedRow(now.y), 0);
                     });
+    if (!Record)
+        canvas->DrawLines(ends);
 }
 
 void Form_Graph_Paper::Draw_PolarCurve(Calc& Engine, const GraphViewport& view, Canvas* canvas,
@@ -781,6 +796,8 @@ void Form_Graph_Paper::Draw_PolarCurve(Calc& Engine, const GraphViewport& view, 
             y_pre__Updated = true;
         }
     }
+    // The curve's lines, drawn as one path.
+    std::vector<Point> ends;
     SegmentWalker walker(view, first);
     for (int k = 1; k < NoOfPoints; ++k)
         walker.Next(point(k),
@@ -788,7 +805,8 @@ void Form_Graph_Paper::Draw_PolarCurve(Calc& Engine, const GraphViewport& view, 
                     {
                         if (!Record)
                         {
-                            canvas->DrawLine(DrawnPoint(pre), DrawnPoint(clamped));
+                            ends.push_back(DrawnPoint(pre));
+                            ends.push_back(DrawnPoint(clamped));
                             return;
                         }
                         if (!inColumns(clamped.x))
@@ -800,6 +818,8 @@ void Form_Graph_Paper::Draw_PolarCurve(Calc& Engine, const GraphViewport& view, 
                         }
                         Trace[To_Pixel(clamped.x)].Add(RecordedRow(now.y));
                     });
+    if (!Record)
+        canvas->DrawLines(ends);
     if (Record)
         for (int c = 0; c < width; ++c)
             if (Trace[c].GetCount() == 0)

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -164,7 +166,8 @@ TEST_F(CanvasTest, DiagonalsWithoutAntialiasingCoverWholePixels)
     ASSERT_EQ(E_SUCCESS, canvas.SetAntialiasing(false));
     EXPECT_FALSE(canvas.IsAntialiasing());
     ASSERT_EQ(E_SUCCESS, canvas.DrawLine(Point(10, 40), Point(40, 10)));
-    ExpectPixels(canvas, {{10, 40, BLACK}, {25, 25, BLACK}, {40, 10, BLACK}, {26, 25, WHITE}, {25, 26, WHITE}},
+    ExpectPixels(canvas,
+                 {{10, 40, BLACK}, {25, 25, BLACK}, {40, 10, BLACK}, {26, 25, WHITE}, {25, 26, WHITE}},
                  "sharp diagonal");
     EXPECT_EQ(31, CountInk(Rectangle(0, 0, 100, 100)));
     ASSERT_EQ(E_SUCCESS, canvas.SetAntialiasing(true));
@@ -183,6 +186,85 @@ TEST_F(CanvasTest, LinesFarOutsideTheCanvasAreCutNotWrapped)
     ExpectPixels(canvas, {{0, 30, BLACK}, {99, 30, BLACK}, {50, 0, BLACK}, {50, 99, BLACK}, {20, 60, WHITE}},
                  "far line");
     EXPECT_EQ(100 + 99, CountInk(Rectangle(0, 0, 100, 100)));
+}
+
+// Grid lines in one path are exactly the lines drawn one by one. Curves as the graph paper draws
+// them (unsmoothed, a point per column, with a pole far off the canvas, a gap and a single point) ink
+// every pixel the lines one by one ink; the rasteriser makes steep lines within one path at most a
+// pixel wider.
+TEST_F(CanvasTest, LinesInOnePathCoverWhatEachLineCovers)
+{
+    auto inkOf = [](const std::vector<Point>& ends, bool onePath)
+    {
+        Canvas picture;
+        picture.Construct(Rectangle(0, 0, 100, 100));
+        picture.SetBackgroundColor(WHITE);
+        picture.SetForegroundColor(BLACK);
+        picture.Clear();
+        picture.SetAntialiasing(false);
+        if (onePath)
+            picture.DrawLines(ends);
+        else
+            for (size_t i = 0; i + 1 < ends.size(); i += 2)
+                picture.DrawLine(ends[i], ends[i + 1]);
+        std::vector<bool> ink;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+            {
+                Color c;
+                picture.GetPixel(Point(x, y), c);
+                ink.push_back(c == BLACK);
+            }
+        return ink;
+    };
+    std::vector<Point> grid;
+    for (int at = 4; at < 100; at += 12)
+        grid.insert(grid.end(), {Point(at, 0), Point(at, 100), Point(0, at), Point(100, at)});
+    EXPECT_EQ(inkOf(grid, true), inkOf(grid, false));
+
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> step(-8, 8);
+    std::vector<Point> curves;
+    for (int curve = 0; curve < 3; ++curve)
+    {
+        Point at(0, 20 + 30 * curve);
+        for (int x = 1; x < 100; ++x)
+        {
+            Point next(x, x == 40 + curve ? -30000 : std::clamp(at.y + step(random), 0, 99));
+            if (x != 70 + curve)
+                curves.insert(curves.end(), {at, next});
+            at = next.y < 0 ? Point(x, 50) : next;
+        }
+    }
+    curves.insert(curves.end(), {Point(90, 90), Point(90, 90)});
+    std::vector<bool> path = inkOf(curves, true);
+    std::vector<bool> each = inkOf(curves, false);
+    for (const Point& end : curves)
+    {
+        if (end.y >= 0)
+        {
+            EXPECT_TRUE(path[end.y * 100 + end.x]) << end.x << ", " << end.y;
+        }
+    }
+    auto besideInk = [&each](int x, int y)
+    {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (x + dx >= 0 && x + dx < 100 && y + dy >= 0 && y + dy < 100 &&
+                    each[(y + dy) * 100 + x + dx])
+                    return true;
+        return false;
+    };
+    int missing = 0;
+    int astray = 0;
+    for (int i = 0; i < 100 * 100; ++i)
+    {
+        missing += each[i] && !path[i];
+        astray += path[i] && !besideInk(i % 100, i / 100);
+    }
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(astray, 0);
+    EXPECT_EQ(E_INVALID_STATE, Canvas().DrawLines(curves));
 }
 
 TEST_F(CanvasTest, RectangleOutlineLiesInsideItsRectangle)

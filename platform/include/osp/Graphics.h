@@ -4,6 +4,7 @@
 #include <osp/Base.h>
 
 #include <memory>
+#include <vector>
 
 namespace Osp
 {
@@ -310,6 +311,10 @@ public:
     result DrawBitmap(const Rectangle& destRect, const Bitmap& bitmap, const Rectangle& srcRect);
 
     result DrawLine(const Point& point1, const Point& point2);
+    // The lines between the points of each pair (ends[0] to ends[1], ends[2] to ends[3], ...) as one
+    // path stroked once, covering the pixels DrawLine covers for each; a line that starts where the one
+    // before it ended continues it. An odd last point is ignored.
+    result DrawLines(const std::vector<Point>& ends);
     // Outline inside the rectangle.
     result DrawRectangle(const Rectangle& rect);
     result DrawRoundRectangle(const Rectangle& rect, const Dimension& arcDim);

@@ -425,6 +425,60 @@ result Canvas::DrawLine(const Point& point1, const Point& point2)
     return impl_->Status();
 }
 
+result Canvas::DrawLines(const std::vector<Point>& ends)
+{
+    if (impl_ == nullptr)
+        return E_INVALID_STATE;
+    cairo_t* cr = impl_->cr;
+    const double offset = CentreOffset(lineWidth_);
+    const Rectangle& clip = impl_->clip;
+    const double margin = lineWidth_ + 2.0;
+    // Lines of no length are squares, filled once the path is stroked.
+    std::vector<Point> dots;
+    // Where the path's current line ended, when it ended unclipped.
+    bool open = false;
+    Point end;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    for (size_t i = 0; i + 1 < ends.size(); i += 2)
+    {
+        const Point& from = ends[i];
+        const Point& to = ends[i + 1];
+        open = open && from == end;
+        if (from == to)
+        {
+            dots.push_back(from);
+            continue;
+        }
+        double x1 = from.x + offset;
+        double y1 = from.y + offset;
+        double x2 = to.x + offset;
+        double y2 = to.y + offset;
+        if (!ClipSegment(x1, y1, x2, y2, clip.x - margin, clip.y - margin, clip.x + clip.width + margin,
+                         clip.y + clip.height + margin))
+        {
+            open = false;
+            continue;
+        }
+        if (!open || x1 != from.x + offset || y1 != from.y + offset)
+            cairo_move_to(cr, x1, y1);
+        cairo_line_to(cr, x2, y2);
+        open = x2 == to.x + offset && y2 == to.y + offset;
+        end = to;
+    }
+    SetSource(cr, foreground_);
+    cairo_set_line_width(cr, lineWidth_);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+    // A bevel stays within half a line width of the corner, as the square ends of two lines do.
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    const long long half = (lineWidth_ - 1) / 2;
+    for (const Point& dot : dots)
+        FillRectangle(foreground_, PartWithin(clip, dot.x - half, dot.y - half, lineWidth_, lineWidth_));
+    return impl_->Status();
+}
+
 result Canvas::DrawRectangle(const Rectangle& rect)
 {
     if (impl_ == nullptr)
