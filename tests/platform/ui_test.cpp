@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 using namespace Osp::App;
@@ -235,6 +236,40 @@ TEST(TouchTest, ASecondPressWithin300MillisecondsIsADoublePress)
                   "released p 20,20", "--", "pressed p 20,20", "released p 20,20", "pressed p 20,20",
                   "released p 20,20", "--", "pressed p 20,20", "released p 20,20", "pressed p 20,20",
                   "double p 20,20", "released p 20,20", "pressed p 20,20", "released p 20,20"}));
+}
+
+TEST(TouchTest, APressThatMovedBeyondTheTapSlopIsNoHalfOfADoublePress)
+{
+    TempRoots roots;
+    HeadlessHost host;
+    TouchLog log;
+    // Two quick drags.
+    for (int i = 0; i < 2; ++i)
+    {
+        host.Press(20, 20);
+        host.Move(50, 20);
+        host.Release(50, 20);
+    }
+    host.Wait(400);
+    // A drag, then a tap.
+    host.Press(20, 20);
+    host.Move(20, 50);
+    host.Release(20, 50);
+    host.Tap(20, 20);
+    host.Wait(400);
+    // A tap that trembled within the slop, then a tap: a double press.
+    host.Press(20, 20);
+    host.Move(25, 24);
+    host.Release(25, 24);
+    host.Press(20, 20);
+    host.Release(20, 20);
+    TestApplication::Run([&](TestApplication& app)
+                         { AddPanel(*AddForm(app), "p", Rectangle(0, 0, 100, 100), log); });
+    const long doubles = std::count_if(log.events.begin(), log.events.end(),
+                                       [](const std::string& e) { return e.rfind("double", 0) == 0; });
+    EXPECT_EQ(doubles, 1);
+    EXPECT_EQ(log.events.back(), "released p 20,20");
+    EXPECT_EQ(log.events[log.events.size() - 2], "double p 20,20");
 }
 
 // buttons

@@ -447,6 +447,8 @@ void Screen::Move(const Point& point)
         std::abs(point.y - pressStart_.y) > STILL_TOLERANCE_PX)
     {
         movedFar_ = true;
+        // A drag is no tap, so no half of a double press.
+        hasLastPress_ = false;
         App::EventLoop::Get().Unschedule(longPressTimer_);
         longPressTimer_ = 0;
         HandOverDrag(*target, point);
