@@ -334,7 +334,7 @@ void Form_Graph_Paper::Show_Results()
     if (IsFailed(Double::Parse(M.NumberOnNumberPad, value)))
         return;
     ValueOfX = value;
-    SetOrientation(ORIENTATION_AUTOMATIC);
+    // The number pad stays beneath the results: the paper stays portrait until it closes.
     const bool polar = View.system == CoordinateSystem_Polar;
     const String name(polar ? "r" : "Y");
     delete pPopup_ForSolve;

@@ -279,6 +279,32 @@ TEST_F(GraphTracingTest, CalculateShowsEveryDrawnValueAndReturnsToThePad)
     EXPECT_TRUE(FindText(again.dump["overlays"], "Save")) << "the number pad stays for the next value";
 }
 
+TEST_F(GraphTracingTest, TheNumberPadAndItsResultsKeepThePhonePortrait)
+{
+    Screen results, pad, closed;
+    auto turn = [](HeadlessHost& host, Driver& run, Screen& into)
+    {
+        run.Do([&host] { host.Rotate(Osp::Ui::ORIENTATION_STATUS_LANDSCAPE); });
+        run.Look(into);
+    };
+    RunPaper({"x sq"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
+             [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*& paper)
+             {
+                 run.Do([&paper] { paper->OnActionPerformed(*paper, Form_Graph_Paper::ID_Calculate); });
+                 TapText(host, run, "2");
+                 TapText(host, run, "Save");
+                 turn(host, run, results);
+                 TapText(host, run, "OK");
+                 turn(host, run, pad);
+                 TapText(host, run, "Cancel");
+                 turn(host, run, closed);
+             });
+    EXPECT_EQ(results.dump["orientation"], "portrait");
+    EXPECT_TRUE(FindText(results.dump["overlays"], "Y1 = 4")) << "the results are whole";
+    EXPECT_EQ(pad.dump["orientation"], "portrait");
+    EXPECT_EQ(closed.dump["orientation"], "landscape");
+}
+
 TEST_F(GraphTracingTest, PolarCalculateTakesTheAngleInTheEnginesUnit)
 {
     Screen results;
