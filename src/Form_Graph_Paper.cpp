@@ -38,7 +38,8 @@ const int OPTION_KEY_WIDTH = 110;
 const int OPTION_KEY_HEIGHT = 48;
 const int MARK_DIAMETER = 20;
 const Color GRID_COLOR(25, 25, 25, 255);
-const Color LABEL_COLOR(75, 75, 75, 255);
+// 6.2:1 on the black paper.
+const Color LABEL_COLOR(140, 140, 140, 255);
 const Color AXIS_COLOR(200, 200, 200, 255);
 const Color MARK_COLOR(0, 255, 0, 80);
 
@@ -473,30 +474,32 @@ void Form_Graph_Paper::Paint_CartesianGrid(Canvas& canvas, const GraphViewport& 
 void Form_Graph_Paper::Paint_PolarGrid(Canvas& canvas, const GraphViewport& view, const Rectangle& R,
                                        bool DrawLines, bool DrawCoordinates) const
 {
-    canvas.SetForegroundColor(GRID_COLOR);
     // Panning and zooming keep a polar origin within a few thousand pixels; the clamp only guards the casts.
     const Point origin = view.Origin();
+    const std::vector<GraphViewport::RadialLine> radials = view.RadialLines(R);
+    canvas.SetForegroundColor(GRID_COLOR);
     if (DrawLines)
+    {
         for (const Rectangle& square : view.PolarCircles(R))
             canvas.DrawEllipse(square);
-    if (DrawCoordinates)
-        for (int x : view.PolarLabelColumns())
-            canvas.DrawText(Point(x, origin.y - 22), iStr.Get_ValueInViewFormat(pN, view.X_AtColumn(x), 4,
-                                                                                iString::ViewFormat_NORMAL));
-    const Rectangle client = GetClientAreaBounds();
-    const Rectangle form(0, 0, client.width, client.height);
-    for (const GraphViewport::RadialLine& line : view.RadialLines(R))
-    {
-        if (DrawCoordinates)
-            for (const Point& end : line.ends)
-            {
-                Rectangle box(end.x, end.y, 30, 30);
-                Point at = form.GetIntersection(box) == box ? end : Point(end.x - 30, end.y - 30);
-                canvas.DrawText(at, Integer::ToString(line.angle));
-            }
-        if (DrawLines)
+        for (const GraphViewport::RadialLine& line : radials)
             canvas.DrawLine(line.ends[0], line.ends[1]);
     }
+    if (!DrawCoordinates)
+        return;
+    canvas.SetForegroundColor(LABEL_COLOR);
+    for (int x : view.PolarLabelColumns())
+        canvas.DrawText(Point(x, origin.y - 22),
+                        iStr.Get_ValueInViewFormat(pN, view.X_AtColumn(x), 4, iString::ViewFormat_NORMAL));
+    const Rectangle client = GetClientAreaBounds();
+    const Rectangle form(0, 0, client.width, client.height);
+    for (const GraphViewport::RadialLine& line : radials)
+        for (const Point& end : line.ends)
+        {
+            Rectangle box(end.x, end.y, 30, 30);
+            Point at = form.GetIntersection(box) == box ? end : Point(end.x - 30, end.y - 30);
+            canvas.DrawText(at, Integer::ToString(line.angle));
+        }
 }
 
 result Form_Graph_Paper::DrawTheAXIS(bool Show, bool ClearBackgroundBeforeDrawingAxis)

@@ -349,7 +349,8 @@ TEST_F(EquationListTest, TheColourPickerSavesThePickedColourAndCancelKeepsTheOld
             TapText(run, "Save");
             Look(run, saved);
         });
-    const json blue = json::array({0, 0, 255, 255});
+    const Osp::Graphics::Color b = Osp::Graphics::Color::COLOR_BLUE;
+    const json blue = json::array({b.GetRed(), b.GetGreen(), b.GetBlue(), 255});
     EXPECT_EQ(cancelled["slots"][0]["color"], blue);
     EXPECT_EQ(cancelled["overlays"].size(), 0u) << "both popups closed";
     EXPECT_FALSE(picked == Osp::Graphics::Color::COLOR_BLUE);

@@ -1,6 +1,7 @@
 // Curves on the graph paper: Cartesian columns, polar degrees, the segment rules and the trace lists.
 #include "GraphPaperFixture.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,10 @@ namespace
 // Whether a screen pixel shows mostly the line colour blue.
 bool IsBlue(const Color& c)
 {
-    return c.GetBlue() >= 128 && c.GetRed() < 64 && c.GetGreen() < 64;
+    const Color blue = Color::COLOR_BLUE;
+    auto near = [](int a, int b) { return std::abs(a - b) < 48; };
+    return near(c.GetRed(), blue.GetRed()) && near(c.GetGreen(), blue.GetGreen()) &&
+           near(c.GetBlue(), blue.GetBlue());
 }
 
 int BluePixels(const HeadlessHost& host, int x0, int y0, int x1, int y1)
@@ -63,7 +67,7 @@ TEST_F(GraphCurvesTest, IdentityPassesThroughItsPixelsAndIsRecordedPerColumn)
                          rows = FirstEntries(*paper, 0);
                      });
              });
-    EXPECT_EQ(at340, Color(0, 0, 255));
+    EXPECT_EQ(at340, Color::COLOR_BLUE);
     ASSERT_EQ(rows.size(), 480u);
     EXPECT_EQ(rows[340], 300);
     EXPECT_EQ(rows[240], 400);

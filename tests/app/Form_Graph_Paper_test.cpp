@@ -23,7 +23,7 @@ namespace
 
 const Color AXIS(200, 200, 200);
 const Color GRID(25, 25, 25);
-const Color LABEL(75, 75, 75);
+const Color LABEL(140, 140, 140);
 const Color BLACK(0, 0, 0);
 
 // Where a text of the paper's label font is drawn: its top-left corner, or centred on x.

@@ -346,8 +346,8 @@ TEST_F(GraphTracingTest, ListOfPointsShowsEveryColumnAndMarksTheChosenOne)
                  run.Check(
                      [&host]
                      {
-                         // the mark is green at alpha 80 over the line and over the paper
-                         EXPECT_EQ(host.ScreenPixel(340, 300), Osp::Graphics::Color(0, 80, 175));
+                         // the mark is green at alpha 80 over the line (64, 128, 255) and over the paper
+                         EXPECT_EQ(host.ScreenPixel(340, 300), Osp::Graphics::Color(44, 168, 175));
                          EXPECT_EQ(host.ScreenPixel(345, 300), Osp::Graphics::Color(0, 80, 0));
                      });
                  // the reciprocal has no point at the pole

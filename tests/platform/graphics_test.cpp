@@ -115,7 +115,7 @@ TEST(ColorTest, ComponentsAndPredefinedColours)
     EXPECT_EQ(0x80102030u, c.GetRGB32());
     c.SetAlpha(255);
     EXPECT_EQ(Color(0x10, 0x20, 0x30), c);
-    EXPECT_EQ(Color(0, 0, 255), Color::COLOR_BLUE);
+    EXPECT_EQ(Color(64, 128, 255), Color::COLOR_BLUE);
     EXPECT_EQ(Color::COLOR_GREEN, Color::GetColor(COLOR_ID_GREEN));
     EXPECT_EQ(255, Color::COLOR_GREY.GetAlpha());
 }

@@ -146,7 +146,8 @@ void Color::SetRGB32(unsigned int argb)
 }
 
 constinit const Color Color::COLOR_BLACK(0, 0, 0);
-constinit const Color Color::COLOR_BLUE(0, 0, 255);
+// Bright enough to read at 5.7:1 on black, where the graph paper draws its curves.
+constinit const Color Color::COLOR_BLUE(64, 128, 255);
 constinit const Color Color::COLOR_CYAN(0, 255, 255);
 constinit const Color Color::COLOR_GREEN(0, 255, 0);
 constinit const Color Color::COLOR_GREY(128, 128, 128);
