@@ -74,12 +74,13 @@ int RecordedRow(double row)
 namespace GraphPaper
 {
 
-String NumberText(const iString& iStr, double value)
+String NumberText(const iString& iStr, double value, int SignificantDigits)
 {
     if (!std::isfinite(value))
         return iStr.Val(Double::ToString(value));
     char text[32];
-    auto written = std::to_chars(text, text + sizeof(text), value, std::chars_format::general, 15);
+    auto written =
+        std::to_chars(text, text + sizeof(text), value, std::chars_format::general, SignificantDigits);
     return iStr.Val(String(std::string(text, written.ptr).c_str()));
 }
 
@@ -251,14 +252,8 @@ void Form_Graph_Paper::OnFormForeground(CoordinateSystem CS)
     View.zoom = saved.zoom;
     View.system = CS;
     Keep_View();
-    if (pOM)
-    {
-        int index = pOM->GetItemIndexFromActionId(ID_Calculate);
-        if (index >= 0)
-            pOM->SetItemAt(index, String(CS == CoordinateSystem_Cartesian ? "Calculate Y" : "Calculate r"),
-                           ID_Calculate);
-        pOM->RequestRedraw();
-    }
+    // The menu's items follow the system: "Calculate Y" or "Calculate r", the analysis in Cartesian only.
+    Create_OptionKeyMenu();
 }
 
 void Form_Graph_Paper::Reset_View()
@@ -856,6 +851,12 @@ void Form_Graph_Paper::OnDump(DumpEntry& entry) const
     pointer.Append(pGTC->GetX());
     pointer.Append(pGTC->GetY());
     tracing.Set("angle", currentAngleInTracingMode);
+    if (FoundPoint)
+    {
+        DumpEntry point = tracing.SetArray("point");
+        point.Append(FoundPoint->x);
+        point.Append(FoundPoint->y);
+    }
 }
 
 // ---- touch, keys, timer, orientation ------------------------------------------------------------

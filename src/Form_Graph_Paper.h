@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphAnalysis.h"
 #include "GraphViewport.h"
 #include "Miscellaneous.h"
 #include "iGraphPicture.h"
@@ -16,6 +17,8 @@
 #include <osp/UiControlsMenus.h>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class Calc;
 class iGraphEquations;
@@ -46,7 +49,11 @@ public:
     {
         ActionToDo_DoNothing = 0,
         ActionToDo_StartTracing = 1,
-        ActionToDo_ViewPoints = 2
+        ActionToDo_ViewPoints = 2,
+        ActionToDo_FindRoots = 3,
+        ActionToDo_FindMinimum = 4,
+        ActionToDo_FindMaximum = 5,
+        ActionToDo_FindIntersection = 6
     };
     // Action ids that reach OnActionPerformed.
     enum ActionID
@@ -66,6 +73,10 @@ public:
         ID_NumberPadCancel = 111,
         ID_CloseResults = 112,
         ID_SaveImage = 113,
+        ID_Roots = 114,
+        ID_Minimum = 115,
+        ID_Maximum = 116,
+        ID_Intersection = 117,
         ID_FirstEquation = 10000,
         ID_FirstPoint = 10100
     };
@@ -89,7 +100,8 @@ public:
     result OnInitializing() override;
     result OnTerminating() override;
     result OnDraw() override;
-    // Adds the view ("system", "center_x", "center_y", "zoom") and the marked point.
+    // Adds the view ("system", "center_x", "center_y", "zoom"), the marked point and the tracing (its
+    // equation, pointer, angle and the found point it shows, if any).
     void OnDump(Osp::Ui::DumpEntry& entry) const override;
 
     void OnTouchPressed(const TouchSource&, const TouchPosition&, const TouchInfo&) override;
@@ -186,6 +198,11 @@ public:
     bool TimerStarted;
     int AutoMove_WithTimer;
     int currentAngleInTracingMode;
+    // The equation whose list of points is open (or was last), apart from the one traced.
+    int IndexOfEquationListed = -1;
+    // The exact point a Roots, Minimum, Maximum or Intersection command put the pointer on, shown
+    // until the pointer moves.
+    std::optional<GraphAnalysis::Point> FoundPoint;
 
 protected:
     // The mouse wheel zooms about the mouse: away from the user in, towards the user out (not while
@@ -225,11 +242,24 @@ private:
     void Load_ButtonPictures();
     void Show_OutOfRange(unsigned long TimeOut);
     Osp::Base::String Get_ValueText(double Value, int Digits) const;
+    // The scale line of the information panel, in as many digits as fit the paper.
+    Osp::Base::String Get_ScaleText(Osp::Graphics::Font& font);
+    // A traced coordinate: a found point's in 12 significant digits, else in fraction digits enough
+    // for the scale (at least 8).
+    Osp::Base::String Get_TracedValueText(double Value) const;
     void Move_InformationPanel(const Osp::Graphics::Point& currentPosition);
     void Move_Tracing(int Step);
     void Stop_Timer();
     void Go_Back();
     void Choose_Equation(int Index);
+    // Roots, Minimum, Maximum and Intersection: the points the command finds on equation Index, by
+    // ascending x, that lie on the paper.
+    std::vector<GraphAnalysis::Point> Find_Points(ActionToDo Command, int Index);
+    // Runs the command on equation Index and traces it from the found point nearest the traced x
+    // (of that equation) or the view's centre; says so when nothing is found.
+    void Analyse_Equation(int Index);
+    // Tracing of equation Index with the pointer on the point.
+    void Trace_FoundPoint(int Index, const GraphAnalysis::Point& Point);
     void Open_OptionMenu();
     bool Is_PortraitShown();
     Osp::Base::String Get_PointValueText(int Column) const;

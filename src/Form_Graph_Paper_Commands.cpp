@@ -8,7 +8,9 @@
 
 #include <osp/App.h>
 
+#include <iterator>
 #include <memory>
+#include <vector>
 
 using namespace Osp::Base;
 using namespace Osp::Graphics;
@@ -91,6 +93,18 @@ void Form_Graph_Paper::OnActionPerformed(const Control&, int actionId)
     case ID_SaveImage:
         Open_ImageExport(*this);
         break;
+    case ID_Roots:
+        AD = ActionToDo_FindRoots;
+        break;
+    case ID_Minimum:
+        AD = ActionToDo_FindMinimum;
+        break;
+    case ID_Maximum:
+        AD = ActionToDo_FindMaximum;
+        break;
+    case ID_Intersection:
+        AD = ActionToDo_FindIntersection;
+        break;
     default:
         if (actionId >= ID_FirstEquation && actionId < ID_FirstEquation + NoOfEquations)
             Choose_Equation(actionId - ID_FirstEquation);
@@ -126,7 +140,15 @@ void Form_Graph_Paper::Go_Back()
 
 void Form_Graph_Paper::Choose_Equation(int Index)
 {
-    IndexOfEquationToBeTraced = Index;
+    if (AD >= ActionToDo_FindRoots && AD <= ActionToDo_FindIntersection)
+    {
+        Analyse_Equation(Index);
+        return;
+    }
+    // The list of points leaves the tracing as it was: pointer, equation and crossings.
+    if (AD != ActionToDo_ViewPoints || !IsTracing())
+        IndexOfEquationToBeTraced = Index;
+    IndexOfEquationListed = Index;
     Create_TraceArrays();
     DrawTheGraphs(true, true);
     if (AD == ActionToDo_StartTracing)
@@ -149,6 +171,18 @@ void Form_Graph_Paper::Open_OptionMenu()
     pOM->Draw();
 }
 
+namespace
+{
+
+// The commands on one equation that only Cartesian coordinates have, after "View Points".
+const std::pair<const char*, int> CARTESIAN_ANALYSIS_ITEMS[] = {
+    {"Roots", Form_Graph_Paper::ID_Roots},
+    {"Minimum", Form_Graph_Paper::ID_Minimum},
+    {"Maximum", Form_Graph_Paper::ID_Maximum},
+    {"Intersection", Form_Graph_Paper::ID_Intersection}};
+
+} // namespace
+
 result Form_Graph_Paper::Create_OptionKeyMenu()
 {
     delete pOM;
@@ -160,10 +194,14 @@ result Form_Graph_Paper::Create_OptionKeyMenu()
         return r;
     }
     pOM->AddActionEventListener(*this);
-    const std::pair<const char*, int> items[] = {
-        {"CENTER", ID_Center},          {"Trace", ID_Trace},          {"Calculate Y", ID_Calculate},
-        {"View Points", ID_ViewPoints}, {"Save Image", ID_SaveImage}, {"Back", ID_Back},
-        {"EXIT Tallix", ID_Exit}};
+    const bool polar = View.system == CoordinateSystem_Polar;
+    std::vector<std::pair<const char*, int>> items = {{"CENTER", ID_Center},
+                                                      {"Trace", ID_Trace},
+                                                      {polar ? "Calculate r" : "Calculate Y", ID_Calculate},
+                                                      {"View Points", ID_ViewPoints}};
+    if (View.system == CoordinateSystem_Cartesian)
+        items.insert(items.end(), std::begin(CARTESIAN_ANALYSIS_ITEMS), std::end(CARTESIAN_ANALYSIS_ITEMS));
+    items.insert(items.end(), {{"Save Image", ID_SaveImage}, {"Back", ID_Back}, {"EXIT Tallix", ID_Exit}});
     for (const auto& [text, id] : items)
     {
         r = pOM->AddItem(String(text), id);
@@ -180,21 +218,24 @@ result Form_Graph_Paper::Create_OptionKey_SubMenu()
 {
     if (!pOM)
         return E_INVALID_STATE;
-    const int trace = pOM->GetItemIndexFromActionId(ID_Trace);
-    const int points = pOM->GetItemIndexFromActionId(ID_ViewPoints);
-    for (int i = pOM->GetSubItemCount(trace) - 1; i >= 0; --i)
-        pOM->RemoveSubItemAt(trace, i);
-    for (int i = pOM->GetSubItemCount(points) - 1; i >= 0; --i)
-        pOM->RemoveSubItemAt(points, i);
+    std::vector<int> withEquations = {pOM->GetItemIndexFromActionId(ID_Trace),
+                                      pOM->GetItemIndexFromActionId(ID_ViewPoints)};
+    for (const auto& [text, id] : CARTESIAN_ANALYSIS_ITEMS)
+        if (int item = pOM->GetItemIndexFromActionId(id); item >= 0)
+            withEquations.push_back(item);
+    for (int item : withEquations)
+        for (int i = pOM->GetSubItemCount(item) - 1; i >= 0; --i)
+            pOM->RemoveSubItemAt(item, i);
     const String prefix(View.system == CoordinateSystem_Polar ? "r" : "Y");
     for (int i = 0; i < NoOfEquations && Get_EquationEngine(i); ++i)
     {
         if (!Is_EquationDrawn(i))
             continue;
         const String text = prefix + Integer::ToString(i + 1);
-        pOM->AddSubItem(trace, text, ID_FirstEquation + i);
-        pOM->AddSubItem(points, text, ID_FirstEquation + i);
+        for (int item : withEquations)
+            pOM->AddSubItem(item, text, ID_FirstEquation + i);
     }
+    const int trace = withEquations[0];
     if (IsTracing() && pOM->GetSubItemCount(trace) > 0)
         pOM->AddSubItem(trace, String("Disable"), ID_DisableTrace);
     return E_SUCCESS;
@@ -231,7 +272,7 @@ bool Form_Graph_Paper::Is_PortraitShown()
 
 String Form_Graph_Paper::Get_PointValueText(int Column) const
 {
-    const int row = FirstEntry(Get_AddressOfTraceEquation(IndexOfEquationToBeTraced), Column);
+    const int row = FirstEntry(Get_AddressOfTraceEquation(IndexOfEquationListed), Column);
     if (row == TRACE_NO_POINT || row == TRACE_INFINITE)
         return String(NO_VALUE_TEXT);
     return Get_ValueText(View.Y_AtRow(row), 12);
@@ -239,7 +280,7 @@ String Form_Graph_Paper::Get_PointValueText(int Column) const
 
 void Form_Graph_Paper::Show_ListOfPoints()
 {
-    const int i = IndexOfEquationToBeTraced;
+    const int i = IndexOfEquationListed;
     if (i < 0 || !Is_PortraitShown())
         return;
     Calc* engine = Get_EquationEngine(i);
@@ -297,8 +338,8 @@ void Form_Graph_Paper::OnItemStateChanged(const Control&, int index, int, ItemSt
     const Rectangle form(0, 0, GetWidth(), GetHeight());
     if (View.system == CoordinateSystem_Cartesian)
         PointToMarkOnGraph =
-            Point(index, FirstEntry(Get_AddressOfTraceEquation(IndexOfEquationToBeTraced), index));
-    else if (Calc* engine = Get_EquationEngine(IndexOfEquationToBeTraced))
+            Point(index, FirstEntry(Get_AddressOfTraceEquation(IndexOfEquationListed), index));
+    else if (Calc* engine = Get_EquationEngine(IndexOfEquationListed))
     {
         PixelPoint p = PolarPointAt(*engine, index, View);
         PointToMarkOnGraph = View.Contains(p) ? Point(To_Pixel(p.x), To_Pixel(p.y)) : Point(-1, -1);

@@ -15,8 +15,8 @@ namespace GraphPaper
 inline const Osp::Graphics::Color PANEL_COLOR(0, 255, 0, 255);
 
 // The decimal text of a value as labels show it: 15 significant digits, the precision a double
-// carries through decimal arithmetic, so 192 x 0.0125 reads 2.4.
-Osp::Base::String NumberText(const iString& iStr, double value);
+// carries through decimal arithmetic, so 192 x 0.0125 reads 2.4; or fewer.
+Osp::Base::String NumberText(const iString& iStr, double value, int SignificantDigits = 15);
 Osp::Graphics::Font LabelFont(int size);
 // The first row a trace list holds for a column; the no-point marker without a list.
 int FirstEntry(const Osp::Base::Collection::ArrayListT<int>* trace, int column);

@@ -6,6 +6,7 @@
 #include "iGraphEquations.h"
 #include "iPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -24,6 +25,9 @@ const int PANEL_TOP_LINE_Y = 3;
 const int PANEL_FIRST_LINE_Y = 33;
 const int PANEL_LINE_GAP = 28;
 const int PANEL_SCALE_Y = 30;
+const int PANEL_TEXT_X = 3;
+// The digits a found root, extremum or crossing is shown with.
+const int FOUND_POINT_DIGITS = 12;
 
 } // namespace
 
@@ -49,6 +53,7 @@ result Form_Graph_Paper::Place_The_GTC()
 {
     if (IndexOfEquationToBeTraced < 0 || !pGTC)
         return E_INVALID_STATE;
+    FoundPoint.reset();
     const int width = GetWidth();
     const int height = GetHeight();
     int MinDistance = 10000;
@@ -123,6 +128,7 @@ bool Form_Graph_Paper::Move_TracingControl_InCartesian(int unit, bool AutoFinder
             NextPointFound = visible(x);
         }
     }
+    FoundPoint.reset();
     pGTC->SetPosition(x, FirstEntry(trace, x));
     pGTC->Draw();
     Print_TracingStatus();
@@ -150,6 +156,7 @@ bool Form_Graph_Paper::Move_TracingControl_InPolar(int UnitChanged, bool DrawAnd
         currentAngleInTracingMode = savedAngle;
         return false;
     }
+    FoundPoint.reset();
     pGTC->SetPosition(To_Pixel(p.x), To_Pixel(p.y));
     if (DrawAndShow)
         pGTC->Draw();
@@ -197,6 +204,7 @@ void Form_Graph_Paper::DisableTraceMode()
         pTimer->Cancel();
     TimerStarted = false;
     IndexOfEquationToBeTraced = -1;
+    FoundPoint.reset();
     Delete_TraceArrays();
     Hide_AllTracingControls();
     DrawBackAndForegroundOf_IPanel(NAN, NAN, String());
@@ -216,8 +224,9 @@ result Form_Graph_Paper::Print_TracingStatus()
         canvas->Clear(Rectangle(2, 2, pIPanel->GetWidth() - 4, pIPanel->GetHeight() - 4));
     const int x1 = pGTC->GetX();
     const int y1 = pGTC->GetY();
-    const double x_virtual = View.X_AtColumn(x1);
-    const double y_virtual = View.Y_AtRow(y1);
+    // A found point is shown as it was found, not as the pointer's pixel.
+    const double x_virtual = FoundPoint ? FoundPoint->x : View.X_AtColumn(x1);
+    const double y_virtual = FoundPoint ? FoundPoint->y : View.Y_AtRow(y1);
     String IntersectedEqList;
     const TraceColumn* traced = Get_AddressOfTraceEquation(IndexOfEquationToBeTraced);
     if (View.system == CoordinateSystem_Cartesian && traced)
@@ -265,13 +274,62 @@ result Form_Graph_Paper::Print_TracingStatus()
     return E_SUCCESS;
 }
 
+namespace
+{
+
+// The text's words in lines no wider than Width; a word wider than that has a line of its own.
+std::vector<String> Wrapped(const String& Text, Font& font, int Width, Miscellaneous& M)
+{
+    std::vector<String> lines;
+    String line;
+    std::unique_ptr<Collection::ArrayListT<String>> words(iString().SplitsN(Text, u' '));
+    for (int i = 0; i < words->GetCount(); ++i)
+    {
+        String word;
+        words->GetAt(i, word);
+        String longer = line.IsEmpty() ? word : line + String(" ") + word;
+        if (!line.IsEmpty() && M.Get_TextDimensionInPixel(longer, &font).width > Width)
+        {
+            lines.push_back(line);
+            longer = word;
+        }
+        line = longer;
+    }
+    lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+String Form_Graph_Paper::Get_ScaleText(Font& font)
+{
+    // Fewer digits at the finest scales, where all of them would not fit the paper.
+    String text;
+    for (int digits : {15, 12, 9, 6})
+    {
+        text = String("1 Pixel = ") + NumberText(iStr, View.zoom, digits) + String(" Unit");
+        if (M.Get_TextDimensionInPixel(text, &font).width + 6 <= GetWidth())
+            break;
+    }
+    return text;
+}
+
+String Form_Graph_Paper::Get_TracedValueText(double Value) const
+{
+    if (FoundPoint)
+        return NumberText(iStr, Value, FOUND_POINT_DIGITS);
+    // Enough fraction digits that neighbouring pixels differ, at least 8.
+    const int pixelDigits = static_cast<int>(std::ceil(-std::log10(View.zoom))) + 1;
+    return Get_ValueText(Value, std::clamp(pixelDigits, 8, 12));
+}
+
 void Form_Graph_Paper::DrawBackAndForegroundOf_IPanel(double x, double y, String Text)
 {
     if (!pIPanel || !pIPanel->Get_Canvas())
         return;
     Canvas& canvas = *pIPanel->Get_Canvas();
     Font font = LabelFont(PANEL_FONT_SIZE);
-    const String S = String("1 Pixel = ") + NumberText(iStr, View.zoom) + String(" Unit");
+    const String S = Get_ScaleText(font);
     // The lines top to bottom, each with its colour.
     std::vector<std::pair<String, Color>> texts = {{S, PANEL_COLOR}};
     int width = 0;
@@ -280,17 +338,28 @@ void Form_Graph_Paper::DrawBackAndForegroundOf_IPanel(double x, double y, String
     {
         if (Text.GetLength() > 0)
             texts.push_back({Text, PANEL_COLOR});
-        texts.push_back({String("x = ") + Get_ValueText(x, 8), PANEL_COLOR});
-        texts.push_back({String("y = ") + Get_ValueText(y, 8), PANEL_COLOR});
+        texts.push_back({String("x = ") + Get_TracedValueText(x), PANEL_COLOR});
+        texts.push_back({String("y = ") + Get_TracedValueText(y), PANEL_COLOR});
         if (Text.Contains(String("*")))
             texts.push_back({String("* cross checking NOT successful!"), Color::COLOR_RED});
         if (View.system == CoordinateSystem_Polar)
         {
             texts.push_back(
                 {String(u"\u03b8 = ") + Integer::ToString(currentAngleInTracingMode), PANEL_COLOR});
-            texts.push_back({String("r = ") + Get_ValueText(std::sqrt(x * x + y * y), 8), PANEL_COLOR});
+            texts.push_back({String("r = ") + Get_TracedValueText(std::sqrt(x * x + y * y)), PANEL_COLOR});
         }
+        // The panel widens for a long line, up to the paper's width; a longer line wraps.
+        const int widest = GetWidth() - 2 * PANEL_TEXT_X;
         width = PANEL_TRACING_WIDTH;
+        std::vector<std::pair<String, Color>> fitted;
+        for (const auto& [text, color] : texts)
+            for (const String& line : Wrapped(text, font, widest, M))
+            {
+                fitted.push_back({line, color});
+                width = std::max(width, M.Get_TextDimensionInPixel(line, &font).width + 2 * PANEL_TEXT_X);
+            }
+        texts = fitted;
+        width = std::min(width, GetWidth());
         height = PANEL_FIRST_LINE_Y + PANEL_LINE_GAP * static_cast<int>(texts.size() - 1);
     }
     else
@@ -309,7 +378,7 @@ void Form_Graph_Paper::DrawBackAndForegroundOf_IPanel(double x, double y, String
                       : i == 0     ? PANEL_TOP_LINE_Y
                                    : PANEL_FIRST_LINE_Y + PANEL_LINE_GAP * static_cast<int>(i - 1);
         canvas.SetForegroundColor(texts[i].second);
-        canvas.DrawText(Point(3, y), texts[i].first);
+        canvas.DrawText(Point(PANEL_TEXT_X, y), texts[i].first);
         lines.push_back(texts[i].first);
     }
     canvas.SetForegroundColor(PANEL_COLOR);

@@ -37,6 +37,11 @@ double GraphViewport::Y_AtRow(long long row) const
     return static_cast<double>(center_y - row) * zoom;
 }
 
+double GraphViewport::ColumnOf(double x) const
+{
+    return x / zoom + static_cast<double>(center_x);
+}
+
 double GraphViewport::RowOf(double y) const
 {
     return static_cast<double>(center_y) - y / zoom;

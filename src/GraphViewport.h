@@ -58,6 +58,7 @@ public:
     // Values and pixels.
     double X_AtColumn(long long column) const;
     double Y_AtRow(long long row) const;
+    double ColumnOf(double x) const;
     double RowOf(double y) const;
     // The point at radius r and the angle (radians) from the origin.
     PixelPoint PolarPoint(double r, double radians) const;

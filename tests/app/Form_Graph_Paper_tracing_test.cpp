@@ -10,96 +10,10 @@ using Osp::Hosts::HeadlessHost;
 namespace
 {
 
-const nlohmann::json* FindNamed(const nlohmann::json& nodes, const std::string& name)
-{
-    for (const auto& node : nodes)
-    {
-        if (node.value("name", "") == name)
-            return &node;
-        if (node.contains("children"))
-            if (const nlohmann::json* found = FindNamed(node["children"], name))
-                return found;
-    }
-    return nullptr;
-}
-
-std::vector<std::string> PanelLines(const Screen& s)
-{
-    const nlohmann::json* panel = FindNamed(s.dump["controls"], "pIPanel");
-    return panel ? (*panel)["lines"].get<std::vector<std::string>>() : std::vector<std::string>{};
-}
-
-// The shown overlay node (depth first) whose text is the given one, or null.
-const nlohmann::json* FindText(const nlohmann::json& nodes, const std::string& text)
-{
-    for (const auto& node : nodes)
-    {
-        if (node.value("text", "") == text && node.value("type", "") != "Popup")
-            return &node;
-        if (node.contains("children"))
-            if (const nlohmann::json* found = FindText(node["children"], text))
-                return found;
-    }
-    return nullptr;
-}
-
-class GraphTracingTest : public graph_rows::GraphPaperFixture
-{
-protected:
-    // Opens the option menu with the option key and chooses the main item, then the sub-item.
-    static void Choose(HeadlessHost& host, Driver& run, const std::string& main, const std::string& sub)
-    {
-        run.Do([&host] { host.Tap(240, 776); });
-        MenuTap(host, run, main);
-        MenuTap(host, run, sub);
-    }
-
-    // Taps the shown row of the option menu with the text.
-    static void MenuTap(HeadlessHost& host, Driver& run, const std::string& text)
-    {
-        run.Do(
-            [&host, text]
-            {
-                nlohmann::json dump = nlohmann::json::parse(host.DumpNow());
-                for (const auto& overlay : dump["overlays"])
-                    for (const auto& item : overlay.value("items", nlohmann::json::array()))
-                        for (const auto& row : Rows(item))
-                            if (row["text"] == text && row["screen"][2].get<int>() > 0)
-                            {
-                                const auto& r = row["screen"];
-                                host.Tap(r[0].get<int>() + r[2].get<int>() / 2,
-                                         r[1].get<int>() + r[3].get<int>() / 2);
-                                return;
-                            }
-                ADD_FAILURE() << "no menu row shows " << text;
-            });
-    }
-
-    // A main item and its sub-items.
-    static std::vector<nlohmann::json> Rows(const nlohmann::json& item)
-    {
-        std::vector<nlohmann::json> rows = {item};
-        for (const auto& sub : item.value("subItems", nlohmann::json::array()))
-            rows.push_back(sub);
-        return rows;
-    }
-
-    // Taps the centre of the shown control with the text, found on the screen by its rectangle.
-    static void TapText(HeadlessHost& host, Driver& run, const std::string& text)
-    {
-        run.Do(
-            [&host, text]
-            {
-                nlohmann::json dump = nlohmann::json::parse(host.DumpNow());
-                const nlohmann::json* node = FindText(dump["overlays"], text);
-                if (!node)
-                    node = FindText(dump["controls"], text);
-                ASSERT_TRUE(node) << "nothing shows " << text;
-                const auto& r = (*node)["screen"];
-                host.Tap(r[0].get<int>() + r[2].get<int>() / 2, r[1].get<int>() + r[3].get<int>() / 2);
-            });
-    }
-};
+using GraphTracingTest = graph_rows::GraphPaperFixture;
+using graph_rows::FindNamed;
+using graph_rows::FindText;
+using graph_rows::PanelLines;
 
 TEST_F(GraphTracingTest, IdentityTracedFromTheCentreOneStepAtATime)
 {
@@ -246,15 +160,27 @@ TEST_F(GraphTracingTest, SubMenusListTheDrawnEquationsAndDisableWhileTracing)
     EXPECT_EQ(SubItems(plain, "View Points"), drawn);
     EXPECT_EQ(SubItems(tracing, "Trace"), (Items{{"Y1", 10000}, {"Y3", 10002}, {"Disable", 105}}));
     EXPECT_EQ(SubItems(tracing, "View Points"), drawn);
+    for (const char* command : {"Roots", "Minimum", "Maximum", "Intersection"})
+    {
+        EXPECT_EQ(SubItems(plain, command), drawn) << command;
+        EXPECT_EQ(SubItems(tracing, command), drawn) << command;
+    }
     EXPECT_EQ(SubItems(polar, "Trace"), (Items{{"r1", 10000}, {"r3", 10002}}));
     EXPECT_EQ(SubItems(polar, "Calculate r"), Items{});
     EXPECT_TRUE(polar.dump["tracing"].is_null());
-    std::vector<std::string> mainTexts;
-    for (const auto& overlay : plain.dump["overlays"])
-        for (const auto& item : overlay.value("items", nlohmann::json::array()))
-            mainTexts.push_back(item["text"].get<std::string>());
-    EXPECT_EQ(mainTexts, (std::vector<std::string>{"CENTER", "Trace", "Calculate Y", "View Points",
-                                                   "Save Image", "Back", "EXIT Tallix"}));
+    auto mainTexts = [](const Screen& s)
+    {
+        std::vector<std::string> texts;
+        for (const auto& overlay : s.dump["overlays"])
+            for (const auto& item : overlay.value("items", nlohmann::json::array()))
+                texts.push_back(item["text"].get<std::string>());
+        return texts;
+    };
+    EXPECT_EQ(mainTexts(plain),
+              (std::vector<std::string>{"CENTER", "Trace", "Calculate Y", "View Points", "Roots", "Minimum",
+                                        "Maximum", "Intersection", "Save Image", "Back", "EXIT Tallix"}));
+    EXPECT_EQ(mainTexts(polar), (std::vector<std::string>{"CENTER", "Trace", "Calculate r", "View Points",
+                                                          "Save Image", "Back", "EXIT Tallix"}));
 }
 
 TEST_F(GraphTracingTest, CalculateShowsEveryDrawnValueAndReturnsToThePad)

@@ -15,7 +15,8 @@ namespace
 
 constexpr int LIST_MARGIN = 8;
 constexpr int ROW_HEIGHT = 72;
-constexpr int ROW_HEIGHT_MIN = 44;
+// Low enough for eleven rows on a landscape screen.
+constexpr int ROW_HEIGHT_MIN = 40;
 
 } // namespace
 
