@@ -51,11 +51,35 @@ void UseSystem(Form_Graph_Paper::CoordinateSystem system, int drawn)
 
 // ---- ours
 
+// The whole picture painted anew, as after a pan or zoom (the samples are kept by the engines).
+void PaintPictures(benchmark::State& state)
+{
+    Osp::Graphics::Canvas picture;
+    picture.Construct(Rectangle(0, 0, kWidth, kHeight));
+    picture.SetBackgroundColor(Osp::Graphics::Color::COLOR_BLACK);
+    for (auto _ : state)
+        gPaper->Paint_GraphPicture(picture, gPaper->View);
+}
+
 void BM_CartesianRedraw(benchmark::State& state)
+{
+    UseSystem(Form_Graph_Paper::CoordinateSystem_Cartesian, 6);
+    PaintPictures(state);
+}
+
+void BM_CartesianRedraw_Floor(benchmark::State& state);
+
+// A repaint of the paper with nothing changed: its kept picture.
+void BM_CartesianRepaintKept(benchmark::State& state)
 {
     UseSystem(Form_Graph_Paper::CoordinateSystem_Cartesian, 6);
     for (auto _ : state)
         gPaper->OnDraw();
+}
+
+void BM_CartesianRepaintKept_Floor(benchmark::State& state)
+{
+    BM_CartesianRedraw_Floor(state);
 }
 
 void BM_PanRepaint(benchmark::State& state)
@@ -71,8 +95,7 @@ void BM_PanRepaint(benchmark::State& state)
 void BM_PolarRedraw(benchmark::State& state)
 {
     UseSystem(Form_Graph_Paper::CoordinateSystem_Polar, 3);
-    for (auto _ : state)
-        gPaper->OnDraw();
+    PaintPictures(state);
 }
 
 void BM_RecordTraceLists(benchmark::State& state)
@@ -444,17 +467,39 @@ void QueueTimed(Osp::Hosts::HeadlessHost& host, std::vector<double>& times,
     }
 }
 
-// A drag of 16 pixels on the open paper, to the right and back on alternate rounds.
-void QueueDrags(Osp::Hosts::HeadlessHost& host, std::vector<double>& times)
+// The milliseconds of each part of the timed drags, and of the whole.
+struct DragTimes
 {
-    QueueTimed(host, times,
-               [&host](int round)
+    std::vector<double> press, move, release, whole;
+};
+
+// A drag of 16 pixels on the open paper, to the right and back on alternate rounds; each part is
+// timed up to the step after its repaint.
+void QueueDrags(Osp::Hosts::HeadlessHost& host, DragTimes& times)
+{
+    static std::chrono::steady_clock::time_point start, lap;
+    auto part = [&host](std::vector<double>& into)
+    {
+        host.Step(
+            [&into]
+            {
+                auto now = std::chrono::steady_clock::now();
+                into.push_back(Milliseconds(lap, now));
+                lap = now;
+            });
+    };
+    QueueTimed(host, times.whole,
+               [&host, part, &times](int round)
                {
                    const int from = round % 2 == 0 ? 200 : 216;
                    const int to = round % 2 == 0 ? 216 : 200;
+                   host.Step([] { start = lap = std::chrono::steady_clock::now(); });
                    host.Press(from, 500);
+                   part(times.press);
                    host.Move(to, 500);
+                   part(times.move);
                    host.Release(to, 500);
+                   part(times.release);
                });
 }
 
@@ -488,10 +533,12 @@ double FloorFrameMs()
 }
 
 // Keeps every run's processor time per iteration (in milliseconds, the runs' unit) for the table.
-void PrintTable(const std::map<std::string, double>& ms, double drag, double floorFrame, double trace)
+void PrintTable(const std::map<std::string, double>& ms, const DragTimes& drag, double floorFrame,
+                double trace)
 {
     std::printf("\n%-22s %10s %10s %8s\n", "redraw", "ours ms", "floor ms", "ratio");
-    for (const char* name : {"CartesianRedraw", "PanRepaint", "PolarRedraw", "RecordTraceLists"})
+    for (const char* name :
+         {"CartesianRedraw", "CartesianRepaintKept", "PanRepaint", "PolarRedraw", "RecordTraceLists"})
     {
         auto ours = ms.find(std::string("BM_") + name);
         auto floor = ms.find(std::string("BM_") + name + "_Floor");
@@ -500,7 +547,13 @@ void PrintTable(const std::map<std::string, double>& ms, double drag, double flo
         std::printf("%-22s %10.3f %10.3f %8.2f\n", name, ours->second, floor->second,
                     ours->second / floor->second);
     }
-    std::printf("%-22s %10.3f %10.3f %8.2f\n", "Drag (median)", drag, floorFrame, drag / floorFrame);
+    const std::pair<const char*, const std::vector<double>*> drags[] = {{"Drag (median)", &drag.whole},
+                                                                        {"  its press", &drag.press},
+                                                                        {"  its move", &drag.move},
+                                                                        {"  its release", &drag.release}};
+    for (const auto& [name, times] : drags)
+        std::printf("%-22s %10.3f %10.3f %8.2f\n", name, Median(*times), floorFrame,
+                    Median(*times) / floorFrame);
     // A trace step's goal is absolute: 0.2 ms.
     std::printf("%-22s %10.3f %10.3f %8.2f\n", "TraceStep (median)", trace, 0.2, trace / 0.2);
 }
@@ -509,6 +562,8 @@ void PrintTable(const std::map<std::string, double>& ms, double drag, double flo
 
 BENCHMARK(BM_CartesianRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CartesianRedraw_Floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CartesianRepaintKept)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CartesianRepaintKept_Floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanRepaint_Floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PolarRedraw)->Unit(benchmark::kMillisecond);
@@ -528,7 +583,8 @@ int main(int argc, char** argv)
     app_bench::TemporaryData data(gResources);
     app_bench::TableReporter reporter;
     bool ready = false;
-    std::vector<double> drags, traceSteps;
+    DragTimes drags;
+    std::vector<double> traceSteps;
     double floorFrame = NAN;
     {
         Osp::Hosts::HeadlessHost host;
@@ -553,12 +609,12 @@ int main(int argc, char** argv)
         if (host.Failed())
             std::fprintf(stderr, "graph_redraw: %s\n", host.GetError().c_str());
     }
-    if (!ready || drags.size() != kRounds || traceSteps.size() != kRounds)
+    if (!ready || drags.whole.size() != kRounds || traceSteps.size() != kRounds)
     {
         std::fprintf(stderr, "graph_redraw: the graph paper could not be set up\n");
         return 1;
     }
-    PrintTable(reporter.ms, Median(drags), floorFrame, Median(traceSteps));
+    PrintTable(reporter.ms, drags, floorFrame, Median(traceSteps));
     benchmark::Shutdown();
     return 0;
 }

@@ -246,6 +246,9 @@ void Form_Graph_Paper::OnFormForeground(CoordinateSystem CS)
 {
     if (CS != CoordinateSystem_Cartesian && CS != CoordinateSystem_Polar)
         return;
+    // The equations, their colours or the number format may have changed meanwhile.
+    KeptPicture.reset();
+    LastSource = PictureSource();
     const GraphViewport& saved = CS == CoordinateSystem_Cartesian ? CartesianView : PolarView;
     View.center_x = saved.center_x;
     View.center_y = saved.center_y;
@@ -356,7 +359,7 @@ result Form_Graph_Paper::OnDraw()
     Painting = true;
     Refresh_InformationPanel();
     Painting = false;
-    Paint_Picture(*canvas, View);
+    Paint_KeptPicture(*canvas);
     if (Rectangle(0, 0, GetWidth(), GetHeight()).Contains(PointToMarkOnGraph))
         canvas->FillEllipse(MARK_COLOR, Rectangle(PointToMarkOnGraph.x - MARK_DIAMETER / 2,
                                                   PointToMarkOnGraph.y - MARK_DIAMETER / 2, MARK_DIAMETER,

@@ -16,6 +16,7 @@
 #include <osp/UiControlsInput.h>
 #include <osp/UiControlsMenus.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -212,6 +213,24 @@ protected:
     void OnBoundsChanged() override;
 
 private:
+    // What a picture of the paper is painted from: the view, and each drawn curve's slot, colour and
+    // samples (bit patterns, so that NaN equals NaN).
+    struct PictureSource
+    {
+        GraphViewport view;
+        std::vector<std::uint32_t> colours;
+        std::vector<std::vector<std::uint64_t>> samples;
+        bool operator==(const PictureSource&) const = default;
+    };
+    PictureSource Get_PictureSource(const GraphViewport& view) const;
+    std::vector<std::uint64_t> Get_CurveSamples(Calc& Engine, const GraphViewport& view) const;
+    // Paints the view's picture into canvas: a copy of the kept picture when it was painted from the
+    // same source; a source painted twice in a row is kept.
+    void Paint_KeptPicture(Osp::Graphics::Canvas& canvas);
+    std::unique_ptr<Osp::Graphics::Canvas> KeptPicture;
+    PictureSource KeptSource;
+    PictureSource LastSource;
+
     TraceColumn** TraceSlot(int Index);
     bool Painting = false;
     // The size the paper was last laid out for: at its start, a rotation or a paint.

@@ -193,6 +193,50 @@ TEST(HeadlessHostTest, EveryNodeGivesItsVisibleScreenRectangleAndSoftkeysAreNode
     EXPECT_EQ(counter.actions, (std::vector<int>{3, 7}));
 }
 
+// A form that counts its paints.
+class PaintCounter : public Osp::Ui::Controls::Form
+{
+public:
+    result OnDraw() override
+    {
+        ++paints;
+        return E_SUCCESS;
+    }
+    int paints = 0;
+};
+
+TEST(HeadlessHostTest, OnlyAPressOrReleaseOfASoftkeyRepaintsTheForm)
+{
+    using namespace Osp::Ui::Controls;
+    TempRoots roots;
+    HeadlessHost host;
+    PaintCounter* form = nullptr;
+    std::vector<int> paints;
+    auto count = [&] { host.Step([&] { paints.push_back(form->paints); }); };
+    count();
+    host.Press(240, 300);
+    count();
+    host.Release(240, 300);
+    count();
+    host.Press(120, 765);
+    count();
+    host.Release(120, 765);
+    count();
+    TestApplication::Run(
+        [&](TestApplication& app)
+        {
+            form = new PaintCounter;
+            form->Construct(FORM_STYLE_NORMAL | FORM_STYLE_SOFTKEY_0);
+            form->SetSoftkeyText(SOFTKEY_0, "Back");
+            app.GetAppFrame()->AddControl(*form);
+        });
+    ASSERT_EQ(paints.size(), 5u);
+    EXPECT_EQ(paints[1], paints[0]) << "a press beside the softkeys";
+    EXPECT_EQ(paints[2], paints[0]) << "its release";
+    EXPECT_GT(paints[3], paints[2]) << "a press of a softkey shows it pressed";
+    EXPECT_GT(paints[4], paints[3]) << "its release shows it up again";
+}
+
 TEST(HeadlessHostTest, AStepThatCannotBeDoneStopsTheRun)
 {
     TempRoots roots;

@@ -261,15 +261,18 @@ void Form::OnTouchEvent(const TouchEventInfo& info)
             hit = k;
     switch (info.GetTouchStatus())
     {
+    // Only a softkey's pressed look changes the form's picture.
     case TOUCH_PRESSED:
+        if (hit != pressedSoftkey_)
+            RequestRedraw();
         pressedSoftkey_ = hit;
-        RequestRedraw();
         break;
     case TOUCH_RELEASED:
     {
         int pressed = pressedSoftkey_;
         pressedSoftkey_ = -1;
-        RequestRedraw();
+        if (pressed >= 0)
+            RequestRedraw();
         if (pressed >= 0 && pressed == hit)
             FireSoftkey(static_cast<Softkey>(pressed));
         break;

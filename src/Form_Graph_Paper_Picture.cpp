@@ -1,0 +1,87 @@
+#include "Form_Graph_Paper.h"
+
+#include "Calc.h"
+#include "iGraphEquations.h"
+
+#include <bit>
+#include <memory>
+
+using namespace Osp::Graphics;
+
+// ---- the kept picture --------------------------------------------------------------------------
+
+std::vector<std::uint64_t> Form_Graph_Paper::Get_CurveSamples(Calc& Engine, const GraphViewport& view) const
+{
+    std::vector<double> values;
+    if (view.system == CoordinateSystem_Cartesian)
+    {
+        values.resize(static_cast<size_t>(std::max(view.width, 0)));
+        if (values.empty() ||
+            !Engine.Get_Y_ValuesAtColumns(view.ColumnStep(), view.FirstColumn(), view.width, values.data()))
+            values.clear();
+    }
+    else
+    {
+        double angles[NoOfPoints];
+        for (int k = 0; k < NoOfPoints; ++k)
+            angles[k] = Engine.Get_CurrentAngleUnitFromDegree(k);
+        std::unique_ptr<double[]> radii(Engine.Get_Y_ValuesN(angles, NoOfPoints));
+        if (radii)
+            values.assign(radii.get(), radii.get() + NoOfPoints);
+    }
+    std::vector<std::uint64_t> bits(values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        bits[i] = std::bit_cast<std::uint64_t>(values[i]);
+    return bits;
+}
+
+Form_Graph_Paper::PictureSource Form_Graph_Paper::Get_PictureSource(const GraphViewport& view) const
+{
+    PictureSource source{view, {}, {}};
+    const iGraphEquations* list = EquationList();
+    if (view.system == CoordinateSystem_Nothing || !list)
+        return source;
+    for (int i = 0; i < NoOfEquations; ++i)
+    {
+        Calc* engine = Get_EquationEngine(i);
+        if (!engine)
+            break;
+        if (!list->Is_GraphToBeDrawn(i))
+            continue;
+        // The slot in the top byte keeps a colour apart from the same colour of another slot.
+        source.colours.push_back(list->Get_ColorOfGraphLine(i).GetRGB32() ^ static_cast<std::uint32_t>(i)
+                                                                                << 24);
+        source.samples.push_back(Get_CurveSamples(*engine, view));
+    }
+    return source;
+}
+
+void Form_Graph_Paper::Paint_KeptPicture(Canvas& canvas)
+{
+    PictureSource source = Get_PictureSource(View);
+    const Rectangle paper(0, 0, View.width, View.height);
+    if (KeptPicture && KeptSource == source && KeptPicture->GetBounds() == paper)
+    {
+        canvas.Copy(Point(0, 0), *KeptPicture, paper);
+        return;
+    }
+    KeptPicture.reset();
+    if (!(LastSource == source))
+    {
+        Paint_Picture(canvas, View);
+        LastSource = std::move(source);
+        return;
+    }
+    auto picture = std::make_unique<Canvas>();
+    if (IsFailed(picture->Construct(paper)))
+    {
+        Paint_Picture(canvas, View);
+        return;
+    }
+    picture->SetBackgroundColor(canvas.GetBackgroundColor());
+    picture->SetForegroundColor(canvas.GetForegroundColor());
+    Paint_Picture(*picture, View);
+    canvas.Copy(Point(0, 0), *picture, paper);
+    KeptPicture = std::move(picture);
+    KeptSource = std::move(source);
+}
