@@ -1228,12 +1228,19 @@ double Calc::Get_RadianFromCurrentAngleUnit(double InputAngleValue, String& Erro
 
 double Calc::Get_TrigonometricRadian(double InputAngleValue, String& Error) const
 {
-    double angle = InputAngleValue;
-    if (current_AngleUnit == AngleUnit_DEGREE)
-        angle = std::fmod(angle, 360.0);
-    else if (current_AngleUnit == AngleUnit_GRAD)
-        angle = std::fmod(angle, 400.0);
-    return Get_RadianFromCurrentAngleUnit(angle, Error);
+    if (!Error.IsEmpty())
+        return kNaN;
+    switch (current_AngleUnit)
+    {
+    case AngleUnit_DEGREE:
+        return iM.Do_DegreeToRadian(std::fmod(InputAngleValue, 360.0));
+    case AngleUnit_RADIAN:
+        return InputAngleValue;
+    case AngleUnit_GRAD:
+        return iM.Do_DegreeToRadian(iM.Do_GradeToDegree(std::fmod(InputAngleValue, 400.0)));
+    default:
+        return 0;
+    }
 }
 
 double Calc::Get_CurrentAngleUnitFromRadian(double InputAngleValue, String& Error) const

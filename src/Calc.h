@@ -10,7 +10,10 @@
 #include <osp/Locales.h>
 
 #include <limits>
+#include <memory>
 #include <vector>
+
+class SampledEquation;
 
 // The calculator engine: decides which key may come next, builds the typed expression and evaluates it.
 class Calc : public ElementCodes
@@ -211,12 +214,13 @@ public:
         std::vector<double> equation;
         std::vector<int> order;
         byte angleUnit = 0;
-        double e = 0;
         double step = 0;
         long long first = 0;
         std::vector<double> values;
     };
     ColumnSamples KeptColumns;
+    // The flattened, scheduled equation of the last sampling request and the elements it came from.
+    std::shared_ptr<SampledEquation> LastSampledEquation;
 
 private:
     Osp::Base::String& NumberInUse();

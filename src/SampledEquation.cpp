@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -94,18 +95,15 @@ double GraphOperatorValue(Calc& calc, int code, double a, double b)
     return VisitFunction(calc, code, Error, [&](auto f) { return f(v); });
 }
 
-// An operator's input for a block of samples: a column of values, or one value for all.
-struct BlockOperand
-{
-    const double* column = nullptr;
-    double value = kNaN;
-};
+} // namespace
 
 // The flattened equation: slot values, the x slots, and the schedule of operator slots.
 // As long as neither x nor any computed value is NaN, the slots each operator reads depend on
-// the schedule alone; they are resolved once per request, and the operators then run over blocks
-// of samples, column by column. A sample in which a NaN (or an infinity) appears is run again by
-// the slot-by-slot search, so every value is exactly what that search gives.
+// the schedule alone; they are resolved once per equation, and the operators then run over blocks
+// of samples, column by column. A NaN flows through every operator to the end except through a
+// power or a root (pow(NaN, 0) is 1), whose operands are watched; a sample that ends in NaN or
+// gave a power or root a NaN is run again by the slot-by-slot search, so every value is exactly
+// what that search gives. An infinity is an ordinary slot value for both.
 class SampledEquation
 {
 public:
@@ -114,11 +112,36 @@ public:
     std::vector<int> schedule;
     std::vector<int> codes;
 
+    // Whether these slots were flattened from the engine's present elements, mode and DAL.
+    bool IsFlattenedFrom(const Calc& calc) const
+    {
+        if (calc.current_CalculatorMode != mode_ || calc.current_DAL != dal_)
+            return false;
+        const CalculatorDataHolder& cdh = calc.CDH;
+        const std::vector<int>& kinds = cdh.Get_ElementType_List().Items();
+        if (kinds.size() != elements_.size())
+            return false;
+        for (size_t i = 0; i < kinds.size(); ++i)
+            if (!(KeyOf(cdh, i) == elements_[i]))
+                return false;
+        return true;
+    }
+
+    void RememberSource(const Calc& calc)
+    {
+        mode_ = calc.current_CalculatorMode;
+        dal_ = calc.current_DAL;
+        elements_.clear();
+        for (size_t i = 0; i < calc.CDH.Get_ElementType_List().Items().size(); ++i)
+            elements_.push_back(KeyOf(calc.CDH, i));
+    }
+
     void Resolve()
     {
         const int count = static_cast<int>(main.size());
         results_.assign(schedule.size() * kBlock, 0.0);
         steps_.clear();
+        watchesNaN_ = false;
         std::vector<BlockOperand> source(static_cast<size_t>(count));
         std::vector<char> live(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i)
@@ -128,7 +151,7 @@ public:
         }
         for (int x : xSlots)
         {
-            source[x].column = x_;
+            source[x] = {nullptr, kNaN, true};
             live[x] = true;
         }
         auto consumed = [&](int i) { return !live[i]; };
@@ -139,10 +162,18 @@ public:
             OperandSide side = SideOfCode(code);
             int a = side == SIDE_RIGHT ? -1 : SearchOperand(true, p, count, consumed);
             int b = side == SIDE_LEFT ? -1 : SearchOperand(false, p, count, consumed);
-            double* out = &results_[k * kBlock];
-            steps_.push_back(
-                {code, a < 0 ? BlockOperand() : source[a], b < 0 ? BlockOperand() : source[b], out});
-            source[p] = {out, kNaN};
+            const BlockOperand left = a < 0 ? BlockOperand() : source[a];
+            const BlockOperand right = b < 0 ? BlockOperand() : source[b];
+            if (code == 100 + Calc::BO_MULTIPLY && (left.IsOne() || right.IsOne()))
+                source[p] = left.IsOne() ? right : left; // 1 × v is v, bit for bit
+            else
+            {
+                double* out = &results_[k * kBlock];
+                bool absorbsNaN = code == 100 + Calc::BO_POW || code == 100 + Calc::BO_ROOT;
+                watchesNaN_ = watchesNaN_ || absorbsNaN;
+                steps_.push_back({code, left, right, out, absorbsNaN});
+                source[p] = {out, kNaN, false};
+            }
             live[p] = true;
             for (int used : {a, b})
                 if (used >= 0)
@@ -151,30 +182,37 @@ public:
                     live[used] = false;
                 }
         }
-        final_ = schedule.empty() ? (count > 0 ? source[0] : BlockOperand()) : source[schedule.back()];
+        final_ = schedule.empty() ? BlockOperand{nullptr, count > 0 ? main[0] : kNaN, false}
+                                  : source[schedule.back()];
+        finalIsLastStep_ = !steps_.empty() && final_.column == steps_.back().out;
     }
 
     void Sample(Calc& calc, const double* xs, double* ys, int n)
     {
         for (int start = 0; start < n; start += kBlock)
         {
-            int m = std::min(kBlock, n - start);
-            std::copy(xs + start, xs + start + m, x_);
-            for (int i = 0; i < m; ++i)
-                probe_[i] = x_[i] - x_[i];
-            for (const Step& step : steps_)
-                RunStep(calc, step, m);
-            WriteFinal(ys + start, m);
-            if (!AnyProbeIsNaN(m))
+            const int m = std::min(kBlock, n - start);
+            RunBlock(calc, xs + start, ys + start, m);
+            if (!NeedsSearch(ys + start, m))
                 continue;
             for (int i = 0; i < m; ++i)
-                if (std::isnan(probe_[i]))
-                    ys[start + i] = SampleBySearch(calc, x_[i]);
+                if (std::isnan(ys[start + i]) || nanWatched_[i])
+                    ys[start + i] = SampleBySearch(calc, xs[start + i]);
         }
     }
 
 private:
     static constexpr int kBlock = 64;
+
+    // An operator's input for a block of samples: x, a column of values, or one value for all.
+    struct BlockOperand
+    {
+        const double* column = nullptr;
+        double value = kNaN;
+        bool isX = false;
+
+        bool IsOne() const { return !column && !isX && value == 1.0; }
+    };
 
     struct Step
     {
@@ -182,69 +220,108 @@ private:
         BlockOperand a;
         BlockOperand b;
         double* out;
+        bool absorbsNaN;
     };
 
-    // Runs one operator over a block; probe_[i] collects v - v of every value, which is NaN
-    // exactly when some value of sample i was NaN or infinite.
-    void RunStep(Calc& calc, const Step& step, int m)
+    // What flattening reads of one element: kind, detail and the value of a number or x operand.
+    struct ElementKey
     {
-        String Error;
-        if (IsBinaryCode(step.code))
-            VisitBinaryOperator(calc, step.code, [&](auto op) { Combine(step.a, step.b, step.out, m, op); });
+        int kind;
+        int detail;
+        std::uint64_t valueBits;
+        bool operator==(const ElementKey&) const = default;
+    };
+
+    static ElementKey KeyOf(const CalculatorDataHolder& cdh, size_t i)
+    {
+        const int kind = cdh.Get_ElementType_List().Items()[i];
+        const int detail = cdh.Get_ElementTypeDetails_List().Items()[i];
+        const bool holdsValue = kind == Calc::Element_Type_Operand &&
+                                (detail == Calc::OperandType_NUMBER || detail == Calc::OperandType_VariableX);
+        const void* operand = cdh.Get_Operand_List().Items()[i];
+        const double value = holdsValue && operand ? *static_cast<const double*>(operand) : 0.0;
+        return {kind, detail, std::bit_cast<std::uint64_t>(value)};
+    }
+
+    // Runs every operator over one block; the one giving the value writes straight into ys.
+    void RunBlock(Calc& calc, const double* x, double* ys, int m)
+    {
+        if (watchesNaN_)
+            std::fill(nanWatched_, nanWatched_ + m, false);
+        for (size_t k = 0; k < steps_.size(); ++k)
+            RunStep(calc, steps_[k], x, finalIsLastStep_ && k + 1 == steps_.size() ? ys : steps_[k].out, m);
+        if (finalIsLastStep_)
+            return;
+        const BlockOperand value = Bound(final_, x);
+        if (value.column)
+            std::copy(value.column, value.column + m, ys);
         else
-            VisitFunction(calc, step.code, Error,
-                          [&](auto f)
-                          { Map(SideOfCode(step.code) == SIDE_RIGHT ? step.b : step.a, step.out, m, f); });
+            std::fill(ys, ys + m, value.value);
     }
 
-    void Keep(double* out, int i, double value)
-    {
-        out[i] = value;
-        probe_[i] += value - value;
-    }
-
-    template <typename Op>
-    void Combine(const BlockOperand& a, const BlockOperand& b, double* out, int m, Op op)
-    {
-        if (a.column && b.column)
-            for (int i = 0; i < m; ++i)
-                Keep(out, i, op(a.column[i], b.column[i]));
-        else if (a.column)
-            for (int i = 0; i < m; ++i)
-                Keep(out, i, op(a.column[i], b.value));
-        else if (b.column)
-            for (int i = 0; i < m; ++i)
-                Keep(out, i, op(a.value, b.column[i]));
-        else
-            for (int i = 0; i < m; ++i)
-                Keep(out, i, op(a.value, b.value));
-    }
-
-    template <typename F> void Map(const BlockOperand& v, double* out, int m, F f)
-    {
-        if (v.column)
-            for (int i = 0; i < m; ++i)
-                Keep(out, i, f(v.column[i]));
-        else
-            for (int i = 0; i < m; ++i)
-                Keep(out, i, f(v.value));
-    }
-
-    void WriteFinal(double* ys, int m) const
-    {
-        if (final_.column)
-            std::copy(final_.column, final_.column + m, ys);
-        else
-            std::fill(ys, ys + m, final_.value);
-    }
-
-    // A probe is +0 (all bits clear) or NaN, so one OR over the bits finds any NaN.
-    bool AnyProbeIsNaN(int m) const
+    // Whether a sample of the block may have ended in NaN or given a power or a root a NaN; one
+    // pass without branches, as it almost never finds one: y - y has bits only for NaN and infinity.
+    bool NeedsSearch(const double* ys, int m) const
     {
         std::uint64_t bits = 0;
         for (int i = 0; i < m; ++i)
-            bits |= std::bit_cast<std::uint64_t>(probe_[i]);
+            bits |= std::bit_cast<std::uint64_t>(ys[i] - ys[i]);
+        if (watchesNaN_)
+            for (int i = 0; i < m; ++i)
+                bits |= nanWatched_[i];
         return bits != 0;
+    }
+
+    void RunStep(Calc& calc, const Step& step, const double* x, double* out, int m)
+    {
+        const BlockOperand a = Bound(step.a, x);
+        const BlockOperand b = Bound(step.b, x);
+        if (step.absorbsNaN)
+            WatchNaN(a, b, m);
+        String Error;
+        if (IsBinaryCode(step.code))
+            VisitBinaryOperator(calc, step.code, [&](auto op) { Combine(a, b, out, m, op); });
+        else
+            VisitFunction(calc, step.code, Error,
+                          [&](auto f) { Map(SideOfCode(step.code) == SIDE_RIGHT ? b : a, out, m, f); });
+    }
+
+    static BlockOperand Bound(const BlockOperand& operand, const double* x)
+    {
+        return operand.isX ? BlockOperand{x, kNaN, false} : operand;
+    }
+
+    void WatchNaN(const BlockOperand& a, const BlockOperand& b, int m)
+    {
+        for (const BlockOperand& operand : {a, b})
+            for (int i = 0; i < m; ++i)
+                nanWatched_[i] =
+                    nanWatched_[i] || std::isnan(operand.column ? operand.column[i] : operand.value);
+    }
+
+    template <typename Op>
+    static void Combine(const BlockOperand& a, const BlockOperand& b, double* out, int m, Op op)
+    {
+        if (a.column && b.column)
+            for (int i = 0; i < m; ++i)
+                out[i] = op(a.column[i], b.column[i]);
+        else if (a.column)
+            for (int i = 0; i < m; ++i)
+                out[i] = op(a.column[i], b.value);
+        else if (b.column)
+            for (int i = 0; i < m; ++i)
+                out[i] = op(a.value, b.column[i]);
+        else
+            std::fill(out, out + m, op(a.value, b.value));
+    }
+
+    template <typename F> static void Map(const BlockOperand& v, double* out, int m, F f)
+    {
+        if (v.column)
+            for (int i = 0; i < m; ++i)
+                out[i] = f(v.column[i]);
+        else
+            std::fill(out, out + m, f(v.value));
     }
 
     double SampleBySearch(Calc& calc, double x)
@@ -271,13 +348,20 @@ private:
         return schedule.empty() ? work_[0] : work_[schedule.back()];
     }
 
-    double x_[kBlock] = {};
-    double probe_[kBlock] = {};
+    bool nanWatched_[kBlock] = {};
+    bool watchesNaN_ = false;
+    BlockOperand final_;
+    bool finalIsLastStep_ = false;
     std::vector<Step> steps_;
     std::vector<double> results_;
     std::vector<double> work_;
-    BlockOperand final_;
+    std::vector<ElementKey> elements_;
+    byte mode_ = 0;
+    byte dal_ = 0;
 };
+
+namespace
+{
 
 // Flattens the equation of calc into slots and schedules its operators, once per request.
 bool FlattenEquation(Calc& calc, SampledEquation& equation, String& Error)
@@ -339,6 +423,22 @@ bool FlattenEquation(Calc& calc, SampledEquation& equation, String& Error)
         equation.codes.push_back(static_cast<int>(equation.main[p]));
     equation.Resolve();
     return true;
+}
+
+// The engine's equation flattened and scheduled, again only when its elements, mode or DAL changed.
+SampledEquation* PreparedEquation(Calc& calc, String& Error)
+{
+    std::shared_ptr<SampledEquation>& prepared = calc.LastSampledEquation;
+    if (prepared && prepared->IsFlattenedFrom(calc))
+        return prepared.get();
+    prepared = std::make_shared<SampledEquation>();
+    if (!FlattenEquation(calc, *prepared, Error))
+    {
+        prepared.reset();
+        return nullptr;
+    }
+    prepared->RememberSource(calc);
+    return prepared.get();
 }
 
 // The slots' values compared bit for bit: an empty slot holds NaN.
@@ -447,8 +547,8 @@ double* Calc::DoGraphCalculationN(String& Error)
         AppLog("Error........ copying the equation: %s", Error.ToUtf8().c_str());
         return nullptr;
     }
-    SampledEquation equation;
-    if (!FlattenEquation(*this, equation, Error))
+    SampledEquation* equation = PreparedEquation(*this, Error);
+    if (!equation)
         return nullptr;
 
     double* values = new (std::nothrow) double[static_cast<size_t>(X_Count)];
@@ -457,7 +557,7 @@ double* Calc::DoGraphCalculationN(String& Error)
         Error = GetErrorMessage(E_OUT_OF_MEMORY);
         return nullptr;
     }
-    equation.Sample(*this, X_Values, values, X_Count);
+    equation->Sample(*this, X_Values, values, X_Count);
     return values;
 }
 
@@ -473,18 +573,17 @@ bool Calc::Get_Y_ValuesAtColumns(double Step, long long First, int Count, double
         Error__ = "Values X Not Found!";
         return false;
     }
-    SampledEquation equation;
-    if (!FlattenEquation(*this, equation, Error__))
+    SampledEquation* prepared = PreparedEquation(*this, Error__);
+    if (!prepared)
         return false;
+    SampledEquation& equation = *prepared;
     ColumnSamples& kept = KeptColumns;
-    const double e = ConstantValues[Constant_e];
     std::vector<int> order = OrderOf(equation);
     if (!SameSlots(kept.equation, equation.main) || kept.order != order ||
         kept.angleUnit != current_AngleUnit ||
-        std::bit_cast<std::uint64_t>(kept.e) != std::bit_cast<std::uint64_t>(e) ||
         std::bit_cast<std::uint64_t>(kept.step) != std::bit_cast<std::uint64_t>(Step))
     {
-        kept = ColumnSamples{equation.main, std::move(order), current_AngleUnit, e, Step, First, {}};
+        kept = ColumnSamples{equation.main, std::move(order), current_AngleUnit, Step, First, {}};
     }
     const long long last = First + Count;
     const long long keptLast = kept.first + static_cast<long long>(kept.values.size());

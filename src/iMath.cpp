@@ -45,14 +45,25 @@ template <std::size_t N> double Horner(const double (&coefficients)[N], double x
     return sum;
 }
 
-// The remainder of the angle by pi when the angle is small enough for it to mark the multiples of pi
-// exactly; NaN otherwise (which equals nothing).
-double RemainderByPi(const iMath& math, double AngleInRadian)
+// The platform's pi, fetched once for the functions called per sample.
+double TrigonometryPi()
 {
-    const double pi = Math::GetPi();
+    static const double pi = Math::GetPi();
+    return pi;
+}
+
+// Reminder(AngleInRadian, pi) when the angle is small enough for it to mark the multiples of pi
+// exactly; NaN otherwise (which equals nothing). Inside that range x / pi fits a 64-bit integer, so
+// its floor is the truncation, lowered by one below zero.
+double RemainderByPi(double AngleInRadian, double pi)
+{
     if (!(std::fabs(AngleInRadian) < ExactMultiplesOfPiLimit * pi))
         return std::numeric_limits<double>::quiet_NaN();
-    return math.Reminder(AngleInRadian, pi);
+    const double quotient = AngleInRadian / pi;
+    double floor = static_cast<double>(static_cast<long long>(quotient));
+    if (floor > quotient)
+        floor -= 1.0;
+    return AngleInRadian - floor * pi;
 }
 
 bool IsDigit(mchar c)
@@ -330,22 +341,24 @@ double iMath::Do_GradeToDegree(const double& grd) const
 
 double iMath::Get_SIN(double AngleInRadian) const
 {
-    if (RemainderByPi(*this, AngleInRadian) == 0.0)
+    if (RemainderByPi(AngleInRadian, TrigonometryPi()) == 0.0)
         return 0.0;
     return std::sin(AngleInRadian);
 }
 
 double iMath::Get_COS(double AngleInRadian) const
 {
-    if (RemainderByPi(*this, AngleInRadian) == Math::GetPi() / 2.0)
+    const double pi = TrigonometryPi();
+    if (RemainderByPi(AngleInRadian, pi) == pi / 2.0)
         return 0.0;
     return std::cos(AngleInRadian);
 }
 
 double iMath::Get_TAN(double AngleInRadian) const
 {
-    const double remainder = RemainderByPi(*this, AngleInRadian);
-    if (remainder == Math::GetPi() / 2.0)
+    const double pi = TrigonometryPi();
+    const double remainder = RemainderByPi(AngleInRadian, pi);
+    if (remainder == pi / 2.0)
         return std::numeric_limits<double>::infinity();
     if (remainder == 0.0)
         return 0.0;

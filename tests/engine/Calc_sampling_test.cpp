@@ -303,6 +303,29 @@ TEST(SamplingTest, ColumnsRefusedAsSamplesAre)
     EXPECT_EQ(y, 3);
 }
 
+// The flattened equation is kept between requests and made again when an element, a number in one,
+// the mode or the DAL changes.
+TEST(SamplingTest, FlattensAgainWhenTheEquationChanges)
+{
+    auto calc = Equation("2 x + 1");
+    EXPECT_EQ(ValueAt(*calc, 3), 7);
+    EXPECT_EQ(ValueAt(*calc, 3), 7);
+    Type(*calc, "* 2");
+    EXPECT_EQ(ValueAt(*calc, 3), 14);
+    *calc->CDH.Get_OperandDecimal(0, calc->Error__) = 10;
+    EXPECT_EQ(ValueAt(*calc, 3), 62);
+    calc->current_CalculatorMode = Calc::CALCULATOR_MODE_ALGEBRAIC;
+    EXPECT_EQ(ValueAt(*calc, 3), 30) << "only the coefficient's product is scheduled";
+    calc->current_CalculatorMode = Calc::CALCULATOR_MODE_CHAIN;
+    calc->current_DAL = Calc::DAL_ON;
+    EXPECT_EQ(ValueAt(*calc, 3), 30);
+    calc->current_DAL = Calc::DAL_OFF;
+    EXPECT_EQ(ValueAt(*calc, 3), 62);
+    calc->ClearCalculator(true, calc->Error__);
+    Type(*calc, "x sq");
+    EXPECT_EQ(ValueAt(*calc, 3), 9);
+}
+
 TEST(SamplingTest, TransfersAnEquationBetweenEngines)
 {
     auto source = Equation("3 x - 1");
@@ -329,6 +352,10 @@ double ReferenceApply(int code, double a, double b)
         return a * b;
     case 103:
         return a / b;
+    case 105:
+        return std::pow(a, b);
+    case 106:
+        return a < 0 && std::fabs(std::fmod(b, 2)) == 1 ? -std::pow(-a, 1 / b) : std::pow(a, 1 / b);
     case 200:
         return a * a;
     case 202:
@@ -406,11 +433,14 @@ std::vector<double> ReferenceSamples(Calc& calc, const std::vector<double>& xs)
 TEST(SamplingTest, AgreesWithTheSlotSearchOnRandomEquations)
 {
     std::mt19937 random(20261222);
-    const char* operands[] = {"x", "2", "0", "3.5"};
-    const char* binaries[] = {"+", "-", "*", "/"};
+    const char* operands[] = {"x", "2", "0", "3.5", "1"};
+    // a power or a root turns NaN into 1 (pow(NaN, 0), pow(1, NaN)), which the blocks watch for
+    const char* binaries[] = {"+", "-", "*", "/", "^", "root"};
     const char* functions[] = {"sq", "sqrt", "ln", "recip"};
-    std::vector<double> xs = {-2, -1, -0.5, 0, 0.25, 1, 2, 5, NAN, INFINITY};
-    for (int round = 0; round < 300; ++round)
+    std::vector<double> xs = {-2, -1, -0.5, 0, 0.25, 1, 2, 5, NAN, INFINITY, -INFINITY};
+    for (int i = 0; i < 150; ++i)
+        xs.push_back(-3 + 0.04 * i);
+    for (int round = 0; round < 600; ++round)
     {
         std::string keys;
         int depth = 0;
@@ -418,13 +448,13 @@ TEST(SamplingTest, AgreesWithTheSlotSearchOnRandomEquations)
         for (int t = 0; t < terms; ++t)
         {
             if (t > 0)
-                keys += std::string(" ") + binaries[random() % 4];
+                keys += std::string(" ") + binaries[random() % 6];
             if (random() % 4 == 0)
             {
                 keys += " (";
                 ++depth;
             }
-            keys += std::string(" ") + operands[random() % 4];
+            keys += std::string(" ") + operands[random() % 5];
             if (random() % 3 == 0)
                 keys += std::string(" ") + functions[random() % 4];
             if (depth > 0 && random() % 2 == 0)
