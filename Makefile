@@ -2,13 +2,14 @@
 # release preset and starts the calculator in a window; `make fuzz` builds the libFuzzer targets with
 # clang and runs each for FUZZ_SECONDS on all cores (corpora grow in build/fuzz/corpus/, crashes land
 # in build/fuzz/artifacts/); `make web` builds the browser version and `make test-web` tests it
-# (`make test` too, where emscripten is installed); `make bench-web` prints its sizes and speed.
+# (`make test` too, where emscripten is installed); `make bench-web` prints its sizes and speed;
+# `make bench` prints the speed goals as a table beside their floors.
 JOBS ?= $(shell nproc)
 PRESETS := release asan
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := $(sort $(basename $(notdir $(wildcard tests/fuzz/*_fuzz.cpp))))
 
-.PHONY: test run fuzz deps check-layers build-% test-% clean
+.PHONY: test run fuzz deps check-layers build-% test-% clean bench
 
 test: deps check-layers $(addprefix test-,$(PRESETS)) test-web-if-installed
 
@@ -44,6 +45,10 @@ fuzz: deps
 
 clean:
 	rm -rf build
+
+# The speed goals as a table, each beside its floor measured in the same run.
+bench: build-release
+	bench/table.sh build/release
 
 # The browser build (build/web: tallix.html and its files) and a server for it on 127.0.0.1.
 WEB_PORT ?= 8080

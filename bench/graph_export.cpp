@@ -1,7 +1,8 @@
 // Exporting the 480x800 graph paper with six curves, the information panel and the tracing pointer,
 // as the export form does it (repaint, copy-in, encode, write), to PNG, JPEG and BMP; beside it the
-// picture decoded back, and the PNG at zlib's best compression.
-// Prints a table of milliseconds and file sizes.
+// picture decoded back, and the PNG at zlib's best compression. Prints a table of milliseconds and
+// file sizes; then the wall time of the whole program writing a six-curve PNG from its start on an
+// empty data folder, beside gnuplot's whole process drawing the same curves.
 
 #include "AppBench.h"
 #include "Form_SaveGraphImage.h"
@@ -17,12 +18,15 @@
 #include <spng.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -194,6 +198,142 @@ bool SetUpExport()
            gExport->pCheckButton_AddTracingPointer->IsSelected();
 }
 
+// ---- a six-curve PNG from a cold start, beside gnuplot's whole process for the same picture
+
+// The calculator started on an empty data folder: graph mode, the equations x, sqrt x, 1 / x, x / 2,
+// 4 / x and x / 4 typed and saved, the Cartesian paper, Ctrl+S, the name "six", PNG, Save.
+const char* const kColdScript = R"(tap 420 20
+tap 240 485
+tap 180 440
+tap 300 440
+tap 80 750
+tap 180 440
+tap 48 278
+tap 300 440
+tap 80 750
+tap 60 680
+tap 420 520
+tap 180 440
+tap 300 440
+tap 80 750
+tap 180 440
+tap 420 520
+tap 180 680
+tap 300 440
+tap 80 750
+tap 60 600
+tap 420 520
+tap 180 440
+tap 300 440
+tap 80 750
+tap 180 440
+tap 420 520
+tap 60 600
+tap 300 440
+tap 400 750
+edit save
+tap 170 595
+text six
+tap 395 595
+tap 372 734
+tap 130 725
+)";
+
+// The same curves on the same ranges, size and colours.
+const char* const kGnuplotScript = R"(set terminal pngcairo size 480,800 background rgb 'black'
+set output 'six.png'
+set border lc rgb 'grey'
+set xrange [-3:2.9875]
+set yrange [-4.9875:5]
+set grid lc rgb '#191919'
+set xzeroaxis lc rgb '#c8c8c8'
+set yzeroaxis lc rgb '#c8c8c8'
+set samples 480
+unset key
+plot x lc rgb 'blue', sqrt(x) lc rgb 'blue', 1/x lc rgb 'blue', x/2 lc rgb 'blue', 4/x lc rgb 'blue', x/4 lc rgb 'blue'
+)";
+
+constexpr int kColdRounds = 10;
+
+void WriteText(const std::filesystem::path& path, const char* text)
+{
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (file)
+    {
+        std::fputs(text, file);
+        std::fclose(file);
+    }
+}
+
+// Runs a program in folder with its output discarded; its wall milliseconds, or -1 when it failed.
+double TimedRun(const std::vector<std::string>& command, const std::filesystem::path& folder)
+{
+    std::vector<char*> argv;
+    for (const std::string& word : command)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    auto start = std::chrono::steady_clock::now();
+    pid_t child = fork();
+    if (child == 0)
+    {
+        int nothing = open("/dev/null", O_WRONLY);
+        dup2(nothing, STDOUT_FILENO);
+        dup2(nothing, STDERR_FILENO);
+        if (chdir(folder.c_str()) == 0)
+            execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Best and median of interleaved rounds: ours from a fresh data folder each time, then gnuplot.
+void PrintColdStart(const std::filesystem::path& program, const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder);
+    WriteText(folder / "six.txt", kColdScript);
+    WriteText(folder / "six.gp", kGnuplotScript);
+    std::vector<double> ours, gnuplot;
+    for (int round = 0; round < kColdRounds; ++round)
+    {
+        std::filesystem::path data = folder / ("data-" + std::to_string(round));
+        ours.push_back(TimedRun(
+            {program.string(), "--headless", "--silent", "--script", "six.txt", "--data-dir", data.string()},
+            folder));
+        if (!std::filesystem::exists(data / "Media" / "Images" / "six.png"))
+            ours.back() = -1;
+        gnuplot.push_back(TimedRun({"gnuplot", "six.gp"}, folder));
+    }
+    auto summary = [](std::vector<double> times, double& best, double& median)
+    {
+        std::sort(times.begin(), times.end());
+        best = times.front();
+        median = times[times.size() / 2];
+        return best >= 0;
+    };
+    double oursBest = 0, oursMedian = 0, gnuplotBest = 0, gnuplotMedian = 0;
+    if (!summary(ours, oursBest, oursMedian))
+    {
+        std::printf("\ncold start: %s did not write the picture\n", program.c_str());
+        return;
+    }
+    if (!summary(gnuplot, gnuplotBest, gnuplotMedian))
+    {
+        std::printf(
+            "\ncold start: gnuplot is not installed or failed (scripts/install-deps.sh installs it)\n");
+        return;
+    }
+    std::printf("\n%-26s %10s %10s %10s\n", "six-curve PNG, whole run", "ours ms", "gnuplot ms", "ratio");
+    std::printf("%-26s %10.1f %10.1f %10.2f\n", "best of 10", oursBest, gnuplotBest, oursBest / gnuplotBest);
+    std::printf("%-26s %10.1f %10.1f %10.2f\n", "median of 10", oursMedian, gnuplotMedian,
+                oursMedian / gnuplotMedian);
+    // For bench/table.sh.
+    std::printf("figure graph-png-cold-ms-best %.1f\n", oursBest);
+    std::printf("figure gnuplot-png-ms-best %.1f\n", gnuplotBest);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -241,6 +381,7 @@ int main(int argc, char** argv)
         return 1;
     }
     PrintTable(reporter.ms, bestPng);
+    PrintColdStart(res.parent_path() / "tallix", data.path / "cold");
     benchmark::Shutdown();
     return 0;
 }

@@ -556,6 +556,10 @@ void PrintTable(const std::map<std::string, double>& ms, const DragTimes& drag, 
                     Median(*times) / floorFrame);
     // A trace step's goal is absolute: 0.2 ms.
     std::printf("%-22s %10.3f %10.3f %8.2f\n", "TraceStep (median)", trace, 0.2, trace / 0.2);
+    // For bench/table.sh.
+    std::printf("figure graph-drag-ms-median %.3f\n", Median(drag.whole));
+    std::printf("figure graph-floor-frame-ms-median %.3f\n", floorFrame);
+    std::printf("figure graph-trace-step-ms-median %.3f\n", trace);
 }
 
 } // namespace

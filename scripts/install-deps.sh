@@ -10,6 +10,8 @@ PACKAGES=(
   nlohmann-json3-dev libgumbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev clang libclang-rt-14-dev
   xdg-user-dirs xvfb xauth xdotool xclip x11-apps desktop-file-utils appstream
+  # only for the graph_export benchmark's reference picture
+  gnuplot-nox
 )
 # The browser build and its tests (tcl generates SQLite's single source file): a failure to install
 # these leaves the native build and its tests as they are (the web tests then report that they are
