@@ -171,24 +171,21 @@ std::vector<GraphViewport::GridLine> GraphViewport::CartesianLines(bool Vertical
     const long long gap = CARTESIAN_GAP;
     const long long origin = Vertical ? center_x : center_y;
     const long long extent = Vertical ? width : height;
-    // One run of parallel lines walking away from the origin, counting the lines off the paper it
-    // skipped so that every fourth line from the origin is labelled.
-    auto run = [&](long long first, long long step, long long skipped, auto inside)
+    // One run of parallel lines walking away from the origin; every fourth line from the origin, counted
+    // from the origin whether it is on the paper or not, is labelled.
+    auto run = [&](long long first, long long step, auto inside)
     {
-        long long LineDrawn = skipped;
         for (long long line = first; inside(line); line += step)
         {
-            ++LineDrawn;
-            lines.push_back(
-                GridLine{line, LineDrawn % LABELLED_LINE == 0, Vertical ? X_AtColumn(line) : Y_AtRow(line)});
+            const long long fromOrigin = (line > origin ? line - origin : origin - line) / gap;
+            lines.push_back(GridLine{line, fromOrigin % LABELLED_LINE == 0,
+                                     Vertical ? X_AtColumn(line) : Y_AtRow(line)});
         }
     };
     long long skipped = origin < 0 ? -origin / gap : 0;
-    run(origin < 0 ? origin + gap * skipped : origin + gap, gap, skipped,
-        [extent](long long p) { return p < extent; });
+    run(origin < 0 ? origin + gap * skipped : origin + gap, gap, [extent](long long p) { return p < extent; });
     skipped = origin > extent ? (origin - extent) / gap : 0;
-    run(origin > extent ? origin - gap * skipped : origin - gap, -gap, skipped,
-        [](long long p) { return p > 0; });
+    run(origin > extent ? origin - gap * skipped : origin - gap, -gap, [](long long p) { return p > 0; });
     return lines;
 }
 

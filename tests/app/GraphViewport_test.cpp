@@ -274,10 +274,11 @@ TEST(GraphViewport, CartesianLinesLabelEveryFourthFromTheOrigin)
     const std::vector<Case> cases = {
         // rightwards from the origin, then leftwards
         {240, 8, 288, 48, {432, 48}},
-        // an origin off the paper: the lines from next to it on, counted from the origin
-        {-100, 11, -4, 476, {44, 236, 428}},
-        {-1000000000000000LL, 11, -16, 464, {80, 272, 464}},
-        {1000000000000000LL, 11, 496, 16, {496, 304, 112}},
+        // an origin off the paper: the lines from next to it on, every fourth counted from the origin
+        // (the 4th line right of -100 is at 92)
+        {-100, 11, -4, 476, {92, 284, 476}},
+        {-1000000000000000LL, 11, -16, 464, {128, 320}},
+        {1000000000000000LL, 11, 496, 16, {448, 256, 64}},
     };
     for (const Case& c : cases)
     {
