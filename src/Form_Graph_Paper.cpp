@@ -9,6 +9,7 @@
 #include "iPanel.h"
 
 #include <osp/App.h>
+#include <osp/System.h>
 
 #include <algorithm>
 #include <charconv>
@@ -37,6 +38,11 @@ const int BUTTON_SIDE = 90;
 const int OPTION_KEY_WIDTH = 110;
 const int OPTION_KEY_HEIGHT = 48;
 const int MARK_DIAMETER = 20;
+// The side key's repeat: a step every 25 ms, one pixel (or degree) at first, after half a second
+// steps that cross the paper (or a turn) in two seconds.
+const int AUTO_MOVE_MS = 25;
+const long long AUTO_MOVE_FAST_AFTER_MS = 500;
+const long long AUTO_MOVE_ACROSS_MS = 2000;
 const Color GRID_COLOR(25, 25, 25, 255);
 // 6.2:1 on the black paper.
 const Color LABEL_COLOR(140, 140, 140, 255);
@@ -969,8 +975,14 @@ void Form_Graph_Paper::OnKeyPressed(const Control&, KeyCode) {}
 void Form_Graph_Paper::Move_Tracing(int Step)
 {
     if (View.system == CoordinateSystem_Polar)
+    {
         Move_TracingControl_InPolar(Step, true);
-    else
+        return;
+    }
+    // A long step stops at the paper's edge rather than short of it.
+    if (pGTC)
+        Step = std::clamp(pGTC->GetX() + Step, 0, GetWidth() - 1) - pGTC->GetX();
+    if (Step != 0)
         Move_TracingControl_InCartesian(Step, true);
 }
 
@@ -1007,7 +1019,24 @@ void Form_Graph_Paper::OnKeyLongPressed(const Control&, KeyCode keyCode)
         return;
     AutoMove_WithTimer = keyCode == KEY_SIDE_UP ? 1 : -1;
     TimerStarted = true;
-    pTimer->Start(25);
+    Osp::System::SystemTime::GetTicks(AutoMoveStarted);
+    AutoMoveLastStep = AutoMoveStarted;
+    pTimer->Start(AUTO_MOVE_MS);
+}
+
+int Form_Graph_Paper::Get_AutoMoveStep()
+{
+    long long now = 0;
+    Osp::System::SystemTime::GetTicks(now);
+    const long long sinceLast = std::max(0LL, now - AutoMoveLastStep);
+    AutoMoveLastStep = now;
+    if (now - AutoMoveStarted < AUTO_MOVE_FAST_AFTER_MS)
+        return AutoMove_WithTimer;
+    // A whole paper (or turn) in AUTO_MOVE_ACROSS_MS, however long each step took.
+    const int across = View.system == CoordinateSystem_Polar ? NoOfPoints : GetWidth();
+    const long long step =
+        std::max(1LL, (sinceLast * across + AUTO_MOVE_ACROSS_MS / 2) / AUTO_MOVE_ACROSS_MS);
+    return static_cast<int>(std::min<long long>(step, across)) * AutoMove_WithTimer;
 }
 
 void Form_Graph_Paper::OnTimerExpired(Timer&)
@@ -1017,9 +1046,9 @@ void Form_Graph_Paper::OnTimerExpired(Timer&)
         TimerStarted = false;
         return;
     }
-    Move_Tracing(AutoMove_WithTimer);
+    Move_Tracing(Get_AutoMoveStep());
     if (TimerStarted && pTimer)
-        pTimer->Start(25);
+        pTimer->Start(AUTO_MOVE_MS);
 }
 
 void Form_Graph_Paper::Place_Buttons()

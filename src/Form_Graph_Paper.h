@@ -268,6 +268,10 @@ private:
     Osp::Base::String Get_TracedValueText(double Value) const;
     void Move_InformationPanel(const Osp::Graphics::Point& currentPosition);
     void Move_Tracing(int Step);
+    // The step of the side key's next repeat: ±1 for the first half second, then longer.
+    int Get_AutoMoveStep();
+    long long AutoMoveStarted = 0;
+    long long AutoMoveLastStep = 0;
     void Stop_Timer();
     void Go_Back();
     void Choose_Equation(int Index);

@@ -178,12 +178,13 @@ std::vector<GraphViewport::GridLine> GraphViewport::CartesianLines(bool Vertical
         for (long long line = first; inside(line); line += step)
         {
             const long long fromOrigin = (line > origin ? line - origin : origin - line) / gap;
-            lines.push_back(GridLine{line, fromOrigin % LABELLED_LINE == 0,
-                                     Vertical ? X_AtColumn(line) : Y_AtRow(line)});
+            lines.push_back(
+                GridLine{line, fromOrigin % LABELLED_LINE == 0, Vertical ? X_AtColumn(line) : Y_AtRow(line)});
         }
     };
     long long skipped = origin < 0 ? -origin / gap : 0;
-    run(origin < 0 ? origin + gap * skipped : origin + gap, gap, [extent](long long p) { return p < extent; });
+    run(origin < 0 ? origin + gap * skipped : origin + gap, gap,
+        [extent](long long p) { return p < extent; });
     skipped = origin > extent ? (origin - extent) / gap : 0;
     run(origin > extent ? origin - gap * skipped : origin - gap, -gap, [](long long p) { return p > 0; });
     return lines;

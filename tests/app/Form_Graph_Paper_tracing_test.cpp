@@ -1,5 +1,6 @@
 // Tracing on the graph paper, the option menu's commands, the value query and the list of points.
 #include "GraphPaperFixture.h"
+#include "GraphTracingControl.h"
 
 #include <string>
 #include <vector>
@@ -96,6 +97,33 @@ TEST_F(GraphTracingTest, PolarTracingStartsAtZeroDegreesAndRepeatsWhileHeld)
     EXPECT_LE(angle, 357);
     EXPECT_EQ(released.dump["tracing"]["angle"].get<int>(), angle - 1) << "the release steps once more";
     EXPECT_EQ(told.Message(), "use SideUp or SideDown keys to move the pointer.");
+}
+
+TEST_F(GraphTracingTest, AHeldSideKeySpeedsUpAfterHalfASecondAndCrossesThePaperInTwo)
+{
+    std::vector<int> columns;
+    RunPaper({"x"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
+             [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*& paper)
+             {
+                 Choose(host, run, "Trace", "Y1");
+                 // the repeat starts with the long press at 800 ms; then its first, fast and last half
+                 // seconds
+                 run.Do([&host] { host.KeyDown(Osp::Ui::KEY_SIDE_DOWN); });
+                 for (long long wait : {800, 500, 500, 1500})
+                 {
+                     run.Wait(wait);
+                     run.Check([&paper, &columns] { columns.push_back(paper->pGTC->GetX()); });
+                 }
+                 run.Do([&host] { host.KeyUp(Osp::Ui::KEY_SIDE_DOWN); });
+             });
+    ASSERT_EQ(columns.size(), 4u);
+    EXPECT_EQ(columns[0], 240);
+    // a pixel a step for half a second, then the first fast step
+    EXPECT_GE(columns[0] - columns[1], 19);
+    EXPECT_LE(columns[0] - columns[1], 27);
+    // 480 pixels in two seconds: 120 in a half second
+    EXPECT_NEAR(columns[1] - columns[2], 120, 12);
+    EXPECT_EQ(columns[3], 0) << "and stops at the paper's edge";
 }
 
 TEST_F(GraphTracingTest, AngleWrapsWithoutModulo)
