@@ -38,6 +38,8 @@ const int BUTTON_SIDE = 90;
 const int OPTION_KEY_WIDTH = 110;
 const int OPTION_KEY_HEIGHT = 48;
 const int MARK_DIAMETER = 20;
+// The least blank between two labels along the top.
+const int LABEL_SPACE = 8;
 // The side key's repeat: a step every 25 ms, one pixel (or degree) at first, after half a second
 // steps that cross the paper (or a turn) in two seconds.
 const int AUTO_MOVE_MS = 25;
@@ -444,14 +446,42 @@ void Form_Graph_Paper::Paint_CartesianGrid(Canvas& canvas, const GraphViewport& 
         canvas.DrawLines(lines);
         lines.clear();
     };
+    // Labels never cover the values at the paper's edges, each other or a button.
+    std::vector<Rectangle> taken;
+    for (const PaperLabel& edge : Get_AxisLabels(view, font))
+        taken.push_back(edge.place);
     auto label = [&](double value, long long x, long long y, bool centred)
     {
-        drawLines();
-        String text = NumberText(iStr, value);
-        canvas.SetForegroundColor(LABEL_COLOR);
+        const String text = NumberText(iStr, value);
+        const Dimension size = TextSize(text, font);
         if (centred)
-            x -= TextSize(text, font).width / 2;
-        canvas.DrawText(Point(static_cast<int>(x), static_cast<int>(y)), text);
+            x -= size.width / 2;
+        const Rectangle place(static_cast<int>(x), static_cast<int>(y), size.width, size.height);
+        const Rectangle paper(0, 0, view.width, view.height);
+        if (paper.GetIntersection(place) != place || Clear_OfButtons(place) != place ||
+            std::any_of(taken.begin(), taken.end(),
+                        [&](const Rectangle& t) { return t.IsIntersected(place); }))
+            return;
+        taken.push_back(place);
+        drawLines();
+        canvas.SetForegroundColor(LABEL_COLOR);
+        canvas.DrawText(place.GetTopLeft(), text);
+    };
+    // The labels along the top are thinned to every second, fifth, tenth … labelled line as their
+    // widths need.
+    int widest = 0;
+    for (const GraphViewport::GridLine& line : view.CartesianLines(true))
+        if (line.labelled)
+            widest = std::max(widest, TextSize(NumberText(iStr, line.value), font).width);
+    const long long spacing = GraphViewport::CARTESIAN_GAP * GraphViewport::LABELLED_LINE;
+    long long every = 1;
+    for (long long step : {1, 2, 5, 10, 20, 50, 100, 200, 500})
+        if ((every = step) * spacing >= widest + LABEL_SPACE)
+            break;
+    auto shownAbove = [&](const GraphViewport::GridLine& line)
+    {
+        const long long fromOrigin = std::llabs(line.position - view.center_x) / spacing;
+        return fromOrigin % every == 0;
     };
     for (bool vertical : {true, false})
         for (const GraphViewport::GridLine& line : view.CartesianLines(vertical))
@@ -466,10 +496,10 @@ void Form_Graph_Paper::Paint_CartesianGrid(Canvas& canvas, const GraphViewport& 
             }
             if (DrawCoordinates && line.labelled)
             {
-                if (vertical)
-                    label(line.value, line.position, 0, true);
-                else
+                if (!vertical)
                     label(line.value, 1, line.position, false);
+                else if (shownAbove(line))
+                    label(line.value, line.position, 0, true);
             }
         }
     drawLines();
@@ -521,6 +551,44 @@ result Form_Graph_Paper::DrawTheAXIS(bool Show, bool ClearBackgroundBeforeDrawin
     return E_SUCCESS;
 }
 
+Rectangle Form_Graph_Paper::Clear_OfButtons(Rectangle place) const
+{
+    for (const Button* button : {pbtn_EnableOptionKey, pbtn_ZoomIn, pbtn_ZoomOut})
+        if (button && button->GetShowState() && place.IsIntersected(button->GetBounds()))
+            place.y = button->GetY() - place.height;
+    return place;
+}
+
+std::vector<Form_Graph_Paper::PaperLabel> Form_Graph_Paper::Get_AxisLabels(const GraphViewport& view,
+                                                                           const Font& font) const
+{
+    const GraphViewport::EdgeValues edges = view.Edges();
+    const Point axis = view.Origin();
+    // At the finest scales the values at the left and right edges, each on the x axis, would run into
+    // each other in full: then they show fewer digits.
+    std::vector<PaperLabel> labels;
+    for (int digits : {15, 6})
+    {
+        auto label = [&](double value, auto place)
+        {
+            const String text = NumberText(iStr, value, digits);
+            const Dimension size = TextSize(text, font);
+            return PaperLabel{text, Clear_OfButtons(place(size))};
+        };
+        labels = {
+            label(edges.plusX, [&](Dimension d)
+                  { return Rectangle(view.width - d.width, axis.y + 2, d.width, d.height); }),
+            label(edges.plusY,
+                  [&](Dimension d) { return Rectangle(axis.x - d.width, 0, d.width, d.height); }),
+            label(edges.minusX, [&](Dimension d) { return Rectangle(2, axis.y + 2, d.width, d.height); }),
+            label(edges.minusY, [&](Dimension d)
+                  { return Rectangle(axis.x - d.width, view.height - d.height, d.width, d.height); })};
+        if (!labels[0].place.IsIntersected(labels[2].place))
+            break;
+    }
+    return labels;
+}
+
 result Form_Graph_Paper::Paint_Axes(Canvas& canvas, const GraphViewport& view) const
 {
     Font font;
@@ -532,28 +600,16 @@ result Form_Graph_Paper::Paint_Axes(Canvas& canvas, const GraphViewport& view) c
         AppLogException("%s", GetErrorMessage(painted));
         return painted;
     }
-    const GraphViewport::EdgeValues edges = view.Edges();
-    const String textPlusX = NumberText(iStr, edges.plusX);
-    const String textPlusY = NumberText(iStr, edges.plusY);
-    const String textMinusX = NumberText(iStr, edges.minusX);
-    const String textMinusY = NumberText(iStr, edges.minusY);
-    const Dimension sizePlusX = TextSize(textPlusX, font);
-    const Dimension sizePlusY = TextSize(textPlusY, font);
-    const Dimension sizeMinusY = TextSize(textMinusY, font);
     // The axes' screen positions; an origin far off the paper draws them just outside it.
     const Point axis = view.Origin();
     canvas.SetForegroundColor(AXIS_COLOR);
     canvas.SetLineWidth(1);
     canvas.DrawLines(
         {Point(0, axis.y), Point(view.width, axis.y), Point(axis.x, 0), Point(axis.x, view.height)});
-    const std::pair<Point, const String*> texts[] = {
-        {Point(view.width - sizePlusX.width, axis.y + 2), &textPlusX},
-        {Point(axis.x - sizePlusY.width, 0), &textPlusY},
-        {Point(2, axis.y + 2), &textMinusX},
-        {Point(axis.x - sizeMinusY.width, view.height - sizeMinusY.height), &textMinusY}};
-    for (const auto& [at, text] : texts)
+    const std::vector<PaperLabel> texts = Get_AxisLabels(view, font);
+    for (const PaperLabel& label : texts)
     {
-        painted = canvas.DrawText(at, *text);
+        painted = canvas.DrawText(label.place.GetTopLeft(), label.text);
         if (IsFailed(painted))
         {
             AppLogException("%s", GetErrorMessage(painted));

@@ -246,6 +246,16 @@ private:
     void Paint_PolarGrid(Osp::Graphics::Canvas& canvas, const GraphViewport& view,
                          const Osp::Graphics::Rectangle& R, bool DrawLines, bool DrawCoordinates) const;
     result Paint_Axes(Osp::Graphics::Canvas& canvas, const GraphViewport& view) const;
+    // A text of the paper and where it is drawn.
+    struct PaperLabel
+    {
+        Osp::Base::String text;
+        Osp::Graphics::Rectangle place;
+    };
+    // The values at the paper's four edges and their places, clear of the buttons.
+    std::vector<PaperLabel> Get_AxisLabels(const GraphViewport& view, const Osp::Graphics::Font& font) const;
+    // The place moved up above any shown button it would lie under.
+    Osp::Graphics::Rectangle Clear_OfButtons(Osp::Graphics::Rectangle place) const;
     void Paint_Curves(Osp::Graphics::Canvas& canvas, const GraphViewport& view) const;
     // One curve as view shows it: drawn into canvas, or (canvas null) recorded into Trace.
     void Draw_CartesianCurve(Calc& Engine, const GraphViewport& view, Osp::Graphics::Canvas* canvas,

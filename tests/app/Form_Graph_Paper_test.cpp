@@ -68,8 +68,7 @@ void ExpectText(const HeadlessHost& host, const TextAt& t)
             expected.GetPixel(Point(px, py), want);
             // grid lines of the initial view cross the labels after them
             bool onGridLine = (px - 240) % 48 == 0 || (py - 400) % 48 == 0;
-            bool underOptionKey = Rectangle(185, 752, 110, 48).Contains(Point(px, py));
-            if (want.GetRed() < t.color.GetRed() * 3 / 4 || onGridLine || underOptionKey)
+            if (want.GetRed() < t.color.GetRed() * 3 / 4 || onGridLine)
                 continue;
             ++compared;
             if (host.ScreenPixel(px, py) != want)
@@ -113,7 +112,8 @@ TEST_F(GraphPaperTest, InitialViewShowsOriginScaleLabelsAndEdgeValues)
                              {"5", 240 - TextSize("5").width, 0, false, AXIS},
                              {"2.9875", 480 - TextSize("2.9875").width, 402, false, AXIS},
                              {"-3", 2, 402, false, AXIS},
-                             {"-4.9875", 240 - TextSize("-4.9875").width, 800 - TextSize("-4.9875").height,
+                             // above the Menu button, not under it
+                             {"-4.9875", 240 - TextSize("-4.9875").width, 752 - TextSize("-4.9875").height,
                               false, AXIS},
                          };
                          for (const TextAt& t : texts)

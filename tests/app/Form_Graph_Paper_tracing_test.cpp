@@ -126,6 +126,35 @@ TEST_F(GraphTracingTest, AHeldSideKeySpeedsUpAfterHalfASecondAndCrossesThePaperI
     EXPECT_EQ(columns[3], 0) << "and stops at the paper's edge";
 }
 
+TEST_F(GraphTracingTest, EveryLineOfTheInformationPanelIsShownWhole)
+{
+    Screen s;
+    RunPaper({"x", "x * 2", "x * 3", "x * 4", "x * 5", "x * 6"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
+             [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*&)
+             {
+                 Choose(host, run, "Trace", "Y1");
+                 run.Look(s);
+             });
+    const nlohmann::json* panel = FindNamed(s.dump["controls"], "pIPanel");
+    ASSERT_TRUE(panel);
+    const int width = (*panel)["bounds"][2].get<int>();
+    EXPECT_LE(width, 480);
+    Osp::Graphics::Font font;
+    font.Construct(Osp::Graphics::FONT_STYLE_ITALIC, 25);
+    std::string all;
+    for (const std::string& line : PanelLines(s))
+    {
+        Osp::Graphics::Dimension size;
+        const Osp::Base::String text(line.c_str());
+        font.GetTextExtent(text, text.GetLength(), size);
+        EXPECT_LE(size.width + 6, width) << line;
+        all += line + " ";
+    }
+    EXPECT_NE(all.find("Y2, Y3, Y4, Y5, Y6 and Y1 are intersected at"), std::string::npos) << all;
+    const int lines = static_cast<int>(PanelLines(s).size());
+    EXPECT_EQ((*panel)["bounds"][3].get<int>(), 33 + 28 * (lines - 1)) << "the panel holds every line";
+}
+
 TEST_F(GraphTracingTest, AngleWrapsWithoutModulo)
 {
     RunPaper({"1"}, Form_Graph_Paper::CoordinateSystem_Polar,
