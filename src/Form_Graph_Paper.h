@@ -220,6 +220,8 @@ private:
         GraphViewport view;
         std::vector<std::uint32_t> colours;
         std::vector<std::vector<std::uint64_t>> samples;
+        // The shown buttons, whose places the labels keep clear of.
+        std::vector<int> buttons;
         bool operator==(const PictureSource&) const = default;
     };
     PictureSource Get_PictureSource(const GraphViewport& view) const;

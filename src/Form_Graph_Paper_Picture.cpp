@@ -37,7 +37,14 @@ std::vector<std::uint64_t> Form_Graph_Paper::Get_CurveSamples(Calc& Engine, cons
 
 Form_Graph_Paper::PictureSource Form_Graph_Paper::Get_PictureSource(const GraphViewport& view) const
 {
-    PictureSource source{view, {}, {}};
+    PictureSource source{view, {}, {}, {}};
+    for (const Osp::Ui::Controls::Button* button : {pbtn_EnableOptionKey, pbtn_ZoomIn, pbtn_ZoomOut})
+        if (button && button->GetShowState())
+        {
+            const Rectangle place = button->GetBounds();
+            for (int side : {place.x, place.y, place.width, place.height})
+                source.buttons.push_back(side);
+        }
     const iGraphEquations* list = EquationList();
     if (view.system == CoordinateSystem_Nothing || !list)
         return source;
