@@ -5,7 +5,6 @@
 #include <osp/Runtime.h>
 #include <osp/System.h>
 
-#include <algorithm>
 
 namespace Orvane
 {
@@ -42,6 +41,18 @@ void Set_ButtonBackground_FromFile(const Osp::Media::Image& decoder, Button& but
         button.SetPressedBackgroundBitmap(*pBitmap);
     else
         button.SetNormalBackgroundBitmap(*pBitmap);
+}
+
+void Set_ButtonBitmaps(const Osp::Media::Image* decoder, Button& button, const String& BackNormal,
+                       const String& BackPressed, const Bitmap* DisabledBitmap)
+{
+    if (decoder)
+    {
+        Set_ButtonBackground_FromFile(*decoder, button, BackNormal, false);
+        Set_ButtonBackground_FromFile(*decoder, button, BackPressed, true);
+    }
+    if (DisabledBitmap)
+        button.SetDisabledBitmap(Point(0, 0), *DisabledBitmap);
 }
 
 ButtonArray::ButtonArray()
@@ -97,16 +108,8 @@ String ButtonArray::Add_Button(const Rectangle& R, int ClickEventID, const Strin
 String ButtonArray::Set_Bitmap(int ButtonClickID, const String& BackNormal, const String& BackPressed,
                                const Bitmap* DisabledBitmap)
 {
-    Button* pButton = Get_Button(ButtonClickID);
-    if (!pButton)
-        return String();
-    if (pImage)
-    {
-        Set_ButtonBackground_FromFile(*pImage, *pButton, BackNormal, false);
-        Set_ButtonBackground_FromFile(*pImage, *pButton, BackPressed, true);
-    }
-    if (DisabledBitmap)
-        pButton->SetDisabledBitmap(Point(0, 0), *DisabledBitmap);
+    if (Button* pButton = Get_Button(ButtonClickID))
+        Set_ButtonBitmaps(pImage.get(), *pButton, BackNormal, BackPressed, DisabledBitmap);
     return String();
 }
 
@@ -143,22 +146,6 @@ int Get_IndexOfButton(const Osp::Ui::Container& container, int ActionID)
             return i;
     }
     return -1;
-}
-
-Button* ButtonArray::Get_Button(int ButtonID) const
-{
-    int i = Get_IndexOfButton(*this, ButtonID);
-    return i < 0 ? nullptr : dynamic_cast<Button*>(GetControl(i));
-}
-
-Button* ButtonArray::Get_Button(const String& ButtonName) const
-{
-    return dynamic_cast<Button*>(GetControl(ButtonName, false));
-}
-
-int ButtonArray::Get_ButtonIndex_From_ClickedEventID(int ClickedEventID) const
-{
-    return std::max(Get_IndexOfButton(*this, ClickedEventID), 0);
 }
 
 Button* ButtonArray::Get_ButtonFromPoint(const Point& P) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ButtonLookup.h"
+
 #include <osp/Base.h>
 #include <osp/Graphics.h>
 #include <osp/Media.h>
@@ -19,11 +21,14 @@ class ClickSound;
 void Set_ButtonBackground_FromFile(const Osp::Media::Image& decoder, Osp::Ui::Controls::Button& button,
                                    const Osp::Base::String& path, bool pressed);
 
-// The index among the container's children of the first button reporting the action id; -1 for none.
-int Get_IndexOfButton(const Osp::Ui::Container& container, int ActionID);
+// Sets the button's normal and pressed backgrounds from the pictures at those paths (an empty path
+// leaves that background alone) and its disabled bitmap when one is given (it stays the caller's).
+void Set_ButtonBitmaps(const Osp::Media::Image* decoder, Osp::Ui::Controls::Button& button,
+                       const Osp::Base::String& BackNormal, const Osp::Base::String& BackPressed,
+                       const Osp::Graphics::Bitmap* DisabledBitmap);
 
 // Turns keypad releases and long presses into action events for one listener.
-class ButtonArray : public Osp::Ui::Controls::Panel,
+class ButtonArray : public ButtonLookup<Osp::Ui::Controls::Panel>,
                     public Osp::Ui::IActionEventListener,
                     public Osp::Ui::ITouchEventListener
 {
@@ -45,10 +50,6 @@ public:
                                  Osp::Graphics::Bitmap* BackPressed, Osp::Graphics::Bitmap* DisabledBitmap,
                                  bool DeleteBitmap);
 
-    Osp::Ui::Controls::Button* Get_Button(int ButtonID) const;
-    Osp::Ui::Controls::Button* Get_Button(const Osp::Base::String& ButtonName) const;
-    // 0 when no button has the id, the same as for the first button.
-    int Get_ButtonIndex_From_ClickedEventID(int ClickedEventID) const;
     Osp::Ui::Controls::Button* Get_ButtonFromPoint(const Osp::Graphics::Point& P) const;
 
     // Draws the bitmap on the background canvas; an empty bitmap (no pixels) sets the background

@@ -3,7 +3,6 @@
 #include "ButtonArray.h"
 #include "ClickSound.h"
 
-#include <algorithm>
 
 namespace Orvane
 {
@@ -117,35 +116,13 @@ String ScrollButtonArray::Set_Bitmap(int ButtonClickID, const String& BackNormal
     Button* pButton = Get_Button(ButtonClickID);
     if (!pButton)
         return String();
-    if (pImage)
-    {
-        Set_ButtonBackground_FromFile(*pImage, *pButton, BackNormal, false);
-        Set_ButtonBackground_FromFile(*pImage, *pButton, BackPressed, true);
-    }
-    if (DisabledBitmap)
-        pButton->SetDisabledBitmap(Point(0, 0), *DisabledBitmap);
+    Set_ButtonBitmaps(pImage.get(), *pButton, BackNormal, BackPressed, DisabledBitmap);
     if (DrawAndShow)
     {
         pButton->Draw();
         pButton->Show();
     }
     return String();
-}
-
-Button* ScrollButtonArray::Get_Button(int ButtonID) const
-{
-    int i = Get_IndexOfButton(*this, ButtonID);
-    return i < 0 ? nullptr : dynamic_cast<Button*>(GetControl(i));
-}
-
-Button* ScrollButtonArray::Get_Button(const String& ButtonName) const
-{
-    return dynamic_cast<Button*>(GetControl(ButtonName, false));
-}
-
-int ScrollButtonArray::Get_ButtonIndex_From_ClickedEventID(int ClickedEventID) const
-{
-    return std::max(Get_IndexOfButton(*this, ClickedEventID), 0);
 }
 
 void ScrollButtonArray::Show_EmptyText(const String& Text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ButtonLookup.h"
+
 #include <osp/Base.h>
 #include <osp/Graphics.h>
 #include <osp/Media.h>
@@ -16,7 +18,8 @@ namespace Orvane
 class ClickSound;
 
 // Lays out buttons of one size in wrapping rows of a scrolling panel and forwards their clicks.
-class ScrollButtonArray : public Osp::Ui::Controls::ScrollPanel, public Osp::Ui::IActionEventListener
+class ScrollButtonArray : public ButtonLookup<Osp::Ui::Controls::ScrollPanel>,
+                          public Osp::Ui::IActionEventListener
 {
 public:
     ScrollButtonArray();
@@ -38,10 +41,6 @@ public:
     Osp::Base::String Set_Bitmap(int ButtonClickID, const Osp::Base::String& BackNormal,
                                  const Osp::Base::String& BackPressed,
                                  const Osp::Graphics::Bitmap* DisabledBitmap, bool DrawAndShow);
-    Osp::Ui::Controls::Button* Get_Button(int ButtonID) const;
-    Osp::Ui::Controls::Button* Get_Button(const Osp::Base::String& ButtonName) const;
-    // 0 when no button has the id, the same as for the first button.
-    int Get_ButtonIndex_From_ClickedEventID(int ClickedEventID) const;
     // A centred text over the whole panel while it holds no buttons.
     void Show_EmptyText(const Osp::Base::String& Text);
     // The picture drawn in the cells the last row leaves empty; a missing picture leaves them bare.

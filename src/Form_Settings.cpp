@@ -301,12 +301,12 @@ Slider* Form_Settings::Get_Slider(const String& Name) const
 
 void Form_Settings::OnUserEventReceivedN(RequestId requestId, IList* pArgs)
 {
-    const auto* name = pArgs ? dynamic_cast<const String*>(pArgs->GetAt(0)) : nullptr;
-    if (requestId == iSwitch::RD_SwitchIndexChanged && name && pArgs->GetCount() >= 5)
+    const auto* name = pArgs ? dynamic_cast<const String*>(pArgs->GetAt(iSwitch::ARG_NAME)) : nullptr;
+    if (requestId == iSwitch::RD_SwitchIndexChanged && name && pArgs->GetCount() >= iSwitch::ARG_COUNT)
     {
         String row = *name;
-        int newID = IntegerAt(*pArgs, 2);
-        int previousID = IntegerAt(*pArgs, 4);
+        int newID = IntegerAt(*pArgs, iSwitch::ARG_ID);
+        int previousID = IntegerAt(*pArgs, iSwitch::ARG_PREVIOUS_ID);
         if (IsSupportedInGraphEdition(row, newID, previousID))
         {
             if (row == MODE && newID != Calc::CALCULATOR_MODE_RPN)

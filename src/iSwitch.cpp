@@ -235,7 +235,7 @@ void iSwitch::Set_Index_OfOnSwitch(int Switch_Index)
     if (!Listener)
         return;
     auto args = std::make_unique<ArrayList>();
-    args->Construct(10);
+    args->Construct(ARG_COUNT);
     args->Add(*new String(GetName()));
     args->Add(*new Integer(Switch_Index));
     args->Add(*new Integer(ID[Switch_Index]));

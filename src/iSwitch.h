@@ -15,6 +15,17 @@ public:
     {
         RD_SwitchIndexChanged = 0
     };
+    // The positions of RD_SwitchIndexChanged's arguments: the switch's name, then the new segment's
+    // index and ID, then the previous one's (-1 and -1 when none was on), as Integer.
+    enum EventArgument
+    {
+        ARG_NAME = 0,
+        ARG_INDEX,
+        ARG_ID,
+        ARG_PREVIOUS_INDEX,
+        ARG_PREVIOUS_ID,
+        ARG_COUNT
+    };
     static constexpr int MIN_BUTTONS = 2;
     static constexpr int MAX_BUTTONS = 4;
     static constexpr int WIDTH = 480;

@@ -45,9 +45,9 @@ public:
         if (requestId == iSwitch::RD_SwitchIndexChanged && pArgs)
         {
             SwitchEvent event;
-            if (const auto* name = dynamic_cast<const String*>(pArgs->GetAt(0)))
+            if (const auto* name = dynamic_cast<const String*>(pArgs->GetAt(iSwitch::ARG_NAME)))
                 event.name = name->ToUtf8();
-            for (int i = 1; i < pArgs->GetCount(); ++i)
+            for (int i = iSwitch::ARG_INDEX; i < pArgs->GetCount(); ++i)
                 if (const auto* number = dynamic_cast<const Integer*>(pArgs->GetAt(i)))
                     event.numbers.push_back(number->ToInt());
             events.push_back(event);

@@ -2,6 +2,7 @@
 #include <osp/Io.h>
 #include <osp/Media.h>
 
+#include "../../platform/src/media/ImageEncoders.h"
 #include "LogCapture.h"
 #include "ProcessTag.h"
 #include "SpecialFiles.h"
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -437,4 +439,47 @@ TEST_F(ImageTest, EncodeRefusesBadTargetsAndKeepsExistingFiles)
 
     ASSERT_EQ(E_SUCCESS, image.EncodeToFile(*blocks, IMG_FORMAT_BMP, String("/Media/Images/old.png"), true));
     EXPECT_EQ("BM", ReadReal(existing).substr(0, 2));
+}
+
+// Each encoder says why it failed and leaves the bytes alone; on success it says nothing.
+TEST(ImageEncodersTest, AFailureComesWithItsReason)
+{
+    const uint32_t pixel = 0xFF102030;
+    const Argb32Pixels one{reinterpret_cast<const unsigned char*>(&pixel), 1, 1, 4};
+    const Argb32Pixels none{nullptr, 0, 0, 0};
+    // Rows too long for BMP's 32-bit size field; no pixel is read before the check.
+    const Argb32Pixels huge{nullptr, 70000, 70000, 280000};
+    struct Case
+    {
+        const char* name;
+        std::function<EncodeOutcome(const Argb32Pixels&, std::string&)> encode;
+        Argb32Pixels pixels;
+        const char* failurePrefix; // null: succeeds
+    };
+    auto png = [](const Argb32Pixels& p, std::string& out) { return EncodePng(p, out); };
+    auto jpeg = [](const Argb32Pixels& p, std::string& out) { return EncodeJpeg(p, 90, out); };
+    auto bmp = [](const Argb32Pixels& p, std::string& out) { return EncodeBmp(p, out); };
+    const Case cases[] = {
+        {"png", png, one, nullptr},
+        {"jpeg", jpeg, one, nullptr},
+        {"bmp", bmp, one, nullptr},
+        {"empty png", png, none, "libspng: "},
+        {"empty jpeg", jpeg, none, "TurboJPEG: "},
+        {"huge bmp", bmp, huge, "BMP: "},
+    };
+    for (const Case& c : cases)
+    {
+        std::string bytes = "kept";
+        EncodeOutcome outcome = c.encode(c.pixels, bytes);
+        if (c.failurePrefix == nullptr)
+        {
+            EXPECT_TRUE(outcome.Succeeded()) << c.name << ": " << outcome.failure;
+            EXPECT_GT(bytes.size(), 4u) << c.name;
+            continue;
+        }
+        EXPECT_FALSE(outcome.Succeeded()) << c.name;
+        EXPECT_EQ(outcome.failure.rfind(c.failurePrefix, 0), 0u) << c.name << ": " << outcome.failure;
+        EXPECT_GT(outcome.failure.size(), std::string(c.failurePrefix).size()) << c.name;
+        EXPECT_EQ(bytes, "kept") << c.name;
+    }
 }

@@ -8,10 +8,14 @@ namespace Osp::Base
 namespace
 {
 
+// The unsigned integer of a value's size, which holds its bits.
+template <typename T>
+using BitsOf = std::conditional_t<sizeof(T) == 8, std::uint64_t,
+                                  std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint16_t>>;
+
 template <typename T> void ToLittleEndian(T value, byte* out)
 {
-    using U = std::conditional_t<sizeof(T) == 8, std::uint64_t,
-                                 std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint16_t>>;
+    using U = BitsOf<T>;
     U bits = std::bit_cast<U>(value);
     for (size_t i = 0; i < sizeof(T); ++i)
         out[i] = static_cast<byte>(bits >> (8 * i));
@@ -19,12 +23,35 @@ template <typename T> void ToLittleEndian(T value, byte* out)
 
 template <typename T> T FromLittleEndian(const byte* in)
 {
-    using U = std::conditional_t<sizeof(T) == 8, std::uint64_t,
-                                 std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint16_t>>;
+    using U = BitsOf<T>;
     U bits = 0;
     for (size_t i = 0; i < sizeof(T); ++i)
         bits = static_cast<U>(bits | static_cast<U>(static_cast<U>(in[i]) << (8 * i)));
     return std::bit_cast<T>(bits);
+}
+
+template <typename T> result PutValue(ByteBuffer& buffer, T value)
+{
+    byte raw[sizeof(T)];
+    ToLittleEndian(value, raw);
+    return buffer.SetArray(raw, 0, static_cast<int>(sizeof(T)));
+}
+
+template <typename T> result TakeValue(ByteBuffer& buffer, T& value)
+{
+    byte raw[sizeof(T)];
+    result r = buffer.GetArray(raw, 0, static_cast<int>(sizeof(T)));
+    if (r == E_SUCCESS)
+        value = FromLittleEndian<T>(raw);
+    return r;
+}
+
+template <typename T> result ReadValueAt(const ByteBuffer& buffer, int index, T& value)
+{
+    if (index < 0 || index > buffer.GetLimit() - static_cast<int>(sizeof(T)))
+        return E_OUT_OF_RANGE;
+    value = FromLittleEndian<T>(buffer.GetPointer() + index);
+    return E_SUCCESS;
 }
 
 } // namespace
@@ -100,50 +127,32 @@ result ByteBuffer::GetByte(byte& value)
 
 result ByteBuffer::SetInt(int value)
 {
-    byte raw[4];
-    ToLittleEndian(value, raw);
-    return Put(raw, 4);
+    return PutValue(*this, value);
 }
 
 result ByteBuffer::GetInt(int& value)
 {
-    byte raw[4];
-    result r = Take(raw, 4);
-    if (r == E_SUCCESS)
-        value = FromLittleEndian<int>(raw);
-    return r;
+    return TakeValue(*this, value);
 }
 
 result ByteBuffer::SetDouble(double value)
 {
-    byte raw[8];
-    ToLittleEndian(value, raw);
-    return Put(raw, 8);
+    return PutValue(*this, value);
 }
 
 result ByteBuffer::GetDouble(double& value)
 {
-    byte raw[8];
-    result r = Take(raw, 8);
-    if (r == E_SUCCESS)
-        value = FromLittleEndian<double>(raw);
-    return r;
+    return TakeValue(*this, value);
 }
 
 result ByteBuffer::SetMchar(mchar value)
 {
-    byte raw[2];
-    ToLittleEndian(value, raw);
-    return Put(raw, 2);
+    return PutValue(*this, value);
 }
 
 result ByteBuffer::GetMchar(mchar& value)
 {
-    byte raw[2];
-    result r = Take(raw, 2);
-    if (r == E_SUCCESS)
-        value = FromLittleEndian<mchar>(raw);
-    return r;
+    return TakeValue(*this, value);
 }
 
 result ByteBuffer::SetArray(const byte* data, int index, int length)
@@ -173,18 +182,12 @@ result ByteBuffer::CopyFrom(ByteBuffer& source)
 
 result ByteBuffer::GetInt(int index, int& value) const
 {
-    if (index < 0 || index > limit_ - 4)
-        return E_OUT_OF_RANGE;
-    value = FromLittleEndian<int>(data_.data() + index);
-    return E_SUCCESS;
+    return ReadValueAt(*this, index, value);
 }
 
 result ByteBuffer::GetDouble(int index, double& value) const
 {
-    if (index < 0 || index > limit_ - 8)
-        return E_OUT_OF_RANGE;
-    value = FromLittleEndian<double>(data_.data() + index);
-    return E_SUCCESS;
+    return ReadValueAt(*this, index, value);
 }
 
 void ByteBuffer::Flip()

@@ -24,6 +24,38 @@ void SetSource(cairo_t* cr, const Color& color)
                           color.GetAlpha() / 255.0);
 }
 
+// Saves the state of a cairo context and restores it when it goes out of scope.
+class SavedState
+{
+public:
+    explicit SavedState(cairo_t* cr) : cr_(cr) { cairo_save(cr_); }
+    ~SavedState() { cairo_restore(cr_); }
+    SavedState(const SavedState&) = delete;
+    SavedState& operator=(const SavedState&) = delete;
+
+private:
+    cairo_t* cr_;
+};
+
+// Fills the path that addPath adds with the colour, leaving the context's state as it was.
+template <typename AddPath> void FillPath(cairo_t* cr, const Color& color, AddPath addPath)
+{
+    SavedState saved(cr);
+    SetSource(cr, color);
+    addPath();
+    cairo_fill(cr);
+}
+
+// Strokes the path that addPath adds with the colour and line width, leaving the state as it was.
+template <typename AddPath> void StrokePath(cairo_t* cr, const Color& color, int lineWidth, AddPath addPath)
+{
+    SavedState saved(cr);
+    SetSource(cr, color);
+    cairo_set_line_width(cr, lineWidth);
+    addPath();
+    cairo_stroke(cr);
+}
+
 // Fills the part of rect inside clip with the colour, blending it over (OVER) or replacing (SOURCE)
 // what is there.
 void FillClipped(cairo_t* cr, const Rectangle& clip, const Rectangle& rect, const Color& color,
@@ -32,12 +64,12 @@ void FillClipped(cairo_t* cr, const Rectangle& clip, const Rectangle& rect, cons
     Rectangle area = rect.GetIntersection(clip);
     if (area.IsEmpty())
         return;
-    cairo_save(cr);
-    cairo_set_operator(cr, op);
-    SetSource(cr, color);
-    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    FillPath(cr, color,
+             [&]
+             {
+                 cairo_set_operator(cr, op);
+                 cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+             });
 }
 
 // Offset that puts a line of this width on pixel centres.
@@ -139,23 +171,21 @@ void AddRoundRectanglePath(cairo_t* cr, double x, double y, double width, double
     cairo_new_sub_path(cr);
     for (const Corner& corner : corners)
     {
-        cairo_save(cr);
+        SavedState saved(cr);
         cairo_translate(cr, corner.centreX, corner.centreY);
         cairo_scale(cr, radiusX, radiusY);
         cairo_arc(cr, 0, 0, 1, corner.from, corner.from + M_PI / 2);
-        cairo_restore(cr);
     }
     cairo_close_path(cr);
 }
 
 void AddEllipsePath(cairo_t* cr, double centreX, double centreY, double radiusX, double radiusY)
 {
-    cairo_save(cr);
+    SavedState saved(cr);
     cairo_translate(cr, centreX, centreY);
     cairo_scale(cr, radiusX, radiusY);
     cairo_new_sub_path(cr);
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
 }
 
 // Fine pixels per canvas pixel of a surface (1 but for the screen of a scaled window).
@@ -340,17 +370,18 @@ result Canvas::Copy(const Rectangle& destRect, const Canvas& srcCanvas, const Re
     else
         picture = cairo_surface_reference(source.surface);
     cairo_t* cr = impl_->cr;
-    cairo_save(cr);
-    cairo_rectangle(cr, destRect.x, destRect.y, destRect.width, destRect.height);
-    cairo_clip(cr);
-    cairo_translate(cr, destRect.x, destRect.y);
-    cairo_scale(cr, static_cast<double>(destRect.width) / srcRect.width,
-                static_cast<double>(destRect.height) / srcRect.height);
-    cairo_set_source_surface(cr, picture, -pictureX, -pictureY);
-    if (destRect.width != srcRect.width || destRect.height != srcRect.height)
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_paint(cr);
-    cairo_restore(cr);
+    {
+        SavedState saved(cr);
+        cairo_rectangle(cr, destRect.x, destRect.y, destRect.width, destRect.height);
+        cairo_clip(cr);
+        cairo_translate(cr, destRect.x, destRect.y);
+        cairo_scale(cr, static_cast<double>(destRect.width) / srcRect.width,
+                    static_cast<double>(destRect.height) / srcRect.height);
+        cairo_set_source_surface(cr, picture, -pictureX, -pictureY);
+        if (destRect.width != srcRect.width || destRect.height != srcRect.height)
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+    }
     cairo_surface_destroy(picture);
     return impl_->Status();
 }
@@ -375,7 +406,7 @@ result Canvas::DrawBitmap(const Rectangle& destRect, const Bitmap& bitmap, const
     if (!Rectangle(0, 0, bitmap.GetWidth(), bitmap.GetHeight()).GetIntersection(srcRect).Equals(srcRect))
         return E_OUT_OF_RANGE;
     cairo_t* cr = impl_->cr;
-    cairo_save(cr);
+    SavedState saved(cr);
     cairo_rectangle(cr, destRect.x, destRect.y, destRect.width, destRect.height);
     cairo_clip(cr);
     cairo_translate(cr, destRect.x, destRect.y);
@@ -389,7 +420,6 @@ result Canvas::DrawBitmap(const Rectangle& destRect, const Bitmap& bitmap, const
         cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     }
     cairo_paint(cr);
-    cairo_restore(cr);
     return impl_->Status();
 }
 
@@ -414,14 +444,13 @@ result Canvas::DrawLine(const Point& point1, const Point& point2)
     if (!ClipSegment(x1, y1, x2, y2, clip.x - margin, clip.y - margin, clip.x + clip.width + margin,
                      clip.y + clip.height + margin))
         return E_SUCCESS;
-    cairo_save(cr);
-    SetSource(cr, foreground_);
-    cairo_set_line_width(cr, lineWidth_);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-    cairo_move_to(cr, x1, y1);
-    cairo_line_to(cr, x2, y2);
-    cairo_stroke(cr);
-    cairo_restore(cr);
+    StrokePath(cr, foreground_, lineWidth_,
+               [&]
+               {
+                   cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+                   cairo_move_to(cr, x1, y1);
+                   cairo_line_to(cr, x2, y2);
+               });
     return impl_->Status();
 }
 
@@ -514,14 +543,14 @@ result Canvas::DrawRoundRectangle(const Rectangle& rect, const Dimension& arcDim
         return E_SUCCESS;
     cairo_t* cr = impl_->cr;
     double half = lineWidth_ / 2.0;
-    cairo_save(cr);
-    SetSource(cr, foreground_);
-    cairo_set_line_width(cr, lineWidth_);
-    AddRoundRectanglePath(cr, rect.x + half, rect.y + half, std::max(0.0, rect.width - 2 * half),
-                          std::max(0.0, rect.height - 2 * half), arcDim.width / 2.0 - half,
-                          arcDim.height / 2.0 - half);
-    cairo_stroke(cr);
-    cairo_restore(cr);
+    StrokePath(cr, foreground_, lineWidth_,
+               [&]
+               {
+                   AddRoundRectanglePath(cr, rect.x + half, rect.y + half,
+                                         std::max(0.0, rect.width - 2 * half),
+                                         std::max(0.0, rect.height - 2 * half), arcDim.width / 2.0 - half,
+                                         arcDim.height / 2.0 - half);
+               });
     return impl_->Status();
 }
 
@@ -539,12 +568,9 @@ result Canvas::DrawEllipse(const Rectangle& rect)
     if (radiusX <= 0.0 || radiusY <= 0.0)
         return FillEllipse(foreground_, rect);
     cairo_t* cr = impl_->cr;
-    cairo_save(cr);
-    SetSource(cr, foreground_);
-    cairo_set_line_width(cr, lineWidth_);
-    AddEllipsePath(cr, rect.x + rect.width / 2.0, rect.y + rect.height / 2.0, radiusX, radiusY);
-    cairo_stroke(cr);
-    cairo_restore(cr);
+    StrokePath(
+        cr, foreground_, lineWidth_,
+        [&] { AddEllipsePath(cr, rect.x + rect.width / 2.0, rect.y + rect.height / 2.0, radiusX, radiusY); });
     return impl_->Status();
 }
 
@@ -571,16 +597,15 @@ result Canvas::DrawPolygon(const Base::Collection::IList& points)
         return r;
     double offset = CentreOffset(lineWidth_);
     cairo_t* cr = impl_->cr;
-    cairo_save(cr);
-    SetSource(cr, foreground_);
-    cairo_set_line_width(cr, lineWidth_);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-    cairo_move_to(cr, corners[0].x + offset, corners[0].y + offset);
-    for (size_t i = 1; i < corners.size(); ++i)
-        cairo_line_to(cr, corners[i].x + offset, corners[i].y + offset);
-    cairo_close_path(cr);
-    cairo_stroke(cr);
-    cairo_restore(cr);
+    StrokePath(cr, foreground_, lineWidth_,
+               [&]
+               {
+                   cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+                   cairo_move_to(cr, corners[0].x + offset, corners[0].y + offset);
+                   for (size_t i = 1; i < corners.size(); ++i)
+                       cairo_line_to(cr, corners[i].x + offset, corners[i].y + offset);
+                   cairo_close_path(cr);
+               });
     return impl_->Status();
 }
 
@@ -601,12 +626,12 @@ result Canvas::FillRoundRectangle(const Color& color, const Rectangle& rect, con
     if (rect.IsEmpty())
         return E_SUCCESS;
     cairo_t* cr = impl_->cr;
-    cairo_save(cr);
-    SetSource(cr, color);
-    AddRoundRectanglePath(cr, rect.x, rect.y, rect.width, rect.height, arcDim.width / 2.0,
-                          arcDim.height / 2.0);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    FillPath(cr, color,
+             [&]
+             {
+                 AddRoundRectanglePath(cr, rect.x, rect.y, rect.width, rect.height, arcDim.width / 2.0,
+                                       arcDim.height / 2.0);
+             });
     return impl_->Status();
 }
 
@@ -619,12 +644,12 @@ result Canvas::FillEllipse(const Color& color, const Rectangle& rect)
     if (rect.IsEmpty())
         return E_SUCCESS;
     cairo_t* cr = impl_->cr;
-    cairo_save(cr);
-    SetSource(cr, color);
-    AddEllipsePath(cr, rect.x + rect.width / 2.0, rect.y + rect.height / 2.0, rect.width / 2.0,
-                   rect.height / 2.0);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    FillPath(cr, color,
+             [&]
+             {
+                 AddEllipsePath(cr, rect.x + rect.width / 2.0, rect.y + rect.height / 2.0, rect.width / 2.0,
+                                rect.height / 2.0);
+             });
     return impl_->Status();
 }
 
@@ -637,14 +662,14 @@ result Canvas::FillPolygon(const Color& color, const Base::Collection::IList& po
     if (IsFailed(r))
         return r;
     cairo_t* cr = impl_->cr;
-    cairo_save(cr);
-    SetSource(cr, color);
-    cairo_move_to(cr, corners[0].x, corners[0].y);
-    for (size_t i = 1; i < corners.size(); ++i)
-        cairo_line_to(cr, corners[i].x, corners[i].y);
-    cairo_close_path(cr);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    FillPath(cr, color,
+             [&]
+             {
+                 cairo_move_to(cr, corners[0].x, corners[0].y);
+                 for (size_t i = 1; i < corners.size(); ++i)
+                     cairo_line_to(cr, corners[i].x, corners[i].y);
+                 cairo_close_path(cr);
+             });
     return impl_->Status();
 }
 
@@ -670,12 +695,11 @@ result Canvas::DrawText(const Point& point, const Base::String& text, int length
         return E_SYSTEM;
     std::string utf8 = Base::Utf16ToUtf8(text.GetStdString().substr(0, static_cast<size_t>(length)));
     cairo_t* cr = impl_->cr;
-    cairo_save(cr);
+    SavedState saved(cr);
     SetSource(cr, foreground_);
     cairo_set_scaled_font(cr, scaled);
     cairo_move_to(cr, point.x, point.y + font.GetAscender());
     cairo_show_text(cr, utf8.c_str());
-    cairo_restore(cr);
     return impl_->Status();
 }
 

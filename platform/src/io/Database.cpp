@@ -1,4 +1,5 @@
 #include "DatabaseHandles.h"
+#include "IoErrors.h"
 
 #include <osp/Io.h>
 
@@ -20,12 +21,6 @@ bool IsRegularFile(const std::string& realPath)
 {
     struct stat info;
     return stat(realPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-bool IsDirectory(const std::string& realPath)
-{
-    struct stat info;
-    return stat(realPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // Reads the schema, which fails for a file that is not a database.
@@ -121,7 +116,7 @@ result Database::Construct(const Base::String& dbPath, bool createIfNotExist)
     result r = ToRealPath(dbPath, realPath);
     if (IsFailed(r))
         return r;
-    if (IsDirectory(realPath))
+    if (IsDirectoryPath(realPath))
         return E_INVALID_ARG;
     bool readOnly = IsReadOnlyPath(dbPath);
     int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;

@@ -43,12 +43,6 @@ const ModeInfo* FindMode(const std::string& mode)
     return nullptr;
 }
 
-bool IsDirectoryPath(const std::string& realPath)
-{
-    struct stat info;
-    return stat(realPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 result CreateParentsOf(const std::string& realPath)
 {
     std::string fileName;

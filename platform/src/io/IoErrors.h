@@ -14,6 +14,8 @@ namespace Io
 result ResultFromErrno(int error);
 // True for a virtual root itself ("/Home", "/Media/Images/").
 bool IsRootPath(const Base::String& virtualPath);
+// Whether the real path names a folder (following links).
+bool IsDirectoryPath(const std::string& realPath);
 // The folder of a real path; the last component goes to fileName.
 std::string SplitDirectory(const std::string& realPath, std::string& fileName);
 // Creates an empty temporary file beside realPath, open for writing as fd.

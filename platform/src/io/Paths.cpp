@@ -244,6 +244,12 @@ result ResultFromErrno(int error)
     }
 }
 
+bool IsDirectoryPath(const std::string& realPath)
+{
+    struct stat info;
+    return stat(realPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 std::string SplitDirectory(const std::string& realPath, std::string& fileName)
 {
     size_t slash = realPath.rfind('/');

@@ -50,22 +50,25 @@ Argb32Pixels PixelsOf(const Bitmap& bitmap)
 result Encode(const Bitmap& bitmap, ImageFormat format, std::string& bytes)
 {
     Argb32Pixels pixels = PixelsOf(bitmap);
-    bool encoded = false;
+    EncodeOutcome outcome;
     switch (format)
     {
     case IMG_FORMAT_PNG:
-        encoded = EncodePng(pixels, bytes);
+        outcome = EncodePng(pixels, bytes);
         break;
     case IMG_FORMAT_JPG:
-        encoded = EncodeJpeg(pixels, JPEG_QUALITY, bytes);
+        outcome = EncodeJpeg(pixels, JPEG_QUALITY, bytes);
         break;
     case IMG_FORMAT_BMP:
-        encoded = EncodeBmp(pixels, bytes);
+        outcome = EncodeBmp(pixels, bytes);
         break;
     default:
         return E_UNSUPPORTED_FORMAT;
     }
-    return encoded ? E_SUCCESS : E_SYSTEM;
+    if (outcome.Succeeded())
+        return E_SUCCESS;
+    AppLogException("Cannot encode the picture: %s", outcome.failure.c_str());
+    return E_SYSTEM;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Osp
@@ -22,6 +23,12 @@ namespace
 // its time.
 constexpr int PNG_COMPRESSION_LEVEL = 3;
 constexpr int PNG_COMPRESSION_STRATEGY = Z_RLE;
+constexpr std::pair<spng_option, int> PNG_OPTIONS[] = {
+    {SPNG_ENCODE_TO_BUFFER, 1},
+    {SPNG_IMG_COMPRESSION_LEVEL, PNG_COMPRESSION_LEVEL},
+    {SPNG_IMG_COMPRESSION_STRATEGY, PNG_COMPRESSION_STRATEGY},
+    {SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP},
+};
 
 uint32_t PixelAt(const Argb32Pixels& pixels, int x, int y)
 {
@@ -87,11 +94,11 @@ void PutLittleEndian(std::string& bytes, size_t at, uint32_t value, int size)
 
 } // namespace
 
-bool EncodePng(const Argb32Pixels& pixels, std::string& bytes)
+EncodeOutcome EncodePng(const Argb32Pixels& pixels, std::string& bytes)
 {
     std::unique_ptr<spng_ctx, SpngContextDeleter> context(spng_ctx_new(SPNG_CTX_ENCODER));
     if (!context)
-        return false;
+        return {"libspng: no encoder context"};
     bool opaque = IsOpaque(pixels);
     spng_ihdr header = {};
     header.width = static_cast<uint32_t>(pixels.width);
@@ -99,53 +106,57 @@ bool EncodePng(const Argb32Pixels& pixels, std::string& bytes)
     header.bit_depth = 8;
     header.color_type = opaque ? SPNG_COLOR_TYPE_TRUECOLOR : SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
     std::vector<unsigned char> rows = PngRows(pixels, opaque);
-    if (spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1) != 0 ||
-        spng_set_option(context.get(), SPNG_IMG_COMPRESSION_LEVEL, PNG_COMPRESSION_LEVEL) != 0 ||
-        spng_set_option(context.get(), SPNG_IMG_COMPRESSION_STRATEGY, PNG_COMPRESSION_STRATEGY) != 0 ||
-        spng_set_option(context.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP) != 0 ||
-        spng_set_ihdr(context.get(), &header) != 0 ||
-        spng_encode_image(context.get(), rows.data(), rows.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) != 0)
-        return false;
-    size_t length = 0;
     int error = 0;
-    void* encoded = spng_get_png_buffer(context.get(), &length, &error);
+    for (const auto& [option, value] : PNG_OPTIONS)
+        if (error == 0)
+            error = spng_set_option(context.get(), option, value);
+    if (error == 0)
+        error = spng_set_ihdr(context.get(), &header);
+    if (error == 0)
+        error =
+            spng_encode_image(context.get(), rows.data(), rows.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
+    size_t length = 0;
+    void* encoded = error == 0 ? spng_get_png_buffer(context.get(), &length, &error) : nullptr;
     if (encoded == nullptr || error != 0)
     {
         std::free(encoded);
-        return false;
+        return {std::string("libspng: ") + (error != 0 ? spng_strerror(error) : "no encoded picture")};
     }
     bytes.assign(static_cast<const char*>(encoded), length);
     std::free(encoded);
-    return true;
+    return {};
 }
 
-bool EncodeJpeg(const Argb32Pixels& pixels, int quality, std::string& bytes)
+EncodeOutcome EncodeJpeg(const Argb32Pixels& pixels, int quality, std::string& bytes)
 {
     tjhandle handle = tjInitCompress();
     if (handle == nullptr)
-        return false;
+        return {std::string("TurboJPEG: ") + tjGetErrorStr2(nullptr)};
     unsigned char* encoded = nullptr;
     unsigned long length = 0;
     // Premultiplied pixels read as BGRX are exactly the picture over black.
     int status = tjCompress2(handle, pixels.data, pixels.width, pixels.stride, pixels.height, TJPF_BGRX,
                              &encoded, &length, TJSAMP_444, quality, 0);
+    EncodeOutcome outcome;
     if (status == 0)
         bytes.assign(reinterpret_cast<const char*>(encoded), length);
+    else
+        outcome.failure = std::string("TurboJPEG: ") + tjGetErrorStr2(handle);
     tjFree(encoded);
     tjDestroy(handle);
-    return status == 0;
+    return outcome;
 }
 
 // 24 bits per pixel, rows bottom-up and padded to four bytes, behind the 14-byte file header and
 // the 40-byte information header.
-bool EncodeBmp(const Argb32Pixels& pixels, std::string& bytes)
+EncodeOutcome EncodeBmp(const Argb32Pixels& pixels, std::string& bytes)
 {
     constexpr uint32_t HEADERS_SIZE = 14 + 40;
     constexpr uint32_t PIXELS_PER_METRE = 2835;
     uint64_t rowSize = (static_cast<uint64_t>(pixels.width) * 3 + 3) / 4 * 4;
     uint64_t imageSize = rowSize * static_cast<uint64_t>(pixels.height);
     if (HEADERS_SIZE + imageSize > UINT32_MAX)
-        return false;
+        return {"BMP: the picture is larger than the format's 4 GiB"};
     std::string out(HEADERS_SIZE + imageSize, '\0');
     out[0] = 'B';
     out[1] = 'M';
@@ -171,7 +182,7 @@ bool EncodeBmp(const Argb32Pixels& pixels, std::string& bytes)
         }
     }
     bytes = std::move(out);
-    return true;
+    return {};
 }
 
 } // namespace Media

@@ -18,11 +18,19 @@ struct Argb32Pixels
     int stride = 0;
 };
 
-// Each returns false (bytes untouched) when the encoder fails. PNG keeps the alpha channel when any
-// pixel is not opaque; JPEG and BMP show translucent pixels over black.
-bool EncodePng(const Argb32Pixels& pixels, std::string& bytes);
-bool EncodeJpeg(const Argb32Pixels& pixels, int quality, std::string& bytes);
-bool EncodeBmp(const Argb32Pixels& pixels, std::string& bytes);
+// What an encoder did: nothing to report, or why it failed.
+struct EncodeOutcome
+{
+    std::string failure;
+
+    bool Succeeded() const { return failure.empty(); }
+};
+
+// Each leaves the bytes untouched when it fails. PNG keeps the alpha channel when any pixel is not
+// opaque; JPEG and BMP show translucent pixels over black.
+EncodeOutcome EncodePng(const Argb32Pixels& pixels, std::string& bytes);
+EncodeOutcome EncodeJpeg(const Argb32Pixels& pixels, int quality, std::string& bytes);
+EncodeOutcome EncodeBmp(const Argb32Pixels& pixels, std::string& bytes);
 
 } // namespace Media
 } // namespace Osp
