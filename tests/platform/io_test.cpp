@@ -1,5 +1,7 @@
 #include <osp/Io.h>
 
+#include "../../platform/src/io/StorageHook.h"
+
 #include "LogCapture.h"
 #include "ProcessTag.h"
 #include "SpecialFiles.h"
@@ -228,6 +230,37 @@ TEST_F(IoTest, WriteFileAtomicallyReplacesWholeOrFails)
     ASSERT_EQ(E_SUCCESS, WriteFileAtomically(target, std::string(100000, 'x')));
     EXPECT_EQ(std::string(100000, 'x'), ReadReal(target));
     EXPECT_EQ(E_FILE_NOT_FOUND, WriteFileAtomically(Data("Home/missing/registry.ini"), "data"));
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(Data("Home")), fs::directory_iterator()));
+}
+
+// Every change to stored files reaches the storage hook, and only changes do; failures tell nothing.
+TEST_F(IoTest, TheStorageHookHearsOfEveryChangedFileAndFolder)
+{
+    static std::vector<std::string> told;
+    told.clear();
+    SetStorageHook([](const std::string& realPath) { told.push_back(realPath); });
+    WriteReal(Data("Home/kept"), "1");
+    ASSERT_EQ(E_SUCCESS, WriteFileAtomically(Data("Home/registry.ini"), "first"));
+    EXPECT_EQ(E_FILE_NOT_FOUND, WriteFileAtomically(Data("Home/missing/registry.ini"), "data"));
+    for (const char* mode : {"w", "a", "r"})
+    {
+        File file;
+        ASSERT_EQ(E_SUCCESS, file.Construct(String("/Home/kept"), mode)) << mode;
+        if (std::string(mode) != "r")
+        {
+            ASSERT_EQ(E_SUCCESS, file.Write(String("x"))) << mode;
+        }
+    }
+    ASSERT_EQ(E_SUCCESS, Directory::Create(String("/Home/a/b"), true));
+    ASSERT_EQ(E_SUCCESS, Directory::Remove(String("/Home/a"), true));
+    ASSERT_EQ(E_SUCCESS, File::Remove(String("/Home/registry.ini")));
+    EXPECT_EQ(E_FILE_NOT_FOUND, File::Remove(String("/Home/registry.ini")));
+    SetStorageHook(nullptr);
+
+    EXPECT_EQ((std::vector<std::string>{Data("Home/registry.ini"), Data("Home/kept"), Data("Home/kept"),
+                                        Data("Home/a/b"), Data("Home/a"), Data("Home/registry.ini")}),
+              told);
+    EXPECT_EQ("xx", ReadReal(Data("Home/kept")));
     EXPECT_EQ(1, std::distance(fs::directory_iterator(Data("Home")), fs::directory_iterator()));
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/EventLoop.h"
 #include "app/ImageViewer.h"
+#include "io/StorageHook.h"
 #include "media/AudioOutput.h"
 #include "ui/ClipboardStore.h"
 #include "ui/Screen.h"
@@ -54,6 +55,13 @@ EM_JS(void, tallix_wake_soon, (), {
         0);
 });
 EM_JS(int, tallix_page_closing, (), { return Module.tallixClosing ? 1 : 0; });
+
+// Tells the page's storage of a changed file or folder: the page writes the data folder back to the
+// browser's storage (IDBFS.syncfs) soon after.
+EM_JS(void, tallix_storage_changed, (const char* path), {
+    if (Module.tallixStorageChanged)
+        Module.tallixStorageChanged(UTF8ToString(path));
+});
 
 // Puts the changed rectangle (x, y, w, h) of a frame of RGBA pixels on the canvas, read in place from
 // the program's memory. The canvas's backing store is scaled by the device pixel ratio so that the
@@ -697,6 +705,7 @@ WebHost::~WebHost()
         Media::SetAudioOutput(nullptr);
     App::SetImageViewer(nullptr);
     Ui::SetClipboardStore(nullptr);
+    Io::SetStorageHook(nullptr);
 }
 
 void WebHost::Open(const std::string& applicationName)
@@ -706,6 +715,7 @@ void WebHost::Open(const std::string& applicationName)
     Media::SetAudioOutput(&impl_->audio);
     App::SetImageViewer(&impl_->viewer);
     Ui::SetClipboardStore(&impl_->clipboard);
+    Io::SetStorageHook([](const std::string& realPath) { tallix_storage_changed(realPath.c_str()); });
     App::EventLoop::Get().SetHost(impl_.get());
     System::SetTickSource(nullptr);
 }

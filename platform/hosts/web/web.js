@@ -91,6 +91,9 @@
     const files = {};
     for (const path of changed) {
       if (path === LOG) continue;
+      // A folder comes back with the files in it.
+      const found = FS.analyzePath(path);
+      if (found.exists && FS.isDir(found.object.mode)) continue;
       try {
         const data = FS.readFile(path);
         let text = "";
@@ -107,6 +110,13 @@
     }
   }
 
+  function removeTree(path) {
+    if (FS.isDir(FS.stat(path).mode)) {
+      for (const name of FS.readdir(path)) if (name !== "." && name !== "..") removeTree(path + "/" + name);
+      FS.rmdir(path);
+    } else FS.unlink(path);
+  }
+
   function restoreUnsaved() {
     let files = null;
     try {
@@ -120,7 +130,7 @@
       if (!String(path).startsWith(DATA + "/")) continue;
       try {
         if (data === null) {
-          if (FS.analyzePath(path).exists) FS.unlink(path);
+          if (FS.analyzePath(path).exists) removeTree(path);
         } else {
           const folder = path.substring(0, path.lastIndexOf("/"));
           if (!FS.analyzePath(folder).exists) FS.mkdirTree(folder);
@@ -135,46 +145,14 @@
     save();
   }
 
+  // The program tells of each file it has changed (its storage hook); it makes no file syncs of its
+  // own. When the page goes away the program's wait ends at once, it does its stop work, and what is
+  // not yet in the browser's storage is kept.
   function keepDataSaved() {
-    const close = FS.close;
-    FS.close = function (stream) {
-      const result = close.apply(this, arguments);
-      if (stream.path && (stream.flags & 3) !== 0) note(stream.path);
-      return result;
-    };
-    const rename = FS.rename;
-    FS.rename = function (from, to) {
-      const result = rename.apply(this, arguments);
-      note(from);
-      note(to);
-      return result;
-    };
-    for (const name of ["unlink", "rmdir", "mkdir"]) {
-      const original = FS[name];
-      FS[name] = function (path) {
-        const result = original.apply(this, arguments);
-        note(path);
-        return result;
-      };
-    }
-    // The program's wait ends at once, it does its stop work, and what is not yet in the browser's
-    // storage is kept.
-    // A file's sync (fsync) waits for IndexedDB, which no longer answers then: during the stop work
-    // it returns at once.
-    let stopping = false;
-    const syncfs = IDBFS.syncfs;
-    IDBFS.syncfs = function (mount, populate, callback) {
-      if (stopping && !populate) {
-        callback(null);
-        return;
-      }
-      return syncfs.apply(this, arguments);
-    };
+    Module.tallixStorageChanged = note;
     window.addEventListener("pagehide", function () {
       Module.tallixClosing = true;
-      stopping = true;
       if (Module.tallixWake) Module.tallixWake();
-      stopping = false;
       keepUnsaved();
       save();
     });

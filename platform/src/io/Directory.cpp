@@ -1,4 +1,5 @@
 #include "IoErrors.h"
+#include "StorageHook.h"
 
 #include <osp/Io.h>
 
@@ -115,9 +116,13 @@ result Directory::Create(const Base::String& dirPath, bool createParentDirectori
     {
         std::error_code error;
         std::filesystem::create_directories(realPath, error);
-        return error ? ResultFromErrno(error.value()) : E_SUCCESS;
+        if (error)
+            return ResultFromErrno(error.value());
     }
-    return mkdir(realPath.c_str(), 0755) == 0 ? E_SUCCESS : ResultFromErrno(errno);
+    else if (mkdir(realPath.c_str(), 0755) != 0)
+        return ResultFromErrno(errno);
+    TellStorage(realPath);
+    return E_SUCCESS;
 }
 
 result Directory::Remove(const Base::String& dirPath, bool recursive)
@@ -133,11 +138,15 @@ result Directory::Remove(const Base::String& dirPath, bool recursive)
         return ResultFromErrno(errno);
     if (!S_ISDIR(info.st_mode))
         return E_INVALID_ARG;
-    if (!recursive)
-        return rmdir(realPath.c_str()) == 0 ? E_SUCCESS : ResultFromErrno(errno);
+    if (!recursive && rmdir(realPath.c_str()) != 0)
+        return ResultFromErrno(errno);
     std::error_code error;
-    std::filesystem::remove_all(realPath, error);
-    return error ? ResultFromErrno(error.value()) : E_SUCCESS;
+    if (recursive)
+        std::filesystem::remove_all(realPath, error);
+    if (error)
+        return ResultFromErrno(error.value());
+    TellStorage(realPath);
+    return E_SUCCESS;
 }
 
 } // namespace Io

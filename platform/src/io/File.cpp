@@ -1,4 +1,5 @@
 #include "IoErrors.h"
+#include "StorageHook.h"
 
 #include <osp/Io.h>
 
@@ -147,6 +148,8 @@ result File::Commit()
     file_ = nullptr;
     if (!tempPath_.empty() && IsFailed(r))
         unlink(tempPath_.c_str());
+    else if (tempPath_.empty() && writable_)
+        TellStorage(targetPath_);
     tempPath_.clear();
     return r;
 }
@@ -335,7 +338,10 @@ result File::Remove(const Base::String& filePath)
         return E_ILLEGAL_ACCESS;
     if (IsDirectoryPath(realPath))
         return E_INVALID_ARG;
-    return unlink(realPath.c_str()) == 0 ? E_SUCCESS : ResultFromErrno(errno);
+    if (unlink(realPath.c_str()) != 0)
+        return ResultFromErrno(errno);
+    TellStorage(realPath);
+    return E_SUCCESS;
 }
 
 } // namespace Io

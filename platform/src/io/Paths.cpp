@@ -1,4 +1,5 @@
 #include "IoErrors.h"
+#include "StorageHook.h"
 
 #include <osp/Io.h>
 
@@ -139,6 +140,18 @@ std::string AskXdgPicturesFolder()
     return output;
 }
 #endif
+
+// Syncs the folder's entry of a renamed file.
+void SyncFolderOf(const std::string& realPath)
+{
+    std::string fileName;
+    int dirFd = open(SplitDirectory(realPath, fileName).c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0)
+    {
+        fsync(dirFd);
+        close(dirFd);
+    }
+}
 
 } // namespace
 
@@ -294,17 +307,13 @@ result CreateTemporaryBeside(const std::string& realPath, std::string& tempPath,
 
 result SyncAndRename(int fd, const std::string& tempPath, const std::string& realPath)
 {
-    if (fsync(fd) != 0)
+    if (SyncsFiles() && fsync(fd) != 0)
         return ResultFromErrno(errno);
     if (rename(tempPath.c_str(), realPath.c_str()) != 0)
         return ResultFromErrno(errno);
-    std::string fileName;
-    int dirFd = open(SplitDirectory(realPath, fileName).c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0)
-    {
-        fsync(dirFd);
-        close(dirFd);
-    }
+    if (SyncsFiles())
+        SyncFolderOf(realPath);
+    TellStorage(realPath);
     return E_SUCCESS;
 }
 
@@ -350,6 +359,7 @@ int RemoveStaleTemporaries(const std::string& realDir, long long olderThanSecond
         if (unlinkat(dirfd(dir), name.c_str(), 0) == 0)
         {
             AppLog("Removed the stale temporary file %s/%s", realDir.c_str(), name.c_str());
+            TellStorage(realDir + "/" + name);
             ++removed;
         }
     }
