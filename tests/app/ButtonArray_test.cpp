@@ -3,6 +3,7 @@
 #include "SpeedUP_Functions.h"
 
 #include "../platform/TestApplication.h"
+#include "ShotCheck.h"
 #include "TestFolders.h"
 
 #include <osp/Media.h>
@@ -495,8 +496,8 @@ TEST_F(KeypadPictureTest, TheBackgroundShowsWhereNoKeyCovers)
 
 // ---- screenshot ---------------------------------------------------------------------------------
 
-// Writes ButtonArray_keypad.png beside the test program: the calculator keypad with the build's faces,
-// the "5" key held down.
+// ButtonArray_keypad.png, written beside the test program and compared with its reference: the
+// calculator keypad with the build's faces, the "5" key held down.
 TEST(KeypadScreenshot, KeypadWithTheBuiltFaces)
 {
     std::filesystem::path here = test_folders::ProgramFolder();
@@ -535,5 +536,5 @@ TEST(KeypadScreenshot, KeypadWithTheBuiltFaces)
             }
         });
     EXPECT_FALSE(host.Failed()) << host.GetError();
-    EXPECT_TRUE(std::filesystem::exists(here / "ButtonArray_keypad.png"));
+    shot_check::ExpectMatchesReference(here / "ButtonArray_keypad.png");
 }

@@ -2,6 +2,8 @@
 
 #include "../engine/Calc_keys_test.h"
 #include "../platform/TestApplication.h"
+#include "DumpQuery.h"
+#include "ShotCheck.h"
 #include "TestFolders.h"
 
 #include <osp/Media.h>
@@ -100,19 +102,9 @@ Rectangle InkBounds(const Canvas& canvas, const Rectangle& area)
 
 nlohmann::json DisplayEntry(const std::string& dump)
 {
-    std::function<nlohmann::json(const nlohmann::json&)> find = [&](const nlohmann::json& controls)
-    {
-        for (const auto& control : controls)
-        {
-            if (control["type"] == "CalculatorLED")
-                return control;
-            nlohmann::json inner = find(control["children"]);
-            if (!inner.is_null())
-                return inner;
-        }
-        return nlohmann::json();
-    };
-    return find(nlohmann::json::parse(dump)["controls"]);
+    nlohmann::json parsed = nlohmann::json::parse(dump);
+    const nlohmann::json* led = dump_query::Find(parsed["controls"], dump_query::OfType("CalculatorLED"));
+    return led ? *led : nlohmann::json();
 }
 
 // Records the action events it receives.
@@ -989,7 +981,8 @@ TEST(CalculatorLEDLifetime, OwnedAndMissingEngines)
 
 // ---- screenshot ---------------------------------------------------------------------------------
 
-// Writes CalculatorLED_display.png, _long.png, _editing.png and _dal_off.png beside the test program:
+// CalculatorLED_display.png, _long.png, _editing.png and _dal_off.png, written beside the test program
+// and compared with their references:
 // a DAL-on expression that fits, a longer one scrolled to its end, that one being edited, and a DAL-off
 // expression, over the build's overlay picture when there is one.
 TEST_F(DisplayTest, ScreenshotsOfDalOnExpressions)
@@ -1038,10 +1031,8 @@ TEST_F(DisplayTest, ScreenshotsOfDalOnExpressions)
         });
     host.Shot(dalOffShot.string());
     Run();
-    EXPECT_TRUE(std::filesystem::exists(shot));
-    EXPECT_TRUE(std::filesystem::exists(longShot));
-    EXPECT_TRUE(std::filesystem::exists(editShot));
-    EXPECT_TRUE(std::filesystem::exists(dalOffShot));
+    for (const std::filesystem::path& written : {shot, longShot, editShot, dalOffShot})
+        shot_check::ExpectMatchesReference(written);
 }
 
 // Dumping the panel and reading its line lay the line out afresh and leave the panel as it was.

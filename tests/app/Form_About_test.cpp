@@ -4,7 +4,6 @@
 #include "ButtonArray.h"
 #include "iHeader.h"
 
-#include "../platform/TestApplication.h"
 #include "LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -13,59 +12,29 @@
 #include <functional>
 #include <memory>
 
-using namespace Osp::Base;
-using namespace Osp::Graphics;
-using namespace Osp::Hosts;
-using namespace Osp::Ui;
-using namespace Osp::Ui::Controls;
+using namespace hosted_test_names;
 
 namespace
 {
 
-using widget_test::BuiltRes;
 using widget_test::ScreenCentre;
 
-class AboutTest : public ::testing::Test
+class AboutTest : public widget_test::HostedWidgetTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(std::filesystem::exists(BuiltRes() / "480x800" / "About.jpg"))
-            << "build the resources first";
-        std::filesystem::copy(BuiltRes(), roots.Res(),
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
-    }
+    void SetUp() override { UseBuiltResources("480x800/About.jpg"); }
 
     // Runs the queued steps with two plain forms in the frame, the first one current.
     void Run()
     {
-        TestApplication::Run(
+        RunHosted(
             [this](TestApplication& app)
             {
                 frame = app.GetAppFrame();
-                for (Form*& form : {std::ref(calculator), std::ref(settings)})
-                {
-                    form = new Form;
-                    form->Construct(FORM_STYLE_NORMAL);
-                    frame->AddControl(*form);
-                }
+                calculator = AddForm(app);
+                settings = AddForm(app);
                 calculator->SetName("IDF_FORM1");
                 settings->SetName("IDF_FORM_Settings");
-            });
-        EXPECT_FALSE(host.Failed()) << host.GetError();
-    }
-
-    void Step(std::function<void()> step) { host.Step(std::move(step)); }
-
-    // Queues the last check of a test, which the test then confirms has run.
-    void Last(std::function<void()> step)
-    {
-        host.Step(
-            [this, step]
-            {
-                step();
-                lastRan = true;
             });
     }
 
@@ -79,9 +48,6 @@ protected:
         return about;
     }
 
-    TempRoots roots;
-    HeadlessHost host;
-    bool lastRan = false;
     Frame* frame = nullptr;
     Form* calculator = nullptr;
     Form* settings = nullptr;
@@ -181,10 +147,7 @@ TEST_F(AboutTest, OpenedFromTheSettingsHeaderReturnsToSettings)
             host.Step(
                 [&]
                 {
-                    ASSERT_NE(header->pPopup, nullptr);
-                    Orvane::ButtonArray* buttons = nullptr;
-                    for (int i = 0; i < header->pPopup->GetControlCount() && !buttons; ++i)
-                        buttons = dynamic_cast<Orvane::ButtonArray*>(header->pPopup->GetControl(i));
+                    Orvane::ButtonArray* buttons = widget_test::HeaderMenuButtons(*header);
                     ASSERT_NE(buttons, nullptr);
                     Point about = ScreenCentre(*buttons->Get_Button(101));
                     host.Tap(about.x, about.y);

@@ -15,39 +15,11 @@ constexpr int RD_SHOW_FORM_MAIN = 0;
 constexpr int RD_BACK_TO_SCIENTIFIC = 8;
 constexpr int RD_BACK_TO_GRAPH = 12;
 
-// Whether the node, anywhere in the dump, satisfies the test.
-using NodeTest = std::function<bool(const json&)>;
-
-const json* FindNode(const json& nodes, const NodeTest& test)
-{
-    for (const json& node : nodes)
-    {
-        if (test(node))
-            return &node;
-        if (node.contains("children"))
-            if (const json* found = FindNode(node["children"], test))
-                return found;
-    }
-    return nullptr;
-}
-
-// The shown overlays first: they lie above the form.
-const json* FindOnScreen(const json& dump, const NodeTest& test)
-{
-    if (const json* found = FindNode(dump["overlays"], test))
-        return found;
-    return FindNode(dump["controls"], test);
-}
-
-NodeTest Named(const std::string& name)
-{
-    return [name](const json& node) { return node.value("name", "") == name; };
-}
-
-NodeTest Showing(const std::string& text)
-{
-    return [text](const json& node) { return node.value("text", "") == text; };
-}
+using dump_query::Find;
+using dump_query::FindOnTop;
+using dump_query::Named;
+using dump_query::NodeTest;
+using dump_query::Showing;
 
 NodeTest ButtonWithAction(int action)
 {
@@ -80,10 +52,10 @@ public:
             [this, test, what]
             {
                 json dump = json::parse(host_->DumpNow());
-                const json* node = FindOnScreen(dump, test);
+                const json* node = FindOnTop(dump, test);
                 ASSERT_NE(node, nullptr) << "nothing on the screen is " << what << ": " << dump.dump();
-                const json& s = (*node)["screen"];
-                host_->Tap(s[0].get<int>() + s[2].get<int>() / 2, s[1].get<int>() + s[3].get<int>() / 2);
+                Osp::Graphics::Point at = dump_query::Centre(*node);
+                host_->Tap(at.x, at.y);
             });
     }
     void TapText(Driver& run, const std::string& text) { TapNode(run, Showing(text), text); }
@@ -95,14 +67,12 @@ public:
             {
                 json dump = json::parse(host_->DumpNow());
                 for (const json& overlay : dump["overlays"])
-                    if (const json* list = FindNode(overlay["children"], [](const json& n)
-                                                    { return n.value("type", "") == "List"; }))
+                    if (const json* list = Find(overlay["children"], dump_query::OfType("List")))
                         for (const json& item : (*list)["items"])
                             if (item.value("text1", "") == text)
                             {
-                                const json& s = item["screen"];
-                                host_->Tap(s[0].get<int>() + s[2].get<int>() / 2,
-                                           s[1].get<int>() + s[3].get<int>() / 2);
+                                Osp::Graphics::Point at = dump_query::Centre(item);
+                                host_->Tap(at.x, at.y);
                                 return;
                             }
                 ADD_FAILURE() << "no option " << text << ": " << dump["overlays"].dump();
@@ -169,7 +139,7 @@ std::vector<json> Rows(const json& dump)
 const json& RowChild(const json& row, const std::string& name)
 {
     static const json none;
-    const json* child = FindNode(row["children"], Named(name));
+    const json* child = Find(row["children"], Named(name));
     return child ? *child : none;
 }
 
@@ -428,7 +398,7 @@ TEST_F(EquationListTest, ModifyEditsTheEquationOnTheCalculatorAndTheNextSaveRepl
         });
     EXPECT_EQ(editing["form"], "IDF_FORM1");
     EXPECT_EQ(Screen{editing}.Led().middle, "x + 1");
-    EXPECT_EQ(FindOnScreen(editing, ButtonWithAction(Form1::ID_EQUAL))->value("enabled", true), false);
+    EXPECT_EQ(FindOnTop(editing, ButtonWithAction(Form1::ID_EQUAL))->value("enabled", true), false);
     EXPECT_EQ(editing["overlays"].size(), 0u);
 
     EXPECT_EQ(replaced["form"], "IDF_FORM_Graph_EquationList");
@@ -439,7 +409,7 @@ TEST_F(EquationListTest, ModifyEditsTheEquationOnTheCalculatorAndTheNextSaveRepl
     EXPECT_EQ(Middle(RowChild(rows[1], "LED")), "x + 2");
 
     EXPECT_EQ(Screen{back}.Led().middle, "");
-    EXPECT_EQ(FindOnScreen(back, ButtonWithAction(Form1::ID_EQUAL))->value("enabled", false), true);
+    EXPECT_EQ(FindOnTop(back, ButtonWithAction(Form1::ID_EQUAL))->value("enabled", false), true);
 }
 
 // the bottom buttons
@@ -597,7 +567,7 @@ TEST_F(EquationListTest, LeavingGraphModeWhileAnEquationIsOutForEditingFreesTheE
             Look(run, scientific);
         });
     EXPECT_EQ(Screen{scientific}.Title(), "Tallix - Scientific");
-    EXPECT_EQ(FindOnScreen(scientific, ButtonWithAction(Form1::ID_EQUAL))->value("enabled", false), true);
+    EXPECT_EQ(FindOnTop(scientific, ButtonWithAction(Form1::ID_EQUAL))->value("enabled", false), true);
     EXPECT_EQ(Screen{scientific}.Led().lower, "= 5");
 }
 

@@ -4,25 +4,19 @@
 #include "ButtonArray.h"
 #include "iHeader.h"
 
-#include "../platform/TestApplication.h"
 #include "LogCapture.h"
-#include "TestFolders.h"
+#include "ShotCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 
-using namespace Osp::Base;
-using namespace Osp::Graphics;
-using namespace Osp::Hosts;
-using namespace Osp::Ui;
-using namespace Osp::Ui::Controls;
+using namespace hosted_test_names;
 
 namespace
 {
 
-using widget_test::BuiltRes;
 using widget_test::ScreenCentre;
 
 Button* CloseButton(const Form_Help& help)
@@ -30,21 +24,15 @@ Button* CloseButton(const Form_Help& help)
     return dynamic_cast<Button*>(help.GetControl("Close"));
 }
 
-class HelpTest : public ::testing::Test
+class HelpTest : public widget_test::HostedWidgetTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(std::filesystem::exists(BuiltRes() / "480x800" / "Help")) << "build the resources first";
-        std::filesystem::copy(BuiltRes(), roots.Res(),
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
-    }
+    void SetUp() override { UseBuiltResources("480x800/Help"); }
 
     // Runs the queued steps with the calculator screen and its header in the frame.
     void Run()
     {
-        TestApplication::Run(
+        RunHosted(
             [this](TestApplication& app)
             {
                 frame = app.GetAppFrame();
@@ -56,20 +44,6 @@ protected:
                 header->Create(43, "Tallix - Scientific");
                 calculator->AddControl(*header);
             });
-        EXPECT_FALSE(host.Failed()) << host.GetError();
-    }
-
-    void Step(std::function<void()> step) { host.Step(std::move(step)); }
-
-    // Queues the last check of a test, which the test then confirms has run.
-    void Last(std::function<void()> step)
-    {
-        host.Step(
-            [this, step]
-            {
-                step();
-                lastRan = true;
-            });
     }
 
     // Opens the menu and chooses Help, then runs the check on the screen shown.
@@ -79,10 +53,7 @@ protected:
         Step(
             [this, check]
             {
-                ASSERT_NE(header->pPopup, nullptr);
-                Orvane::ButtonArray* buttons = nullptr;
-                for (int i = 0; i < header->pPopup->GetControlCount() && !buttons; ++i)
-                    buttons = dynamic_cast<Orvane::ButtonArray*>(header->pPopup->GetControl(i));
+                Orvane::ButtonArray* buttons = widget_test::HeaderMenuButtons(*header);
                 ASSERT_NE(buttons, nullptr);
                 Point help = ScreenCentre(*buttons->Get_Button(102));
                 host.Tap(help.x, help.y);
@@ -97,9 +68,6 @@ protected:
             });
     }
 
-    TempRoots roots;
-    HeadlessHost host;
-    bool lastRan = false;
     Frame* frame = nullptr;
     Form* calculator = nullptr;
     iHeader* header = nullptr;
@@ -140,7 +108,7 @@ TEST_F(HelpTest, ShowsTheHelpPageWithACloseButton)
         });
     Run();
     EXPECT_TRUE(lastRan) << "the last check ran";
-    EXPECT_TRUE(std::filesystem::exists(shot));
+    shot_check::ExpectMatchesReference(shot);
 }
 
 TEST_F(HelpTest, EachOpeningIsANewScreen)

@@ -74,26 +74,6 @@ std::set<std::string> FilesBelow(const fs::path& root)
     return files;
 }
 
-// The visible screen rectangle of the first node, menu row or sub-row showing the text.
-bool FindShown(const nlohmann::json& node, const std::string& text, Rectangle& shown)
-{
-    if (node.is_object())
-    {
-        const auto& screen = node.value("screen", nlohmann::json::array());
-        if (node.value("text", "") == text && screen.size() == 4 && screen[2].get<int>() > 0)
-        {
-            shown = Rectangle(screen[0].get<int>(), screen[1].get<int>(), screen[2].get<int>(),
-                              screen[3].get<int>());
-            return true;
-        }
-    }
-    if (node.is_array() || node.is_object())
-        for (const auto& child : node)
-            if ((child.is_array() || child.is_object()) && FindShown(child, text, shown))
-                return true;
-    return false;
-}
-
 class SaveGraphImageTest : public TallixTest
 {
 protected:
@@ -167,11 +147,10 @@ protected:
             [this, text]
             {
                 nlohmann::json dump = nlohmann::json::parse(host_->DumpNow());
-                Rectangle r;
-                if (FindShown(dump, text, r))
-                    host_->Tap(r.x + r.width / 2, r.y + r.height / 2);
-                else
-                    ADD_FAILURE() << "nothing shows " << text << " in " << dump["overlays"].dump();
+                const nlohmann::json* shown = dump_query::FindShownText(dump, text);
+                ASSERT_TRUE(shown) << "nothing shows " << text << " in " << dump["overlays"].dump();
+                Osp::Graphics::Point at = dump_query::Centre(*shown);
+                host_->Tap(at.x, at.y);
             });
     }
     void TapControl(Driver& run, Osp::Ui::Control* Form_SaveGraphImage::*control)

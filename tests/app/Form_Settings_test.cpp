@@ -24,18 +24,6 @@ std::map<std::string, int> RegistryWith(const std::map<std::string, int>& change
     return values;
 }
 
-const nlohmann::json* FindNamed(const nlohmann::json& node, const std::string& name)
-{
-    if (node.is_object() && node.value("name", "") == name)
-        return &node;
-    for (const char* key : {"controls", "overlays", "children"})
-        if (node.is_object() && node.contains(key))
-            for (const auto& child : node[key])
-                if (const nlohmann::json* found = FindNamed(child, name))
-                    return found;
-    return nullptr;
-}
-
 // One row of the scroll panel as the dump shows it.
 struct RowLook
 {
@@ -162,14 +150,14 @@ protected:
     static std::vector<RowLook> Rows(const Screen& screen)
     {
         std::vector<RowLook> rows;
-        if (const nlohmann::json* panel = screen.Find(screen.dump, "ScrollPanel"))
+        if (const nlohmann::json* panel = screen.Find("ScrollPanel"))
             for (const auto& row : (*panel)["children"])
                 rows.push_back({row["type"], row["name"], row["bounds"][1]});
         return rows;
     }
     static nlohmann::json Row(const Screen& screen, const std::string& name)
     {
-        const nlohmann::json* row = FindNamed(screen.dump, name);
+        const nlohmann::json* row = dump_query::Find(screen.dump, dump_query::Named(name));
         return row ? *row : nlohmann::json();
     }
     static int OnIndex(const Screen& screen, const std::string& name)

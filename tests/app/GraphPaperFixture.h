@@ -14,15 +14,7 @@ namespace graph_rows
 
 inline const nlohmann::json* FindNamed(const nlohmann::json& nodes, const std::string& name)
 {
-    for (const auto& node : nodes)
-    {
-        if (node.value("name", "") == name)
-            return &node;
-        if (node.contains("children"))
-            if (const nlohmann::json* found = FindNamed(node["children"], name))
-                return found;
-    }
-    return nullptr;
+    return dump_query::Find(nodes, dump_query::Named(name));
 }
 
 inline std::vector<std::string> PanelLines(const tallix_test::Screen& s)
@@ -31,18 +23,11 @@ inline std::vector<std::string> PanelLines(const tallix_test::Screen& s)
     return panel ? (*panel)["lines"].get<std::vector<std::string>>() : std::vector<std::string>{};
 }
 
-// The shown overlay node (depth first) whose text is the given one, or null.
+// The first node (depth first) whose text is the given one, a popup's own text aside; or null.
 inline const nlohmann::json* FindText(const nlohmann::json& nodes, const std::string& text)
 {
-    for (const auto& node : nodes)
-    {
-        if (node.value("text", "") == text && node.value("type", "") != "Popup")
-            return &node;
-        if (node.contains("children"))
-            if (const nlohmann::json* found = FindText(node["children"], text))
-                return found;
-    }
-    return nullptr;
+    return dump_query::Find(nodes, [&text](const nlohmann::json& node)
+                            { return node.value("text", "") == text && node.value("type", "") != "Popup"; });
 }
 
 class GraphPaperFixture : public tallix_test::TallixTest
@@ -93,26 +78,16 @@ protected:
             {
                 nlohmann::json dump = nlohmann::json::parse(host.DumpNow());
                 for (const auto& overlay : dump["overlays"])
-                    for (const auto& item : overlay.value("items", nlohmann::json::array()))
-                        for (const auto& row : Rows(item))
-                            if (row["text"] == text && row["screen"][2].get<int>() > 0)
-                            {
-                                const auto& r = row["screen"];
-                                host.Tap(r[0].get<int>() + r[2].get<int>() / 2,
-                                         r[1].get<int>() + r[3].get<int>() / 2);
-                                return;
-                            }
+                    if (const nlohmann::json* row = overlay.contains("items")
+                                                        ? dump_query::FindShownText(overlay["items"], text)
+                                                        : nullptr)
+                    {
+                        Osp::Graphics::Point at = dump_query::Centre(*row);
+                        host.Tap(at.x, at.y);
+                        return;
+                    }
                 ADD_FAILURE() << "no menu row shows " << text;
             });
-    }
-
-    // A main item and its sub-items.
-    static std::vector<nlohmann::json> Rows(const nlohmann::json& item)
-    {
-        std::vector<nlohmann::json> rows = {item};
-        for (const auto& sub : item.value("subItems", nlohmann::json::array()))
-            rows.push_back(sub);
-        return rows;
     }
 
     // Taps the centre of the shown control with the text, found on the screen by its rectangle.
@@ -126,8 +101,8 @@ protected:
                 if (!node)
                     node = FindText(dump["controls"], text);
                 ASSERT_TRUE(node) << "nothing shows " << text;
-                const auto& r = (*node)["screen"];
-                host.Tap(r[0].get<int>() + r[2].get<int>() / 2, r[1].get<int>() + r[3].get<int>() / 2);
+                Osp::Graphics::Point at = dump_query::Centre(*node);
+                host.Tap(at.x, at.y);
             });
     }
 

@@ -3,7 +3,6 @@
 #include "iMenu.h"
 #include "iRadioButton.h"
 
-#include "../platform/TestApplication.h"
 #include "LogCapture.h"
 
 #include <osp/Media.h>
@@ -15,16 +14,10 @@
 #include <functional>
 #include <vector>
 
-using namespace Osp::Base;
-using namespace Osp::Graphics;
-using namespace Osp::Hosts;
-using namespace Osp::Ui;
-using namespace Osp::Ui::Controls;
+using namespace hosted_test_names;
 
 namespace
 {
-
-using widget_test::BuiltRes;
 
 const Color FORM_COLOR(0, 0, 255);
 const Color PICTURE_COLOR(255, 0, 0);
@@ -38,17 +31,10 @@ public:
 };
 
 // One form on the headless host, in the given colour, with the built pictures on request.
-class KitPanelsTest : public ::testing::Test
+class KitPanelsTest : public widget_test::HostedWidgetTest
 {
 protected:
-    void UseBuiltResources()
-    {
-        ASSERT_TRUE(std::filesystem::exists(BuiltRes() / "Images" / "MovingPanel.png"))
-            << "build the resources first";
-        std::filesystem::copy(BuiltRes(), roots.Res(),
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
-    }
+    void UseBuiltPictures() { UseBuiltResources("Images/MovingPanel.png"); }
 
     // Writes a picture of one colour to the virtual path under /Home/.
     void WritePicture(const char* virtualPath, int width, int height, const Color& color)
@@ -67,37 +53,18 @@ protected:
     void Run(std::function<void(Form&)> build)
     {
         Last([] {});
-        TestApplication::Run(
+        RunHosted(
             [this, build](TestApplication& app)
             {
-                form = new Form;
-                form->Construct(FORM_STYLE_NORMAL);
+                form = AddForm(app, true);
                 form->SetBackgroundColor(FORM_COLOR);
-                app.GetAppFrame()->AddControl(*form);
-                app.GetAppFrame()->SetCurrentForm(*form);
                 build(*form);
             });
-        EXPECT_FALSE(host.Failed()) << host.GetError();
         EXPECT_TRUE(lastRan) << "the steps ran to the end";
     }
 
-    void Step(std::function<void()> step) { host.Step(std::move(step)); }
-
-    void Last(std::function<void()> step)
-    {
-        host.Step(
-            [this, step]
-            {
-                step();
-                lastRan = true;
-            });
-    }
-
-    TempRoots roots;
     LogCapture quiet;
-    HeadlessHost host;
     Form* form = nullptr;
-    bool lastRan = false;
 };
 
 } // namespace
@@ -200,7 +167,7 @@ TEST_F(KitPanelsTest, APanelPartlyAboveItsContainerPaintsOnlyItsStrip)
 
 TEST_F(KitPanelsTest, TheMenuOpensAndItsPanelSlidesInBy35Pixels)
 {
-    UseBuiltResources();
+    UseBuiltPictures();
     iMenu* menu = nullptr;
     result created = E_FAILURE;
     Step(

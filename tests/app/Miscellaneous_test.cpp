@@ -1,8 +1,8 @@
 #include "Miscellaneous.h"
 #include "WidgetTestSupport.h"
 
-#include "../platform/TestApplication.h"
 #include "LogCapture.h"
+#include "ShotCheck.h"
 #include "TestFolders.h"
 
 #include <osp/Io.h>
@@ -17,12 +17,8 @@
 #include <limits>
 #include <memory>
 
-using namespace Osp::Base;
+using namespace hosted_test_names;
 using namespace Osp::Base::Collection;
-using namespace Osp::Graphics;
-using namespace Osp::Hosts;
-using namespace Osp::Ui;
-using namespace Osp::Ui::Controls;
 
 namespace
 {
@@ -65,7 +61,7 @@ struct ItemRecorder : IItemEventListener
     std::vector<int> items;
 };
 
-class MiscellaneousTest : public ::testing::Test
+class MiscellaneousTest : public widget_test::HostedWidgetTest
 {
 protected:
     void SetUp() override
@@ -78,27 +74,7 @@ protected:
     // Runs the queued steps on a plain form.
     void Run()
     {
-        TestApplication::Run(
-            [this](TestApplication& app)
-            {
-                form = new Form;
-                form->Construct(FORM_STYLE_NORMAL);
-                app.GetAppFrame()->AddControl(*form);
-            });
-        EXPECT_FALSE(host.Failed()) << host.GetError();
-    }
-
-    void Step(std::function<void()> step) { host.Step(std::move(step)); }
-
-    // Queues the last check of a test, which the test then confirms has run.
-    void Last(std::function<void()> step)
-    {
-        host.Step(
-            [this, step]
-            {
-                step();
-                lastRan = true;
-            });
+        RunHosted([this](TestApplication& app) { form = AddForm(app); });
     }
 
     Label* Display() const { return dynamic_cast<Label*>(M.pPopup->GetControl("IDC_LABEL1")); }
@@ -119,9 +95,6 @@ protected:
         }
     }
 
-    TempRoots roots;
-    HeadlessHost host;
-    bool lastRan = false;
     Miscellaneous M;
     ActionRecorder recorder;
     Form* form = nullptr;
@@ -746,7 +719,7 @@ TEST(MiscellaneousFiles, BadPathsAndMissingBuffersFailAndWriteNothing)
 
 // ---- screenshot -----------------------------------------------------------------------------------
 
-// Writes Miscellaneous_numberpad.png beside the test program: the pad over a form, holding a number.
+// Miscellaneous_numberpad.png, compared with its reference: the pad over a form, holding a number.
 TEST_F(MiscellaneousTest, ScreenshotOfTheNumberPad)
 {
     std::filesystem::path shot = test_folders::ProgramFolder() / "Miscellaneous_numberpad.png";
@@ -757,5 +730,5 @@ TEST_F(MiscellaneousTest, ScreenshotOfTheNumberPad)
     host.Shot(shot.string());
     Step([&] { M.HideAndDelete_Popup(); });
     Run();
-    EXPECT_TRUE(std::filesystem::exists(shot));
+    shot_check::ExpectMatchesReference(shot);
 }

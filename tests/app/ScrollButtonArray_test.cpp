@@ -2,6 +2,7 @@
 #include "ScrollButtonArray.h"
 
 #include "../platform/TestApplication.h"
+#include "ShotCheck.h"
 #include "TestFolders.h"
 
 #include <osp/Media.h>
@@ -365,7 +366,8 @@ TEST_F(StripTest, PicturesAreSetFromFilesAndBadPathsChangeNothing)
 
 // ---- screenshot ---------------------------------------------------------------------------------
 
-// Writes ScrollButtonArray_faces.png and ScrollButtonArray_faces_end.png beside the test program: a
+// ScrollButtonArray_faces.png and ScrollButtonArray_faces_end.png, written beside the test program and
+// compared with their references: a
 // full-screen strip of the build's faces 1000 to 1054 in order, at the top and scrolled to the end,
 // with 1000 held down and INV lit; and ScrollButtonArray_scientific.png, the scientific strip in place.
 TEST(StripScreenshot, FacesOneThousandToTenFiftyFour)
@@ -427,5 +429,7 @@ TEST(StripScreenshot, FacesOneThousandToTenFiftyFour)
             all->Set_Bitmap(1020, "/Res/Images/SpecialOperators/1020_Focused.png", "", nullptr, false);
         });
     EXPECT_FALSE(host.Failed()) << host.GetError();
-    EXPECT_TRUE(std::filesystem::exists(here / "ScrollButtonArray_faces_end.png"));
+    for (const char* name : {"ScrollButtonArray_faces.png", "ScrollButtonArray_faces_end.png",
+                             "ScrollButtonArray_scientific.png"})
+        shot_check::ExpectMatchesReference(here / name);
 }

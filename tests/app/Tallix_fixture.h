@@ -4,6 +4,7 @@
 #include "Form1.h"
 #include "Tallix_GraphEdition.h"
 
+#include "DumpQuery.h"
 #include "HeadlessHost.h"
 #include "ProcessTag.h"
 #include "TestFolders.h"
@@ -41,21 +42,15 @@ struct Screen
 {
     nlohmann::json dump;
 
-    const nlohmann::json* Find(const nlohmann::json& node, const std::string& type) const
+    // The first node of the type, depth first.
+    const nlohmann::json* Find(const std::string& type) const
     {
-        if (node.is_object() && node.value("type", "") == type)
-            return &node;
-        for (const char* key : {"controls", "overlays", "children"})
-            if (node.is_object() && node.contains(key))
-                for (const auto& child : node[key])
-                    if (const nlohmann::json* found = Find(child, type))
-                        return found;
-        return nullptr;
+        return dump_query::Find(dump, dump_query::OfType(type));
     }
     Display Led() const
     {
         Display d;
-        if (const nlohmann::json* led = Find(dump, "CalculatorLED"))
+        if (const nlohmann::json* led = Find("CalculatorLED"))
         {
             d.upper = (*led)["upper"].get<std::string>();
             d.lower = (*led)["lower"].get<std::string>();
@@ -81,12 +76,12 @@ struct Screen
     }
     std::vector<int> StripButtons() const
     {
-        const nlohmann::json* strip = Find(dump, "ScrollButtonArray");
+        const nlohmann::json* strip = Find("ScrollButtonArray");
         return strip ? (*strip)["buttons"].get<std::vector<int>>() : std::vector<int>{};
     }
     std::string Title() const
     {
-        const nlohmann::json* header = Find(dump, "iHeader");
+        const nlohmann::json* header = Find("iHeader");
         return header && !(*header)["children"].empty() ? (*header)["children"][0].value("text", "") : "";
     }
 };
@@ -217,10 +212,9 @@ public:
             [this, text]
             {
                 nlohmann::json dump = nlohmann::json::parse(host_.DumpNow());
-                int x = 0;
-                int y = 0;
-                if (FindText(dump["overlays"], text, 0, 0, x, y))
-                    host_.Tap(x, y);
+                Osp::Graphics::Point p;
+                if (TextPoint(dump["overlays"], text, p))
+                    host_.Tap(p.x, p.y);
                 else
                     ADD_FAILURE() << "nothing shows " << text << " in " << dump["overlays"].dump();
             });
@@ -255,41 +249,39 @@ private:
             });
     }
 
-    static bool FindText(const nlohmann::json& nodes, const std::string& text, int ox, int oy, int& x, int& y)
+    // Where to tap the shown button or menu item with the text: the middle of a node showing it (a
+    // popup's own text aside), else of its row in a menu's list.
+    static bool TextPoint(const nlohmann::json& overlays, const std::string& text, Osp::Graphics::Point& p)
     {
-        for (const auto& node : nodes)
+        auto shows = [&text](const nlohmann::json& node)
+        { return node.value("text", "") == text && node.value("type", "") != "Popup"; };
+        if (const nlohmann::json* node = dump_query::Find(overlays, shows))
         {
-            const auto& b = node["bounds"];
-            int nx = ox + b[0].get<int>();
-            int ny = oy + b[1].get<int>();
-            if (node.value("text", "") == text && node.value("type", "") != "Popup")
-            {
-                x = nx + b[2].get<int>() / 2;
-                y = ny + b[3].get<int>() / 2;
-                return true;
-            }
-            if (node.contains("items"))
-            {
-                const auto& items = node["items"];
-                for (size_t i = 0; i < items.size(); ++i)
-                {
-                    const auto& item = items[i];
-                    std::string label = item.is_string() ? item.get<std::string>() : item.value("text", "");
-                    if (label == text)
-                    {
-                        const auto& list = node.contains("list") ? node["list"] : b;
-                        int rows = static_cast<int>(items.size());
-                        x = nx + list[0].get<int>() + list[2].get<int>() / 2;
-                        y = ny + list[1].get<int>() +
-                            list[3].get<int>() * (2 * static_cast<int>(i) + 1) / (2 * rows);
-                        return true;
-                    }
-                }
-            }
-            if (node.contains("children") && FindText(node["children"], text, nx, ny, x, y))
-                return true;
+            p = dump_query::Centre(*node);
+            return true;
         }
-        return false;
+        int row = -1;
+        auto listsIt = [&text, &row](const nlohmann::json& node)
+        {
+            const auto& items = node.value("items", nlohmann::json::array());
+            for (size_t i = 0; i < items.size() && row < 0; ++i)
+            {
+                const auto& item = items[i];
+                if ((item.is_string() ? item.get<std::string>() : item.value("text", "")) == text)
+                    row = static_cast<int>(i);
+            }
+            return row >= 0;
+        };
+        const nlohmann::json* menu = dump_query::Find(overlays, listsIt);
+        if (!menu)
+            return false;
+        Osp::Graphics::Rectangle shown = dump_query::ScreenOf(*menu);
+        const auto& list = menu->contains("list") ? (*menu)["list"] : (*menu)["bounds"];
+        int rows = static_cast<int>((*menu)["items"].size());
+        p = Osp::Graphics::Point(shown.x + list[0].get<int>() + list[2].get<int>() / 2,
+                                 shown.y + list[1].get<int>() +
+                                     list[3].get<int>() * (2 * row + 1) / (2 * rows));
+        return true;
     }
 
     static bool KeyPoint(int id, Osp::Graphics::Point& p)

@@ -1,11 +1,20 @@
-// What the widget tests share: the build's resource folder and where a control lies on the screen.
+// What the widget tests share: the build's resource folder, where a control lies on the screen, and
+// a fixture that runs widgets on a test application on the headless host by queued steps.
 #pragma once
 
+#include "ButtonArray.h"
+#include "iHeader.h"
+
+#include "../platform/TestApplication.h"
 #include "TestFolders.h"
 
 #include <osp/Ui.h>
+#include <osp/UiControls.h>
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace widget_test
 {
@@ -22,5 +31,65 @@ inline Osp::Graphics::Point ScreenCentre(const Osp::Ui::Control& control)
     Osp::Graphics::Rectangle bounds = Osp::Ui::GetScreenBoundsOf(control);
     return Osp::Graphics::Point(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
 }
+
+// The button panel of the header's open menu, or null while the menu is closed.
+inline Orvane::ButtonArray* HeaderMenuButtons(const iHeader& header)
+{
+    for (int i = 0; header.pPopup && i < header.pPopup->GetControlCount(); ++i)
+        if (auto* buttons = dynamic_cast<Orvane::ButtonArray*>(header.pPopup->GetControl(i)))
+            return buttons;
+    return nullptr;
+}
+
+// Fresh resource and data folders and a headless host; the test queues its steps, then runs an
+// application whose start builds the widgets.
+class HostedWidgetTest : public ::testing::Test
+{
+protected:
+    // Runs once the steps queued before it have been handled.
+    void Step(std::function<void()> step) { host.Step(std::move(step)); }
+
+    // Queues the last check of a test; lastRan tells whether it ran.
+    void Last(std::function<void()> step)
+    {
+        host.Step(
+            [this, step]
+            {
+                step();
+                lastRan = true;
+            });
+    }
+
+    // Runs the queued steps in an application that `start` builds; the host must report no fault.
+    void RunHosted(std::function<void(TestApplication&)> start)
+    {
+        TestApplication::Run(std::move(start));
+        EXPECT_FALSE(host.Failed()) << host.GetError();
+    }
+
+    // Copies the build's resources into the test's folder; `expected`, a path within them, must exist.
+    void UseBuiltResources(const std::filesystem::path& expected)
+    {
+        ASSERT_TRUE(std::filesystem::exists(BuiltRes() / expected)) << "build the resources first";
+        std::filesystem::copy(BuiltRes(), roots.Res(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // A plain form in the application's frame, made the current one when asked.
+    static Osp::Ui::Controls::Form* AddForm(TestApplication& app, bool makeCurrent = false)
+    {
+        auto* form = new Osp::Ui::Controls::Form;
+        form->Construct(Osp::Ui::Controls::FORM_STYLE_NORMAL);
+        app.GetAppFrame()->AddControl(*form);
+        if (makeCurrent)
+            app.GetAppFrame()->SetCurrentForm(*form);
+        return form;
+    }
+
+    TempRoots roots;
+    Osp::Hosts::HeadlessHost host;
+    bool lastRan = false;
+};
 
 } // namespace widget_test

@@ -3,9 +3,8 @@
 
 #include "ButtonArray.h"
 
-#include "../platform/TestApplication.h"
 #include "LogCapture.h"
-#include "TestFolders.h"
+#include "ShotCheck.h"
 
 #include <osp/UiControlsInput.h>
 
@@ -14,38 +13,26 @@
 #include <filesystem>
 #include <functional>
 
-using namespace Osp::Base;
-using namespace Osp::Graphics;
-using namespace Osp::Hosts;
-using namespace Osp::Ui;
-using namespace Osp::Ui::Controls;
+using namespace hosted_test_names;
 
 namespace
 {
 
-using widget_test::BuiltRes;
 using widget_test::ScreenCentre;
 
 constexpr int kHeaderHeight = 43;
 constexpr int kBarY = 20;
 
-class HeaderTest : public ::testing::Test
+class HeaderTest : public widget_test::HostedWidgetTest
 {
 protected:
-    // With the built pictures, or none at all.
-    void UseBuiltResources()
-    {
-        ASSERT_TRUE(std::filesystem::exists(BuiltRes() / "480x800" / "HeaderImage"))
-            << "build the resources first";
-        std::filesystem::copy(BuiltRes(), roots.Res(),
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
-    }
+    // With the built pictures; without this call, with none at all.
+    void UseBuiltPictures() { UseBuiltResources("480x800/HeaderImage"); }
 
     // Runs the queued steps with a header on a form of that name.
     void Run(const char* formName)
     {
-        TestApplication::Run(
+        RunHosted(
             [this, formName](TestApplication& app)
             {
                 form = new Form;
@@ -56,20 +43,6 @@ protected:
                 createResult = header->Create(kHeaderHeight, "Tallix - Scientific");
                 form->AddControl(*header);
             });
-        EXPECT_FALSE(host.Failed()) << host.GetError();
-    }
-
-    void Step(std::function<void()> step) { host.Step(std::move(step)); }
-
-    // Queues the last check of a test, which the test then confirms has run.
-    void Last(std::function<void()> step)
-    {
-        host.Step(
-            [this, step]
-            {
-                step();
-                lastRan = true;
-            });
     }
 
     // Taps a control where it is when the step runs.
@@ -79,13 +52,7 @@ protected:
         host.Tap(at.x, at.y);
     }
 
-    Orvane::ButtonArray* MenuButtons() const
-    {
-        for (int i = 0; header->pPopup && i < header->pPopup->GetControlCount(); ++i)
-            if (auto* array = dynamic_cast<Orvane::ButtonArray*>(header->pPopup->GetControl(i)))
-                return array;
-        return nullptr;
-    }
+    Orvane::ButtonArray* MenuButtons() const { return widget_test::HeaderMenuButtons(*header); }
 
     Button* MenuCancel() const { return dynamic_cast<Button*>(header->pPopup->GetControl("Cancel")); }
 
@@ -97,9 +64,6 @@ protected:
         return nullptr;
     }
 
-    TempRoots roots;
-    HeadlessHost host;
-    bool lastRan = false;
     Form* form = nullptr;
     iHeader* header = nullptr;
     result createResult = E_FAILURE;
@@ -111,7 +75,7 @@ protected:
 
 TEST_F(HeaderTest, CreateLaysOutTheTitleBar)
 {
-    UseBuiltResources();
+    UseBuiltPictures();
     Step(
         [&]
         {
@@ -137,7 +101,7 @@ TEST_F(HeaderTest, CreateLaysOutTheTitleBar)
 
 TEST_F(HeaderTest, OnlyTheRightmost140PixelsOpenTheMenu)
 {
-    UseBuiltResources();
+    UseBuiltPictures();
     Color idle;
     host.Step([&] { idle = host.ScreenPixel(470, kBarY); });
     host.Press(480 - 141, kBarY);
@@ -162,7 +126,7 @@ TEST_F(HeaderTest, OnlyTheRightmost140PixelsOpenTheMenu)
 
 TEST_F(HeaderTest, ASlideCancelsThePress)
 {
-    UseBuiltResources();
+    UseBuiltPictures();
     Color idle;
     host.Step([&] { idle = host.ScreenPixel(470, kBarY); });
     host.Press(420, kBarY);
@@ -211,7 +175,7 @@ TEST_F(HeaderTest, WithoutPicturesTheBarFallsBackToItsColours)
 
 TEST_F(HeaderTest, MenuElsewhereHasNoList)
 {
-    UseBuiltResources();
+    UseBuiltPictures();
     Step(
         [&]
         {
@@ -247,7 +211,7 @@ TEST_F(HeaderTest, MenuElsewhereHasNoList)
 
 TEST_F(HeaderTest, MenuOnTheCalculatorScreenListsTheCalculators)
 {
-    UseBuiltResources();
+    UseBuiltPictures();
     std::filesystem::path shot = test_folders::ProgramFolder() / "iHeader_menu.png";
     host.Tap(470, kBarY);
     Step(
@@ -270,12 +234,12 @@ TEST_F(HeaderTest, MenuOnTheCalculatorScreenListsTheCalculators)
         });
     host.Shot(shot.string());
     Run("IDF_FORM1");
-    EXPECT_TRUE(std::filesystem::exists(shot));
+    shot_check::ExpectMatchesReference(shot);
 }
 
 TEST_F(HeaderTest, OpeningTheMenuTwiceLeavesOnePopup)
 {
-    UseBuiltResources();
+    UseBuiltPictures();
     Step(
         [&]
         {
@@ -294,7 +258,7 @@ TEST_F(HeaderTest, OpeningTheMenuTwiceLeavesOnePopup)
 
 TEST_F(HeaderTest, CancelClosesTheMenu)
 {
-    UseBuiltResources();
+    UseBuiltPictures();
     host.Tap(470, kBarY);
     Step(
         [&]
@@ -309,7 +273,7 @@ TEST_F(HeaderTest, CancelClosesTheMenu)
 
 TEST_F(HeaderTest, ExitAnsweredNoKeepsTheMenu)
 {
-    UseBuiltResources();
+    UseBuiltPictures();
     host.Tap(470, kBarY);
     Step(
         [&]
@@ -342,7 +306,7 @@ TEST_F(HeaderTest, ExitAnsweredNoKeepsTheMenu)
 
 TEST_F(HeaderTest, ExitAnsweredYesEndsTheApplication)
 {
-    UseBuiltResources();
+    UseBuiltPictures();
     bool ranAfterExit = false;
     host.Tap(470, kBarY);
     Step(
@@ -359,7 +323,7 @@ TEST_F(HeaderTest, ExitAnsweredYesEndsTheApplication)
 
 TEST_F(HeaderTest, MenuItemsCloseTheMenuAndAskTheApplication)
 {
-    UseBuiltResources();
+    UseBuiltPictures();
     std::vector<int> requests;
     TestApplication::UserEvents() = [&](RequestId id, Osp::Base::Collection::IList* pArgs)
     {

@@ -1,7 +1,7 @@
 #include "WidgetTestSupport.h"
 #include "iSwitch.h"
 
-#include "../platform/TestApplication.h"
+#include "DumpQuery.h"
 
 #include <osp/System.h>
 
@@ -15,12 +15,8 @@
 #include <string>
 #include <vector>
 
-using namespace Osp::Base;
+using namespace hosted_test_names;
 using namespace Osp::Base::Collection;
-using namespace Osp::Graphics;
-using namespace Osp::Hosts;
-using namespace Osp::Ui;
-using namespace Osp::Ui::Controls;
 
 namespace
 {
@@ -61,7 +57,7 @@ public:
     std::vector<SwitchEvent> events;
 };
 
-class SwitchTest : public ::testing::Test
+class SwitchTest : public widget_test::HostedWidgetTest
 {
 protected:
     SwitchTest()
@@ -73,7 +69,7 @@ protected:
     // Runs the queued steps with one switch of these segments on a form, at y kSwitchY.
     void Run(std::vector<std::string> texts, std::vector<int> ids, int idOn)
     {
-        TestApplication::Run(
+        RunHosted(
             [this, texts, ids, idOn](TestApplication& app)
             {
                 form = new ListeningForm;
@@ -87,33 +83,17 @@ protected:
                     sw->Create(Point(0, kSwitchY), "Angle Unit", captions.data(), ids.data(), idOn, form);
                 form->AddControl(*sw);
             });
-        EXPECT_FALSE(host.Failed()) << host.GetError();
         EXPECT_TRUE(lastRan) << "the steps did not all run";
-    }
-    void Step(std::function<void()> step) { host.Step(std::move(step)); }
-    void Last(std::function<void()> step)
-    {
-        host.Step(
-            [this, step]
-            {
-                step();
-                lastRan = true;
-            });
     }
     // A tap at a point of the switch.
     void TapAt(int x, int y) { host.Tap(x, kSwitchY + y); }
     nlohmann::json SwitchDump() const
     {
         nlohmann::json dump = nlohmann::json::parse(host.DumpNow());
-        for (const auto& control : dump["controls"])
-            if (control["type"] == "iSwitch")
-                return control;
-        return {};
+        const nlohmann::json* found = dump_query::Find(dump["controls"], dump_query::OfType("iSwitch"));
+        return found ? *found : nlohmann::json();
     }
 
-    TempRoots roots;
-    HeadlessHost host;
-    bool lastRan = false;
     ListeningForm* form = nullptr;
     iSwitch* sw = nullptr;
     result createResult = E_FAILURE;

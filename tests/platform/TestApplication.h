@@ -3,6 +3,8 @@
 
 #include <osp/App.h>
 #include <osp/Io.h>
+#include <osp/Ui.h>
+#include <osp/UiControls.h>
 
 #include "../support/ProcessTag.h"
 #include "HeadlessHost.h"
@@ -10,6 +12,17 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+
+// The platform's namespaces the hosted tests use, all brought in by `using namespace hosted_test_names`.
+namespace hosted_test_names
+{
+using namespace Osp::App;
+using namespace Osp::Base;
+using namespace Osp::Graphics;
+using namespace Osp::Hosts;
+using namespace Osp::Ui;
+using namespace Osp::Ui::Controls;
+} // namespace hosted_test_names
 
 // An application whose start is given by the test; it ends when the host's steps run out.
 class TestApplication : public Osp::App::Application

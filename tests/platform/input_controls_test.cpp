@@ -3,6 +3,7 @@
 #include <osp/UiControls.h>
 
 #include "../../platform/src/ui/Screen.h"
+#include "DumpQuery.h"
 #include "TestApplication.h"
 
 #include <gtest/gtest.h>
@@ -90,23 +91,12 @@ template <typename T> T* Named(T* control, const char* name)
     return control;
 }
 
-// The dump entry of the first control with that name, searched depth first.
-nlohmann::json FindEntry(const nlohmann::json& controls, const std::string& name)
-{
-    for (const auto& entry : controls)
-    {
-        if (entry["name"] == name)
-            return entry;
-        nlohmann::json found = FindEntry(entry["children"], name);
-        if (!found.is_null())
-            return found;
-    }
-    return nullptr;
-}
-
+// The dump entry of the first control with that name, searched depth first; null for none.
 nlohmann::json Entry(HeadlessHost& host, const std::string& name)
 {
-    return FindEntry(nlohmann::json::parse(host.DumpNow())["controls"], name);
+    nlohmann::json dump = nlohmann::json::parse(host.DumpNow());
+    const nlohmann::json* found = dump_query::Find(dump["controls"], dump_query::Named(name));
+    return found ? *found : nlohmann::json();
 }
 
 // A scroll panel at (0, 100, 480, 300) holding ten 480 x 100 buttons named "row0".."row9", each

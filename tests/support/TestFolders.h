@@ -1,5 +1,6 @@
 // Where a test program finds the build's resources and leaves its files, the same in every build:
-// the folders come from the build system (TALLIX_TEST_BUILD_DIR, TALLIX_TEST_PROGRAM_DIR), not from
+// the folders come from the build system (TALLIX_TEST_BUILD_DIR, TALLIX_TEST_PROGRAM_DIR,
+// TALLIX_TEST_SOURCE_DIR), not from
 // the running program, which in the browser build is node.
 #pragma once
 
@@ -18,6 +19,12 @@ inline std::filesystem::path Resources()
 inline std::filesystem::path ProgramFolder()
 {
     return TALLIX_TEST_PROGRAM_DIR;
+}
+
+// The folder of the test's source, where its reference pictures are kept.
+inline std::filesystem::path SourceFolder()
+{
+    return TALLIX_TEST_SOURCE_DIR;
 }
 
 } // namespace test_folders

@@ -20,6 +20,9 @@ struct Comparison
     Picture marked;
 };
 
+// A channel difference up to this much is antialiasing, not a change.
+constexpr int SHOT_TOLERANCE = 24;
+
 // Two pixels match when no channel differs by more than the tolerance. A pixel of one picture that
 // matches no pixel of the other's 3×3 neighbourhood around it differs; so an edge that antialiasing
 // moves by one pixel does not count, a missing or added stroke does. The marked picture is the

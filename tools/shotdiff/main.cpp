@@ -13,9 +13,6 @@
 namespace
 {
 
-// A channel difference up to this much is antialiasing, not a change.
-constexpr int DEFAULT_TOLERANCE = 24;
-
 bool ParseCount(const char* text, long max, long& value)
 {
     const char* end = text + std::strlen(text);
@@ -65,7 +62,7 @@ bool LoadOrSay(const char* path, Picture& into)
 
 int main(int argc, char** argv)
 {
-    long tolerance = DEFAULT_TOLERANCE;
+    long tolerance = SHOT_TOLERANCE;
     long maxPixels = 0;
     if (argc < 4 || !ParseOptions(argc, argv, tolerance, maxPixels))
         return Usage();
