@@ -19,11 +19,7 @@
 #include <string>
 #include <vector>
 
-using namespace Osp::Base;
-using namespace Osp::Graphics;
-using namespace Osp::Hosts;
-using namespace Osp::Ui;
-using namespace Osp::Ui::Controls;
+using namespace hosted_test_names;
 using Orvane::ButtonArray;
 using Orvane::ClickSound;
 

@@ -9,8 +9,7 @@
 #include <fstream>
 #include <memory>
 
-using namespace Osp::Base;
-using namespace Osp::Graphics;
+using namespace hosted_test_names;
 
 namespace
 {

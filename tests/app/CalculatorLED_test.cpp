@@ -15,11 +15,7 @@
 #include <fstream>
 #include <functional>
 
-using namespace Osp::Base;
-using namespace Osp::Graphics;
-using namespace Osp::Hosts;
-using namespace Osp::Ui;
-using namespace Osp::Ui::Controls;
+using namespace hosted_test_names;
 using calc_keys::Keys;
 
 namespace

@@ -1,6 +1,7 @@
 // The graph image export on the headless host: reached from the paper's option menu, it writes the
 // paper (with the panel and the pointer when asked) as BMP, JPEG or PNG into a picture folder.
 #include "Form_SaveGraphImage.h"
+#include "RealFiles.h"
 
 #include "GraphPaperRows.h"
 #include "Tallix_fixture.h"
@@ -56,12 +57,6 @@ Color PixelOf(const Bitmap& bitmap, int x, int y)
     Color c;
     bitmap.GetPixel(Point(x, y), c);
     return c;
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Every file below a folder, by its path relative to it.
@@ -365,9 +360,9 @@ TEST_F(SaveGraphImageTest, EachFormatHoldsThePapersPixels)
                     });
             }
         });
-    EXPECT_EQ(ReadFile(Phone("sine.png")).substr(0, 4), "\x89PNG");
-    EXPECT_EQ(ReadFile(Phone("sine.bmp")).substr(0, 2), "BM");
-    EXPECT_EQ(ReadFile(Phone("sine.jpg")).substr(0, 2), "\xFF\xD8");
+    EXPECT_EQ(ReadReal(Phone("sine.png")).substr(0, 4), "\x89PNG");
+    EXPECT_EQ(ReadReal(Phone("sine.bmp")).substr(0, 2), "BM");
+    EXPECT_EQ(ReadReal(Phone("sine.jpg")).substr(0, 2), "\xFF\xD8");
 }
 
 // Both storages selected: the phone folder; the card alone: the card's; neither: nothing.
@@ -440,7 +435,7 @@ TEST_F(SaveGraphImageTest, AnExistingFileIsReplacedUnlessTheAnswerIsNo)
               });
     for (const Case& c : cases)
     {
-        std::string bytes = ReadFile(Phone(std::string(c.name) + ".png"));
+        std::string bytes = ReadReal(Phone(std::string(c.name) + ".png"));
         EXPECT_EQ(bytes == "old picture", !c.replaced) << c.name;
         if (c.replaced)
         {
@@ -582,6 +577,6 @@ TEST_F(SaveGraphImageTest, AFailedWriteShowsTheErrorKeepsTheFormAndWhatWasThere)
                   run.Do([&host] { host.Answer(MSGBOX_RESULT_OK); });
                   run.Check([this] { EXPECT_EQ(Driver::App().GetAppFrame()->GetCurrentForm(), form_); });
               });
-    EXPECT_EQ(ReadFile(Phone("taken.jpg") / "inside.txt"), "kept");
+    EXPECT_EQ(ReadReal(Phone("taken.jpg") / "inside.txt"), "kept");
     EXPECT_EQ(FilesBelow(data_ / "Media/Images"), (std::set<std::string>{"taken.jpg/inside.txt"}));
 }

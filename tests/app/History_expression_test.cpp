@@ -1,4 +1,5 @@
 // The expression history: written at exit, restored at start, browsed and edited from the display.
+#include "RealFiles.h"
 #include "Tallix_fixture.h"
 
 #include <osp/System.h>
@@ -13,11 +14,6 @@ namespace
 class HistoryTest : public TallixTest
 {
 protected:
-    std::string Read(const std::filesystem::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
     void Write(const std::string& name, const std::string& bytes)
     {
         std::filesystem::create_directories(History());
@@ -30,7 +26,7 @@ protected:
         RunApp([&](Driver& run) { run.Keys(keys); });
         std::vector<std::filesystem::path> files = HistoryFiles();
         EXPECT_EQ(files.size(), 1u);
-        std::string bytes = files.empty() ? std::string() : Read(files[0]);
+        std::string bytes = files.empty() ? std::string() : ReadReal(files[0]);
         std::filesystem::remove_all(History());
         return bytes;
     }
@@ -95,7 +91,7 @@ TEST_F(HistoryTest, SavesInTheSameMillisecondKeepEveryFile)
             run.LongPressKey(KeyId("C"));
         });
     EXPECT_TRUE(written);
-    EXPECT_EQ(Read(History() / taken), snapshot);
+    EXPECT_EQ(ReadReal(History() / taken), snapshot);
     EXPECT_EQ(HistoryFiles().size(), 2u);
 }
 

@@ -1,6 +1,7 @@
 // What keeps a session's work on disk while it runs: the expression after handled keys (at most once
 // a second, always under the session's one file name), the registry after a setting changes, the
 // exit work on a stop signal, and the removal of what killed writes left behind.
+#include "RealFiles.h"
 #include "Tallix_fixture.h"
 
 #include <csignal>
@@ -14,11 +15,6 @@ namespace
 class SessionTest : public TallixTest
 {
 protected:
-    static std::string Read(const std::filesystem::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
     // The engine's expression as the history stores it.
     static std::string EngineSnapshot()
     {
@@ -33,7 +29,7 @@ protected:
         std::vector<std::filesystem::path> files = HistoryFiles();
         if (files.size() > 1)
             return "several";
-        return files.empty() ? std::string() : Read(files[0]);
+        return files.empty() ? std::string() : ReadReal(files[0]);
     }
     static void MakeOld(const std::filesystem::path& path)
     {
@@ -188,7 +184,7 @@ TEST_F(SessionTest, AStartRemovesOnlyStaleTemporaryFilesOfInterruptedWrites)
     for (const auto& path : stale)
         EXPECT_FALSE(std::filesystem::exists(path)) << path;
     for (const auto& path : kept)
-        EXPECT_EQ(Read(path), "keep") << path;
+        EXPECT_EQ(ReadReal(path), "keep") << path;
     EXPECT_TRUE(std::filesystem::is_directory(History() / ".9.CDH.tmpDirect"));
 }
 

@@ -1,3 +1,4 @@
+#include "RealFiles.h"
 #include "iArray.h"
 
 #include "../platform/TestApplication.h"
@@ -81,19 +82,6 @@ void operator delete[](void* p, size_t) noexcept
 
 namespace
 {
-
-std::string ReadReal(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteReal(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string Doubles(std::initializer_list<double> values)
 {

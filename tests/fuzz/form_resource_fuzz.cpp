@@ -5,13 +5,6 @@
 
 #include <osp/UiControls.h>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    Osp::Base::Log::SetTerminal(Osp::Base::Log::TERMINAL_SILENT);
-    fuzz::Scratch();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzz::WriteScratch(fuzz::Scratch() / "res" / "480x800" / "forms" / "IDF_FUZZ.json", data, size);

@@ -71,13 +71,6 @@ void CheckNames(const std::vector<String>& names, long long now)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    Osp::Base::Log::SetTerminal(Osp::Base::Log::TERMINAL_SILENT);
-    fuzz::Scratch();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::filesystem::path folder = fuzz::Scratch() / "data" / "Home" / "ExpressionHistory";

@@ -1,22 +1,13 @@
 // Feeds arbitrary bytes to the registry reader: whatever it makes of them must save to a text that
 // reads back and saves again to the very same text.
 
+#include "../support/RealFiles.h"
 #include "FuzzScratch.h"
 
 #include <osp/App.h>
 
-#include <sstream>
-
 namespace
 {
-
-std::string ReadBack(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Reads the registry file and saves it in place.
 std::string Resaved(const std::filesystem::path& path)
@@ -24,17 +15,10 @@ std::string Resaved(const std::filesystem::path& path)
     Osp::App::AppRegistry registry;
     if (IsFailed(registry.Construct(path.string())) || IsFailed(registry.Save()))
         std::abort();
-    return ReadBack(path);
+    return ReadReal(path);
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    Osp::Base::Log::SetTerminal(Osp::Base::Log::TERMINAL_SILENT);
-    fuzz::Scratch();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

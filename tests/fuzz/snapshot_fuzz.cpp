@@ -34,12 +34,6 @@ void TypeTwoPlusThreePoint(Calc& calc)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    Osp::Base::Log::SetTerminal(Osp::Base::Log::TERMINAL_SILENT);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size > 1 << 16)

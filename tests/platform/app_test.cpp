@@ -3,6 +3,7 @@
 #include <osp/Runtime.h>
 #include <osp/System.h>
 
+#include "RealFiles.h"
 #include "TestApplication.h"
 
 #include "LogCapture.h"
@@ -21,19 +22,6 @@ using namespace Osp::Ui::Controls;
 
 namespace
 {
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-void WriteFile(const std::filesystem::path& path, const std::string& content)
-{
-    std::ofstream(path, std::ios::binary) << content;
-}
 
 // Records the virtual time of each expiry, by timer name.
 class RecordingTimers : public ITimerEventListener
@@ -134,7 +122,7 @@ TEST(AppRegistryTest, CorruptFileReadsAsEmptyWithALogLine)
     {
         TempRoots roots;
         auto path = roots.Data() / "reg.txt";
-        WriteFile(path, content);
+        WriteReal(path, content);
         AppRegistry registry;
         LogCapture capture;
         EXPECT_EQ(registry.Construct(path.string()), E_SUCCESS);
@@ -165,7 +153,7 @@ TEST(AppRegistryTest, ASpecialFileReadsAsEmptyWithoutWaitingAndSaveReplacesIt)
         if (special.kind == SpecialFiles::Kind::Folder)
             continue;
         EXPECT_EQ(registry.Save(), E_SUCCESS) << special.name;
-        EXPECT_EQ(ReadFile(path), "tallix-registry 1\ni\tSound\t1\n") << special.name;
+        EXPECT_EQ(ReadReal(path), "tallix-registry 1\ni\tSound\t1\n") << special.name;
     }
 }
 
@@ -177,11 +165,11 @@ TEST(AppRegistryTest, SaveReplacesTheFileWhole)
     registry.Construct(path.string());
     registry.Add("A", 1);
     ASSERT_EQ(registry.Save(), E_SUCCESS);
-    std::string first = ReadFile(path);
+    std::string first = ReadReal(path);
     registry.Remove("A");
     registry.Add("B", 2);
     ASSERT_EQ(registry.Save(), E_SUCCESS);
-    std::string second = ReadFile(path);
+    std::string second = ReadReal(path);
     EXPECT_NE(first.find("\tA\t1"), std::string::npos);
     EXPECT_EQ(second.find("\tA\t"), std::string::npos);
     EXPECT_NE(second.find("\tB\t2"), std::string::npos);

@@ -1,3 +1,4 @@
+#include "RealFiles.h"
 #include "TestApplication.h"
 
 #include <osp/Io.h>
@@ -18,14 +19,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-
-std::string ReadReal(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 class DatabaseTest : public ::testing::Test
 {

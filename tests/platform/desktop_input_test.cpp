@@ -15,10 +15,7 @@
 #include <vector>
 
 using namespace Osp;
-using namespace Osp::Base;
-using namespace Osp::Graphics;
-using namespace Osp::Ui;
-using namespace Osp::Ui::Controls;
+using namespace hosted_test_names;
 using Osp::Hosts::HeadlessHost;
 
 namespace

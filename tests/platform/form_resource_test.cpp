@@ -11,11 +11,7 @@
 
 #include <fstream>
 
-using namespace Osp::Base;
-using namespace Osp::Graphics;
-using namespace Osp::Hosts;
-using namespace Osp::Ui;
-using namespace Osp::Ui::Controls;
+using namespace hosted_test_names;
 
 namespace
 {

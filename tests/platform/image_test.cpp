@@ -5,6 +5,7 @@
 #include "../../platform/src/media/ImageEncoders.h"
 #include "LogCapture.h"
 #include "ProcessTag.h"
+#include "RealFiles.h"
 #include "SpecialFiles.h"
 
 #include <gtest/gtest.h>
@@ -26,19 +27,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-
-std::string ReadReal(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteReal(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // A 64 x 48 picture of four opaque colour blocks; alpha 255 everywhere.
 std::unique_ptr<Bitmap> MakeBlocks()

@@ -1,6 +1,7 @@
 #include <osp/Io.h>
 
 #include "../../platform/src/io/StorageHook.h"
+#include "RealFiles.h"
 
 #include "LogCapture.h"
 #include "ProcessTag.h"
@@ -23,20 +24,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-
-std::string ReadReal(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteReal(const std::string& path, const std::string& bytes)
-{
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Fresh resource and data folders behind the virtual roots.
 class IoTest : public ::testing::Test

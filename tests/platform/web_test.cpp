@@ -3,6 +3,7 @@
 #include <osp/UiControls.h>
 #include <osp/Web.h>
 
+#include "RealFiles.h"
 #include "TestApplication.h"
 
 #include "SpecialFiles.h"
@@ -14,12 +15,7 @@
 #include <regex>
 #include <sstream>
 
-using namespace Osp::App;
-using namespace Osp::Base;
-using namespace Osp::Graphics;
-using namespace Osp::Hosts;
-using namespace Osp::Ui;
-using namespace Osp::Ui::Controls;
+using namespace hosted_test_names;
 using Osp::Web::Controls::Web;
 
 namespace
@@ -48,14 +44,6 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes)
 {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 Web* AddWeb(TestApplication& app, const Rectangle& bounds, const char* url)
@@ -286,7 +274,7 @@ TEST(WebTest, TheHelpPageHasItsTopicsAndEveryInPageLinkFindsItsAnchor)
 {
     std::filesystem::path help = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "Res" /
                                  "480x800" / "Help" / "Tallix-Help_v1.1.0.htm";
-    std::string html = ReadFile(help);
+    std::string html = ReadReal(help);
     ASSERT_FALSE(html.empty()) << help;
     TempRoots roots;
     WriteFile(roots.Res() / "480x800" / "Help" / "Tallix-Help_v1.1.0.htm", html);
