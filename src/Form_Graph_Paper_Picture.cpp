@@ -69,7 +69,7 @@ void Form_Graph_Paper::Paint_KeptPicture(Canvas& canvas)
     const Rectangle paper(0, 0, View.width, View.height);
     if (KeptPicture && KeptSource == source && KeptPicture->GetBounds() == paper)
     {
-        canvas.Copy(Point(0, 0), *KeptPicture, paper);
+        canvas.Replace(Point(0, 0), *KeptPicture, paper);
         return;
     }
     KeptPicture.reset();
@@ -88,7 +88,7 @@ void Form_Graph_Paper::Paint_KeptPicture(Canvas& canvas)
     picture->SetBackgroundColor(canvas.GetBackgroundColor());
     picture->SetForegroundColor(canvas.GetForegroundColor());
     Paint_Picture(*picture, View);
-    canvas.Copy(Point(0, 0), *picture, paper);
+    canvas.Replace(Point(0, 0), *picture, paper);
     KeptPicture = std::move(picture);
     KeptSource = std::move(source);
 }

@@ -1,5 +1,6 @@
 // The graph paper on the headless host: view, grid labels, axes, zoom, pan and rotation.
 #include "Form_Graph_Paper.h"
+#include "iPanel.h"
 
 #include "GraphPaperFixture.h"
 
@@ -233,6 +234,63 @@ TEST_F(GraphPaperTest, PanRepaintsLabelsAndAxesOnlyUntilReleased)
     EXPECT_EQ(movingAxis, AXIS);
     EXPECT_EQ(movingGrid, BLACK) << "no grid lines while the finger moves";
     EXPECT_EQ(releasedGrid, GRID);
+}
+
+// The paper keeps a picture it painted twice and copies it for a repaint; every change of what the
+// picture shows is drawn anew: a pan, a curve hidden, an equation edited, its angle unit changed.
+TEST_F(GraphPaperTest, RepaintsShowTheViewAsItIsWhetherKeptOrDrawnAnew)
+{
+    std::vector<std::string> differences;
+    RunPaper({"x sin", "x sq", "1 / x"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
+             [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*& paper)
+             {
+                 auto list = [&paper]
+                 { return dynamic_cast<Form_Graph_EquationList*>(paper->Get_EquationListForm()); };
+                 // Two repaints (the second from the kept picture), then the screen against a picture
+                 // painted afresh for the view.
+                 auto compare = [&](const std::string& after)
+                 {
+                     for (int repaint = 0; repaint < 2; ++repaint)
+                         run.Do([&paper] { paper->RequestRedraw(); });
+                     run.Check(
+                         [&host, &paper, &differences, after]
+                         {
+                             Canvas fresh;
+                             fresh.Construct(Rectangle(0, 0, 480, 800));
+                             fresh.SetBackgroundColor(BLACK);
+                             paper->Paint_GraphPicture(fresh, paper->View);
+                             int differing = 0;
+                             for (int y = 0; y < 800; y += 2)
+                                 for (int x = 0; x < 480; x += 2)
+                                 {
+                                     Color want;
+                                     fresh.GetPixel(Point(x, y), want);
+                                     Rectangle panel = paper->pIPanel->GetBounds();
+                                     bool covered = panel.Contains(Point(x, y)) || y >= 600;
+                                     differing += !covered && host.ScreenPixel(x, y) != want;
+                                 }
+                             if (differing > 0)
+                                 differences.push_back(after + ": " + std::to_string(differing));
+                         });
+                 };
+                 compare("the first view");
+                 run.Do(
+                     [&host]
+                     {
+                         host.Press(200, 300);
+                         host.Move(230, 340);
+                         host.Release(230, 340);
+                     });
+                 compare("a pan");
+                 run.Do([list] { list()->GraphsToBeDrawn[1] = false; });
+                 compare("a curve hidden");
+                 run.Do([list] { calc_keys::Keys(*list()->Get_CalculatorFromIndex(2), "+ 1"); });
+                 compare("an equation edited");
+                 run.Do([list]
+                        { list()->Get_CalculatorFromIndex(0)->current_AngleUnit = Calc::AngleUnit_DEGREE; });
+                 compare("an angle unit changed");
+             });
+    EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
 }
 
 TEST_F(GraphPaperTest, RotationKeepsTheOriginAtTheSameFractionAndPlacesTheButtons)

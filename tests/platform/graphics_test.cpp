@@ -432,6 +432,28 @@ TEST_F(CanvasTest, CopyCompositesTheSourceOverTheTarget)
     EXPECT_EQ(E_OUT_OF_RANGE, canvas.Copy(Point(0, 0), source, Rectangle(10, 10, 20, 20)));
 }
 
+TEST_F(CanvasTest, ReplacePutsTheSourcePixelsTransparentOnesToo)
+{
+    Canvas source;
+    ASSERT_EQ(E_SUCCESS, source.Construct(Rectangle(0, 0, 20, 20)));
+    source.FillRectangle(RED, Rectangle(0, 0, 10, 20));
+    ASSERT_EQ(E_SUCCESS, canvas.Replace(Point(50, 50), source, source.GetClipBounds()));
+    const Color clear(0, 0, 0, 0);
+    ExpectPixels(canvas,
+                 {{50, 50, RED},
+                  {59, 69, RED},
+                  {60, 60, clear},
+                  {69, 69, clear},
+                  {49, 50, WHITE},
+                  {70, 50, WHITE},
+                  {50, 70, WHITE}},
+                 "replace");
+    ASSERT_EQ(E_SUCCESS, canvas.SetClipBounds(Rectangle(0, 0, 55, 100)));
+    ASSERT_EQ(E_SUCCESS, canvas.Replace(Point(50, 0), source, source.GetClipBounds()));
+    ExpectPixels(canvas, {{54, 5, RED}, {55, 5, WHITE}}, "replace within the clip");
+    EXPECT_EQ(E_OUT_OF_RANGE, canvas.Replace(Point(0, 0), source, Rectangle(10, 10, 20, 20)));
+}
+
 TEST_F(CanvasTest, CopyWithinOneCanvasReadsTheOldPixels)
 {
     canvas.FillRectangle(RED, Rectangle(0, 0, 10, 10));

@@ -305,6 +305,9 @@ public:
     result Copy(const Point& destPoint, const Canvas& srcCanvas, const Rectangle& srcRect);
     // The same, stretched to destRect.
     result Copy(const Rectangle& destRect, const Canvas& srcCanvas, const Rectangle& srcRect);
+    // Puts the pixels of `srcRect` of `srcCanvas` in place of this canvas's, transparency and all, with
+    // their top-left at destPoint.
+    result Replace(const Point& destPoint, const Canvas& srcCanvas, const Rectangle& srcRect);
 
     result DrawBitmap(const Point& point, const Bitmap& bitmap);
     result DrawBitmap(const Rectangle& rect, const Bitmap& bitmap);
@@ -366,6 +369,9 @@ public:
     result Unlock();
 
 private:
+    result Transfer(const Rectangle& destRect, const Canvas& srcCanvas, const Rectangle& srcRect,
+                    bool replace);
+
     friend class SurfaceAccess;
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -339,6 +339,18 @@ result Canvas::Copy(const Point& destPoint, const Canvas& srcCanvas, const Recta
 
 result Canvas::Copy(const Rectangle& destRect, const Canvas& srcCanvas, const Rectangle& srcRect)
 {
+    return Transfer(destRect, srcCanvas, srcRect, false);
+}
+
+result Canvas::Replace(const Point& destPoint, const Canvas& srcCanvas, const Rectangle& srcRect)
+{
+    return Transfer(Rectangle(destPoint.x, destPoint.y, srcRect.width, srcRect.height), srcCanvas, srcRect,
+                    true);
+}
+
+result Canvas::Transfer(const Rectangle& destRect, const Canvas& srcCanvas, const Rectangle& srcRect,
+                        bool replace)
+{
     if (impl_ == nullptr || srcCanvas.impl_ == nullptr)
         return E_INVALID_STATE;
     const Impl& source = *srcCanvas.impl_;
@@ -380,6 +392,8 @@ result Canvas::Copy(const Rectangle& destRect, const Canvas& srcCanvas, const Re
         cairo_set_source_surface(cr, picture, -pictureX, -pictureY);
         if (destRect.width != srcRect.width || destRect.height != srcRect.height)
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        if (replace)
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_paint(cr);
     }
     cairo_surface_destroy(picture);
