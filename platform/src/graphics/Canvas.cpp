@@ -468,21 +468,17 @@ result Canvas::DrawLine(const Point& point1, const Point& point2)
     return impl_->Status();
 }
 
-result Canvas::DrawLines(const std::vector<Point>& ends)
+namespace
 {
-    if (impl_ == nullptr)
-        return E_INVALID_STATE;
-    cairo_t* cr = impl_->cr;
-    const double offset = CentreOffset(lineWidth_);
-    const Rectangle& clip = impl_->clip;
-    const double margin = lineWidth_ + 2.0;
-    // Lines of no length are squares, filled once the path is stroked.
-    std::vector<Point> dots;
+
+// Adds the lines of DrawLines to the current path, joining a line to the one before when it starts
+// where that one ended; collects the lines of no length.
+void AddLinesToPath(cairo_t* cr, const std::vector<Point>& ends, double offset, const Rectangle& clip,
+                    double margin, std::vector<Point>& dots)
+{
     // Where the path's current line ended, when it ended unclipped.
     bool open = false;
     Point end;
-    cairo_save(cr);
-    cairo_new_path(cr);
     for (size_t i = 0; i + 1 < ends.size(); i += 2)
     {
         const Point& from = ends[i];
@@ -509,13 +505,29 @@ result Canvas::DrawLines(const std::vector<Point>& ends)
         open = x2 == to.x + offset && y2 == to.y + offset;
         end = to;
     }
-    SetSource(cr, foreground_);
-    cairo_set_line_width(cr, lineWidth_);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-    // A bevel stays within half a line width of the corner, as the square ends of two lines do.
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
-    cairo_stroke(cr);
-    cairo_restore(cr);
+}
+
+} // namespace
+
+result Canvas::DrawLines(const std::vector<Point>& ends)
+{
+    if (impl_ == nullptr)
+        return E_INVALID_STATE;
+    cairo_t* cr = impl_->cr;
+    const Rectangle& clip = impl_->clip;
+    // Lines of no length are squares, filled once the path is stroked.
+    std::vector<Point> dots;
+    {
+        SavedState saved(cr);
+        cairo_new_path(cr);
+        AddLinesToPath(cr, ends, CentreOffset(lineWidth_), clip, lineWidth_ + 2.0, dots);
+        SetSource(cr, foreground_);
+        cairo_set_line_width(cr, lineWidth_);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+        // A bevel stays within half a line width of the corner, as the square ends of two lines do.
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
+        cairo_stroke(cr);
+    }
     const long long half = (lineWidth_ - 1) / 2;
     for (const Point& dot : dots)
         FillRectangle(foreground_, PartWithin(clip, dot.x - half, dot.y - half, lineWidth_, lineWidth_));
