@@ -5,7 +5,6 @@
 #include <osp/Runtime.h>
 #include <osp/System.h>
 
-
 namespace Orvane
 {
 
@@ -274,15 +273,5 @@ void ButtonArray::OnTouchLongPressed(const Control& source, const Point& current
         Listener->OnActionPerformed(source, LongPressedEventID);
     IsLongPressed = true;
 }
-
-void ButtonArray::OnTouchReleased(const Control&, const Point&, const TouchEventInfo&) {}
-
-void ButtonArray::OnTouchMoved(const Control&, const Point&, const TouchEventInfo&) {}
-
-void ButtonArray::OnTouchDoublePressed(const Control&, const Point&, const TouchEventInfo&) {}
-
-void ButtonArray::OnTouchFocusIn(const Control&, const Point&, const TouchEventInfo&) {}
-
-void ButtonArray::OnTouchFocusOut(const Control&, const Point&, const TouchEventInfo&) {}
 
 } // namespace Orvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ButtonLookup.h"
+#include "iTouchHandler.h"
 
 #include <osp/Base.h>
 #include <osp/Graphics.h>
@@ -30,7 +31,7 @@ void Set_ButtonBitmaps(const Osp::Media::Image* decoder, Osp::Ui::Controls::Butt
 // Turns keypad releases and long presses into action events for one listener.
 class ButtonArray : public ButtonLookup<Osp::Ui::Controls::Panel>,
                     public Osp::Ui::IActionEventListener,
-                    public Osp::Ui::ITouchEventListener
+                    public iTouchHandler
 {
 public:
     ButtonArray();
@@ -67,20 +68,10 @@ public:
     void OnDump(Osp::Ui::DumpEntry& entry) const override;
 
     void OnActionPerformed(const Osp::Ui::Control& source, int actionId) override;
-    void OnTouchPressed(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                        const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchLongPressed(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                            const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchReleased(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                         const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchMoved(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                      const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchDoublePressed(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                              const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchFocusIn(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                        const Osp::Ui::TouchEventInfo& touchInfo) override;
-    void OnTouchFocusOut(const Osp::Ui::Control& source, const Osp::Graphics::Point& currentPosition,
-                         const Osp::Ui::TouchEventInfo& touchInfo) override;
+    void OnTouchPressed(const TouchSource& source, const TouchPosition& currentPosition,
+                        const TouchInfo& touchInfo) override;
+    void OnTouchLongPressed(const TouchSource& source, const TouchPosition& currentPosition,
+                            const TouchInfo& touchInfo) override;
 
 private:
     Osp::Ui::IActionEventListener* Listener;

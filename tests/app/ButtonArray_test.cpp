@@ -5,6 +5,7 @@
 #include "../platform/TestApplication.h"
 #include "ShotCheck.h"
 #include "TestFolders.h"
+#include "WidgetTestSupport.h"
 
 #include <osp/Media.h>
 #include <osp/System.h>
@@ -494,31 +495,24 @@ TEST_F(KeypadPictureTest, TheBackgroundShowsWhereNoKeyCovers)
 
 // ButtonArray_keypad.png, written beside the test program and compared with its reference: the
 // calculator keypad with the build's faces, the "5" key held down.
-TEST(KeypadScreenshot, KeypadWithTheBuiltFaces)
+using KeypadScreenshot = widget_test::BuiltPicturesTest;
+
+TEST_F(KeypadScreenshot, KeypadWithTheBuiltFaces)
 {
+    if (!BuiltHas("480x800/ButtonArray/clear_normal.png"))
+        GTEST_SKIP() << "no built faces (build the resources target)";
     std::filesystem::path here = test_folders::ProgramFolder();
-    std::filesystem::path built = test_folders::Resources();
-    if (!std::filesystem::exists(built / "480x800" / "ButtonArray" / "clear_normal.png"))
-        GTEST_SKIP() << "no built faces at " << built << " (build the resources target)";
-    TempRoots roots;
-    Osp::Io::SetRoots({std::filesystem::canonical(built).string(), roots.Data().string()});
-    HeadlessHost host;
     Point five = KeyCentre(KeyIndex(105));
     host.Press(five.x, five.y);
     host.Wait(50);
     host.Shot((here / "ButtonArray_keypad.png").string());
     host.Release(five.x, five.y);
-    TestApplication::Run(
-        [&](TestApplication& app)
+    RunOnBlackForm(
+        [&](Form& form)
         {
-            auto* form = new Form;
-            form->Construct(FORM_STYLE_NORMAL);
-            form->SetBackgroundColor(Color(0, 0, 0));
-            app.GetAppFrame()->AddControl(*form);
-            app.GetAppFrame()->SetCurrentForm(*form);
             auto* keypad = new ButtonArray;
             keypad->Create(Rectangle(0, kKeypadY, 480, 400), nullptr);
-            form->AddControl(*keypad);
+            form.AddControl(*keypad);
             Orvane::SpeedUP_Functions loader;
             std::unique_ptr<Bitmap> disabled(
                 loader.Get_BitmapN("/Res/480x800/ButtonArray/DisabledButton.png"));
@@ -531,6 +525,5 @@ TEST(KeypadScreenshot, KeypadWithTheBuiltFaces)
                 keypad->Set_Bitmap(key.id, stem + "_normal.png", stem + "_pressed.png", disabled.get());
             }
         });
-    EXPECT_FALSE(host.Failed()) << host.GetError();
     shot_check::ExpectMatchesReference(here / "ButtonArray_keypad.png");
 }

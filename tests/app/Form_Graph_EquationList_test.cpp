@@ -109,22 +109,7 @@ public:
         run.Do([this, &into] { into = json::parse(host_->DumpNow()); });
     }
 
-    void RunGraph(const std::function<void(Driver&)>& script)
-    {
-        Osp::Hosts::HeadlessHost host;
-        std::ostringstream ignored;
-        host.SetOutput(ignored);
-        host_ = &host;
-        Driver run(host);
-        run.Event(RD_BACK_TO_GRAPH);
-        script(run);
-        ASSERT_EQ(run.Execute(), E_SUCCESS);
-        ASSERT_FALSE(host.Failed()) << host.GetError();
-        host_ = nullptr;
-    }
-
 protected:
-    Osp::Hosts::HeadlessHost* host_ = nullptr;
 };
 
 std::vector<json> Rows(const json& dump)

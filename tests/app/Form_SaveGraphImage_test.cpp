@@ -192,7 +192,6 @@ protected:
     fs::path Phone(const std::string& name) const { return data_ / "Media/Images" / name; }
     fs::path Card(const std::string& name) const { return data_ / "Storagecard/Media/Images" / name; }
 
-    HeadlessHost* host_ = nullptr;
     Form_Graph_Paper* paper_ = nullptr;
     Form_SaveGraphImage* form_ = nullptr;
     Pixels paperPixels_;

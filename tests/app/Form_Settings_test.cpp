@@ -37,19 +37,6 @@ class SettingsTest : public TallixTest
 protected:
     ~SettingsTest() override { Osp::System::SettingInfo::SetSilentMode(false); }
 
-    // Runs the application once; the script also reaches the host.
-    void Run(const std::function<void(Driver&)>& script)
-    {
-        host_ = std::make_unique<Osp::Hosts::HeadlessHost>();
-        std::ostringstream ignored;
-        host_->SetOutput(ignored);
-        Driver run(*host_);
-        script(run);
-        ASSERT_EQ(run.Execute(), E_SUCCESS);
-        ASSERT_FALSE(host_->Failed()) << host_->GetError();
-        host_.reset();
-    }
-
     static Form_Settings* Settings() { return Driver::App().pFormSettings; }
 
     // Opens the header menu and taps the row of its list with the text.
@@ -164,8 +151,6 @@ protected:
     {
         return Row(screen, name).value("on", -9);
     }
-
-    std::unique_ptr<Osp::Hosts::HeadlessHost> host_;
 };
 
 bool operator==(const RowLook& a, const RowLook& b)
@@ -185,7 +170,7 @@ std::ostream& operator<<(std::ostream& out, const RowLook& row)
 TEST_F(SettingsTest, TheScientificScreenShowsEightRowsAndABottomMargin)
 {
     Screen screen;
-    Run(
+    RunApp(
         [&](Driver& run)
         {
             OpenSettings(run);
@@ -232,7 +217,7 @@ TEST_F(SettingsTest, TheScientificScreenShowsEightRowsAndABottomMargin)
 TEST_F(SettingsTest, TheGraphScreenShowsFiveRowsWithOnlyAlgAndChnAndNoMargin)
 {
     Screen screen;
-    Run(
+    RunApp(
         [&](Driver& run)
         {
             SwitchToGraph(run);
@@ -269,7 +254,7 @@ TEST_F(SettingsTest, RefusedChoicesShowTheirMessageAndTheRowReturns)
     };
     std::vector<Screen> during(std::size(cases));
     std::vector<Screen> after(std::size(cases));
-    Run(
+    RunApp(
         [&](Driver& run)
         {
             OpenSettings(run);
@@ -296,7 +281,7 @@ TEST_F(SettingsTest, AlgebraicModeIsRefusedOnTheGraphScreenToo)
 {
     Screen during;
     Screen after;
-    Run(
+    RunApp(
         [&](Driver& run)
         {
             SwitchToGraph(run);
@@ -317,7 +302,7 @@ TEST_F(SettingsTest, ARefusedPreviousChoiceFallsBackToTheAcceptedOneWithOneMessa
     Screen during;
     Screen after;
     int mode = -1;
-    Run(
+    RunApp(
         [&](Driver& run)
         {
             run.Check(
@@ -343,7 +328,7 @@ TEST_F(SettingsTest, OpeningTheGraphScreenOnRefusedValuesTellsEachOnceAndSettles
 {
     Screen first;
     Screen settled;
-    Run(
+    RunApp(
         [&](Driver& run)
         {
             SwitchToGraph(run);
@@ -374,7 +359,7 @@ TEST_F(SettingsTest, RpnFromAnOlderRegistryGreysDalAndExecutionUntilChainIsChose
     Screen opened;
     Screen chosen;
     int mode = -1;
-    Run(
+    RunApp(
         [&](Driver& run)
         {
             OpenSettings(run);
@@ -402,7 +387,7 @@ TEST_F(SettingsTest, SaveEvaluatesTheExpressionAgainWithTheNewAngleUnitAndOutput
     Screen before;
     Screen radians;
     Screen scientific;
-    Run(
+    RunApp(
         [&](Driver& run)
         {
             run.Keys("3 0 sin =");
@@ -431,7 +416,7 @@ TEST_F(SettingsTest, SaveAfterAnAcceptedDalChangeClearsTheExpression)
     Screen before;
     Screen after;
     int dal = -1;
-    Run(
+    RunApp(
         [&](Driver& run)
         {
             run.Keys("1 2 + 3");
@@ -454,7 +439,7 @@ TEST_F(SettingsTest, BackLeavesEverythingAsItWas)
     int angle = -1;
     int output = -1;
     bool gone = false;
-    Run(
+    RunApp(
         [&](Driver& run)
         {
             run.Keys("3 0 sin =");
@@ -483,7 +468,7 @@ TEST_F(SettingsTest, SavingTheGraphScreenKeepsTheGraphCalculator)
     Screen after;
     int angle = -1;
     int type = -1;
-    Run(
+    RunApp(
         [&](Driver& run)
         {
             SwitchToGraph(run);
@@ -513,7 +498,7 @@ TEST_F(SettingsTest, TestPlaysAtTheSliderVolumeAndIsSilentAtZero)
     int loudVolume = -1;
     size_t afterSilent = 0;
     int keypadVolume = -1;
-    Run(
+    RunApp(
         [&](Driver& run)
         {
             OpenSettings(run);
@@ -543,7 +528,7 @@ TEST_F(SettingsTest, UnderSilentModeTestPlaysOnlyWhenTheSilentModeRowIsOn)
     size_t afterOff = 0;
     size_t afterOn = 0;
     bool keypadFlag = false;
-    Run(
+    RunApp(
         [&](Driver& run)
         {
             run.Check([] { Osp::System::SettingInfo::SetSilentMode(true); });
@@ -569,7 +554,7 @@ TEST_F(SettingsTest, SavedSettingsAreWrittenAtOnceAndComeBackAfterARestart)
     std::map<std::string, int> atReturn;
     int digits = -1;
     int volume = -1;
-    Run(
+    RunApp(
         [&](Driver& run)
         {
             OpenSettings(run);
@@ -605,7 +590,7 @@ TEST_F(SettingsTest, SavedSettingsAreWrittenAtOnceAndComeBackAfterARestart)
     int output = -1;
     int digitsAgain = -1;
     int volumeAgain = -1;
-    Run(
+    RunApp(
         [&](Driver& run)
         {
             run.Check(
@@ -641,7 +626,7 @@ TEST_F(SettingsTest, LiveValuesOutsideTheRowsTablesShowAndSaveTheRowsDefaults)
     int output = -1;
     int digits = -1;
     int volume = -1;
-    Run(
+    RunApp(
         [&](Driver& run)
         {
             run.Check(

@@ -21,8 +21,6 @@ using Osp::Graphics::Color;
 namespace
 {
 
-constexpr int RD_BACK_TO_GRAPH = 12;
-
 GraphState::Equation Typed(const std::string& keys, int angleUnit = Calc::AngleUnit_RADIAN)
 {
     Calc calc;
@@ -157,26 +155,14 @@ TEST(GraphStateTextTest, ATextOutOfPlaceOrOutOfRangeIsRefused)
 namespace
 {
 
-const json* FindNode(const json& nodes, const std::function<bool(const json&)>& test)
-{
-    for (const json& node : nodes)
-    {
-        if (test(node))
-            return &node;
-        if (node.contains("children"))
-            if (const json* found = FindNode(node["children"], test))
-                return found;
-    }
-    return nullptr;
-}
+using dump_query::Find;
 
 std::vector<std::string> RowTexts(const json& dump)
 {
     std::vector<std::string> texts;
     for (const json& control : dump["controls"])
         if (control.value("name", "").rfind("PanelIndex-", 0) == 0)
-            if (const json* led = FindNode(control["children"], [](const json& n)
-                                           { return n.value("type", "") == "CalculatorLED"; }))
+            if (const json* led = Find(control["children"], dump_query::OfType("CalculatorLED")))
             {
                 std::string text;
                 for (const json& piece : (*led)["middle"])
@@ -189,19 +175,6 @@ std::vector<std::string> RowTexts(const json& dump)
 class GraphStateAppTest : public TallixTest
 {
 protected:
-    void RunGraph(const std::function<void(Driver&)>& script)
-    {
-        Osp::Hosts::HeadlessHost host;
-        std::ostringstream ignored;
-        host.SetOutput(ignored);
-        host_ = &host;
-        Driver run(host);
-        run.Event(RD_BACK_TO_GRAPH);
-        script(run);
-        ASSERT_EQ(run.Execute(), E_SUCCESS);
-        ASSERT_FALSE(host.Failed()) << host.GetError();
-        host_ = nullptr;
-    }
     // Taps the middle of the first shown control that passes the test.
     void TapNode(Driver& run, std::function<bool(const json&)> test)
     {
@@ -209,12 +182,10 @@ protected:
             [this, test]
             {
                 json dump = json::parse(host_->DumpNow());
-                const json* node = FindNode(dump["overlays"], test);
-                if (!node)
-                    node = FindNode(dump["controls"], test);
+                const json* node = dump_query::FindOnTop(dump, test);
                 ASSERT_NE(node, nullptr) << dump.dump();
-                const json& s = (*node)["screen"];
-                host_->Tap(s[0].get<int>() + s[2].get<int>() / 2, s[1].get<int>() + s[3].get<int>() / 2);
+                Osp::Graphics::Point at = dump_query::Centre(*node);
+                host_->Tap(at.x, at.y);
             });
     }
     // Opens the paper's option menu and taps its item with the text.
@@ -229,9 +200,8 @@ protected:
                     for (const json& item : overlay.value("items", json::array()))
                         if (item.value("text", "") == text)
                         {
-                            const json& s = item["screen"];
-                            host_->Tap(s[0].get<int>() + s[2].get<int>() / 2,
-                                       s[1].get<int>() + s[3].get<int>() / 2);
+                            Osp::Graphics::Point at = dump_query::Centre(item);
+                            host_->Tap(at.x, at.y);
                             return;
                         }
                 ADD_FAILURE() << "no menu item " << text;
@@ -269,8 +239,6 @@ protected:
         std::filesystem::create_directories(StateFile().parent_path());
         std::ofstream(StateFile()) << text;
     }
-
-    Osp::Hosts::HeadlessHost* host_ = nullptr;
 };
 
 Form_Graph_EquationList& List()

@@ -4,6 +4,7 @@
 #include "../platform/TestApplication.h"
 #include "ShotCheck.h"
 #include "TestFolders.h"
+#include "WidgetTestSupport.h"
 
 #include <osp/Media.h>
 
@@ -366,15 +367,13 @@ TEST_F(StripTest, PicturesAreSetFromFilesAndBadPathsChangeNothing)
 // compared with their references: a
 // full-screen strip of the build's faces 1000 to 1054 in order, at the top and scrolled to the end,
 // with 1000 held down and INV lit; and ScrollButtonArray_scientific.png, the scientific strip in place.
-TEST(StripScreenshot, FacesOneThousandToTenFiftyFour)
+using StripScreenshot = widget_test::BuiltPicturesTest;
+
+TEST_F(StripScreenshot, FacesOneThousandToTenFiftyFour)
 {
+    if (!BuiltHas("Images/SpecialOperators/1054_Focused.png"))
+        GTEST_SKIP() << "no built faces (build the resources target)";
     std::filesystem::path here = test_folders::ProgramFolder();
-    std::filesystem::path built = test_folders::Resources();
-    if (!std::filesystem::exists(built / "Images" / "SpecialOperators" / "1054_Focused.png"))
-        GTEST_SKIP() << "no built faces at " << built << " (build the resources target)";
-    TempRoots roots;
-    Osp::Io::SetRoots({std::filesystem::canonical(built).string(), roots.Data().string()});
-    HeadlessHost host;
     ScrollButtonArray* all = nullptr;
     ScrollButtonArray* scientific = nullptr;
     auto fill = [](ScrollButtonArray& strip, const std::vector<int>& ids)
@@ -400,23 +399,18 @@ TEST(StripScreenshot, FacesOneThousandToTenFiftyFour)
             scientific->SetShowState(true);
         });
     host.Shot((here / "ScrollButtonArray_scientific.png").string());
-    TestApplication::Run(
-        [&](TestApplication& app)
+    RunOnBlackForm(
+        [&](Form& form)
         {
-            auto* form = new Form;
-            form->Construct(FORM_STYLE_NORMAL);
-            form->SetBackgroundColor(Color(0, 0, 0));
-            app.GetAppFrame()->AddControl(*form);
-            app.GetAppFrame()->SetCurrentForm(*form);
             scientific = new ScrollButtonArray;
             scientific->Create(Rectangle(0, kStripY, 480, 243), nullptr);
-            form->AddControl(*scientific);
+            form.AddControl(*scientific);
             scientific->Set_DefaultButtonSize(96, 81);
             fill(*scientific, kScientific);
             scientific->SetShowState(false);
             all = new ScrollButtonArray;
             all->Create(Rectangle(0, 0, 480, 800), nullptr);
-            form->AddControl(*all);
+            form.AddControl(*all);
             all->Set_DefaultButtonSize(96, 81);
             std::vector<int> ids;
             for (int id = 1000; id <= 1054; ++id)
@@ -424,7 +418,6 @@ TEST(StripScreenshot, FacesOneThousandToTenFiftyFour)
             fill(*all, ids);
             all->Set_Bitmap(1020, "/Res/Images/SpecialOperators/1020_Focused.png", "", nullptr, false);
         });
-    EXPECT_FALSE(host.Failed()) << host.GetError();
     for (const char* name : {"ScrollButtonArray_faces.png", "ScrollButtonArray_faces_end.png",
                              "ScrollButtonArray_scientific.png"})
         shot_check::ExpectMatchesReference(here / name);

@@ -345,10 +345,23 @@ protected:
         Osp::Hosts::HeadlessHost host;
         std::ostringstream ignored;
         host.SetOutput(ignored);
+        host_ = &host;
         Driver run(host);
         script(run);
-        ASSERT_EQ(run.Execute(), E_SUCCESS);
+        result executed = run.Execute();
+        host_ = nullptr;
+        ASSERT_EQ(executed, E_SUCCESS);
         ASSERT_FALSE(host.Failed()) << host.GetError();
+    }
+    // As RunApp, the application starting in graph mode (its request that brings graph mode back).
+    void RunGraph(const std::function<void(Driver&)>& script)
+    {
+        RunApp(
+            [&script](Driver& run)
+            {
+                run.Event(Tallix_GraphEdition::RD_BackTo_GraphCalculator);
+                script(run);
+            });
     }
 
     std::filesystem::path History() const { return data_ / "Home" / "ExpressionHistory"; }
@@ -396,6 +409,8 @@ protected:
 
     std::filesystem::path res_;
     std::filesystem::path data_;
+    // The host of the run under way; null between runs.
+    Osp::Hosts::HeadlessHost* host_ = nullptr;
 };
 
 } // namespace tallix_test

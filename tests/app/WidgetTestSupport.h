@@ -92,4 +92,30 @@ protected:
     bool lastRan = false;
 };
 
+// Screenshots of the build's own pictures: the build's Res/ is the resource root. A test first skips
+// itself when the build has not made the pictures it shows (BuiltHas), queues its steps, then runs
+// them on a black form that `build` fills.
+class BuiltPicturesTest : public HostedWidgetTest
+{
+protected:
+    void SetUp() override
+    {
+        Osp::Io::SetRoots({std::filesystem::canonical(BuiltRes()).string(), roots.Data().string()});
+    }
+    static bool BuiltHas(const std::filesystem::path& picture)
+    {
+        return std::filesystem::exists(BuiltRes() / picture);
+    }
+    void RunOnBlackForm(std::function<void(Osp::Ui::Controls::Form&)> build)
+    {
+        RunHosted(
+            [build](TestApplication& app)
+            {
+                Osp::Ui::Controls::Form* form = AddForm(app, true);
+                form->SetBackgroundColor(Osp::Graphics::Color(0, 0, 0));
+                build(*form);
+            });
+    }
+};
+
 } // namespace widget_test
