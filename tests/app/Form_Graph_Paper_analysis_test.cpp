@@ -142,8 +142,10 @@ TEST_F(AnalysisTest, NothingFoundIsSaidAndTracingStaysAsItWas)
         {"Maximum", "No maximum in view."},
         {"Intersection", "No intersection in view."},
     };
-    for (const auto& [command, message] : cases)
+    for (const auto& entry : cases)
     {
+        const std::string& command = entry.first;
+        const std::string& message = entry.second;
         Screen said, after;
         RunPaper({"x sq + 1"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
                  [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*&)
