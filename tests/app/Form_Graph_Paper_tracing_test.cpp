@@ -155,6 +155,25 @@ TEST_F(GraphTracingTest, EveryLineOfTheInformationPanelIsShownWhole)
     EXPECT_EQ((*panel)["bounds"][3].get<int>(), 33 + 28 * (lines - 1)) << "the panel holds every line";
 }
 
+TEST_F(GraphTracingTest, AtTheFinestScaleTracedValuesShowTheDigitsAPixelNeeds)
+{
+    Screen stepped;
+    RunPaper({"x"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
+             [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*& paper)
+             {
+                 // 26 zoom-ins from the initial scale
+                 run.Do([&paper] { paper->View.zoom = Form_Graph_Paper::INITIAL_ZOOM / (1 << 26); });
+                 Choose(host, run, "Trace", "Y1");
+                 run.Do([&host] { host.Key(Osp::Ui::KEY_SIDE_UP); });
+                 run.Look(stepped);
+             });
+    EXPECT_EQ(stepped.dump["tracing"]["pointer"], nlohmann::json::parse("[241,399]"));
+    // 1.86264514923 E-10 to 11 fraction digits; 8 gave "0"
+    EXPECT_EQ(PanelLines(stepped),
+              (std::vector<std::string>{"1 Pixel = 1.86264514923 E-10 Unit", "x = 0.00000000019",
+                                        "y = 0.00000000019"}));
+}
+
 TEST_F(GraphTracingTest, AngleWrapsWithoutModulo)
 {
     RunPaper({"1"}, Form_Graph_Paper::CoordinateSystem_Polar,
