@@ -1,5 +1,6 @@
 #include "ExpressionHistory.h"
 
+#include <osp/App.h>
 #include <osp/Io.h>
 #include <osp/System.h>
 
@@ -170,6 +171,7 @@ bool ExpressionHistory::Write_File(const String& Path, const ByteBuffer& Snapsho
         written = file.Write(Snapshot);
     if (!IsFailed(written))
         written = file.Close();
+    Osp::App::ReportSaveResult(String("the history was not saved"), written);
     if (IsFailed(written))
     {
         AppLogException("Error........ writing the history file %s: %s", Path.ToUtf8().c_str(),

@@ -279,7 +279,8 @@ void Form_SaveGraphImage::Save_Image()
     RequestRedraw();
     if (IsFailed(r))
     {
-        M->ShowMessageBox("Error", GetErrorMessage(r), MSGBOX_STYLE_OK, true, 5000);
+        M->ShowMessageBox("Error", Osp::App::GetSaveFailureText(String("the picture was not saved"), r),
+                          MSGBOX_STYLE_OK, true, 5000);
         return;
     }
     M->ShowMessageBox("", "Image Saved...", MSGBOX_STYLE_NONE, true, 1000);

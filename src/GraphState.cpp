@@ -2,6 +2,7 @@
 
 #include "Calc.h"
 
+#include <osp/App.h>
 #include <osp/Io.h>
 
 #include <charconv>
@@ -374,6 +375,7 @@ bool GraphState::Write(const GraphState& State)
         written = file.Write(text.data(), static_cast<int>(text.size()));
     if (!IsFailed(written))
         written = file.Close();
+    Osp::App::ReportSaveResult(String("the graphs were not saved"), written);
     if (IsFailed(written))
     {
         AppLogException("Error........ writing the graph state file %s: %s", FilePath,

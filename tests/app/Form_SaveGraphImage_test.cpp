@@ -571,7 +571,8 @@ TEST_F(SaveGraphImageTest, AFailedWriteShowsTheErrorKeepsTheFormAndWhatWasThere)
                           const auto& box = s->dump["overlays"].back();
                           EXPECT_EQ(box.value("type", ""), "MessageBox");
                           EXPECT_EQ(box.value("title", ""), "Error") << box.dump();
-                          EXPECT_EQ(box.value("text", ""), GetErrorMessage(E_INVALID_ARG));
+                          EXPECT_EQ(box.value("text", ""),
+                                    "A value given is not valid; the picture was not saved.");
                       });
                   run.Do([&host] { host.Answer(MSGBOX_RESULT_OK); });
                   run.Check([this] { EXPECT_EQ(Driver::App().GetAppFrame()->GetCurrentForm(), form_); });

@@ -279,6 +279,60 @@ TEST(ApplicationTest, TerminateEndsTheRunAndDropsQueuedEvents)
     EXPECT_FALSE(delivered);
 }
 
+// notices of failed writes
+
+TEST(ApplicationTest, AFailedSaveShowsOneNoticeForEachKindUntilASaveOfItSucceeds)
+{
+    TempRoots roots;
+    HeadlessHost host;
+    const String history("the history was not saved");
+    const std::string historyNotice = "The disk is full; the history was not saved.";
+    const std::string settingsNotice = "The file was not found; the settings were not saved.";
+    std::vector<std::string> seen;
+    auto look = [&] { seen.push_back(host.DumpNow()); };
+    auto shows = [&](size_t at, const std::string& text)
+    { return at < seen.size() && seen[at].find("\"text\":\"" + text + "\"") != std::string::npos; };
+    host.Step([&] { ReportSaveResult(history, E_STORAGE_FULL); });
+    host.Wait(100);
+    host.Step(look);
+    host.Wait(5000);
+    // Again failing: no second notice. A failed write of the settings is a kind of its own.
+    host.Step(
+        [&]
+        {
+            ReportSaveResult(history, E_STORAGE_FULL);
+            AppRegistry registry;
+            registry.Construct((roots.Data() / "no" / "such" / "reg.txt").string());
+            registry.Save();
+        });
+    host.Wait(100);
+    host.Step(look);
+    host.Wait(5000);
+    host.Step(look);
+    // After a success the next failure is told again.
+    host.Step(
+        [&]
+        {
+            ReportSaveResult(history, E_SUCCESS);
+            ReportSaveResult(history, E_STORAGE_FULL);
+        });
+    host.Wait(100);
+    host.Step(look);
+    {
+        LogCapture quiet;
+        TestApplication::Run([](TestApplication&) {});
+    }
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_TRUE(shows(0, historyNotice)) << seen[0];
+    EXPECT_FALSE(shows(1, historyNotice)) << seen[1];
+    EXPECT_TRUE(shows(1, settingsNotice)) << seen[1];
+    EXPECT_FALSE(shows(2, historyNotice) || shows(2, settingsNotice))
+        << "the notice goes by itself: " << seen[2];
+    EXPECT_TRUE(shows(3, historyNotice)) << seen[3];
+    EXPECT_EQ(GetSaveFailureText(String("the picture was not saved"), E_ILLEGAL_ACCESS),
+              String("Access was denied; the picture was not saved."));
+}
+
 // timers on the virtual clock
 
 TEST(TimerTest, FiresOnceInDueOrderOnTheVirtualClock)

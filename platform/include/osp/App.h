@@ -89,6 +89,13 @@ private:
     std::map<std::string, Value> values_;
 };
 
+// The text of a write that failed: its reason and what it lost, such as "The disk is full; the
+// history was not saved." for lost "the history was not saved".
+Base::String GetSaveFailureText(const Base::String& lost, result r);
+// Reports how a write of the data the lost text names went: the first failure shows the failure's
+// text as a short notice on screen; later ones show nothing until a write succeeds (E_SUCCESS) again.
+void ReportSaveResult(const Base::String& lost, result r);
+
 class Application;
 typedef Application* (*ApplicationInstanceFactory)();
 

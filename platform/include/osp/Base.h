@@ -52,7 +52,7 @@ enum : result
 
 #define IsFailed(r) ((r) != E_SUCCESS)
 
-// The message text of a result code ("E_OUT_OF_RANGE: index out of range" style).
+// A sentence saying what a result code means, for the user ("The disk is full.").
 const char* GetErrorMessage(result r);
 
 // Sets the text GetErrorMessage(E_DATABASE) gives on this thread: the database's own words for its

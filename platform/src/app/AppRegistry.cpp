@@ -278,6 +278,7 @@ result AppRegistry::Save()
     result r = Io::WriteFileAtomically(path_, content);
     if (IsFailed(r))
         AppLogException("registry not saved to %s: %s", path_.c_str(), GetErrorMessage(r));
+    ReportSaveResult(Base::String("the settings were not saved"), r);
     return r;
 }
 

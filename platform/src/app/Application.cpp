@@ -3,6 +3,7 @@
 
 #include "EventLoop.h"
 #include "PendingList.h"
+#include "SaveNotices.h"
 
 #include "../ui/Screen.h"
 
@@ -89,6 +90,7 @@ result Application::Run(Application& app)
     EventLoop& loop = EventLoop::Get();
     loop.Reset();
     StopSignals stopSignals;
+    ForgetSaveNotices();
     RemoveStaleTemporaryFiles();
     auto registry = std::make_unique<AppRegistry>();
     registry->Construct(RegistryPath());

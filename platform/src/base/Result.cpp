@@ -5,34 +5,35 @@
 namespace
 {
 
+// Sentences a user can read; the codes' names stay in the code.
 const char* const kMessages[E_RESULT_COUNT] = {
-    "E_SUCCESS: The operation succeeded.",
-    "E_FAILURE: The operation failed.",
-    "E_INVALID_ARG: An argument is invalid.",
-    "E_OUT_OF_RANGE: An index or value is out of range.",
-    "E_OUT_OF_MEMORY: Not enough memory.",
-    "E_INVALID_STATE: The object is not in a state that allows the operation.",
-    "E_NUM_FORMAT: The text is not a number.",
-    "E_OVERFLOW: The value or buffer overflowed.",
-    "E_UNDERFLOW: Not enough data remains.",
-    "E_OBJ_NOT_FOUND: The object was not found.",
-    "E_OBJ_ALREADY_EXIST: The object already exists.",
-    "E_KEY_NOT_FOUND: The key was not found.",
-    "E_KEY_ALREADY_EXIST: The key already exists.",
-    "E_FILE_NOT_FOUND: The file was not found.",
-    "E_FILE_ALREADY_EXIST: The file already exists.",
-    "E_ILLEGAL_ACCESS: Access is not allowed.",
-    "E_END_OF_FILE: The end of the file was reached.",
-    "E_IO: An input or output error occurred.",
-    "E_STORAGE_FULL: The storage is full.",
-    "E_INVALID_FORMAT: The data has an invalid format.",
-    "E_UNSUPPORTED_FORMAT: The format is not supported.",
-    "E_UNSUPPORTED_OPERATION: The operation is not supported.",
-    "E_TIMEOUT: The operation timed out.",
-    "E_SYSTEM: A system error occurred.",
-    "E_INVALID_OPERATION: The operation is not valid here.",
-    "E_DATA_NOT_FOUND: The data was not found.",
-    "E_DATABASE: The database failed.",
+    "The operation succeeded.",
+    "The operation failed.",
+    "A value given is not valid.",
+    "A value is out of range.",
+    "There is not enough memory.",
+    "This cannot be done now.",
+    "The text is not a number.",
+    "The value is too large.",
+    "The data ends too soon.",
+    "The item was not found.",
+    "The item already exists.",
+    "The key was not found.",
+    "The key already exists.",
+    "The file was not found.",
+    "The file already exists.",
+    "Access was denied.",
+    "The file ends too soon.",
+    "The disk could not be read or written.",
+    "The disk is full.",
+    "The data is damaged or of an unknown kind.",
+    "This format is not supported.",
+    "This is not supported.",
+    "The operation took too long.",
+    "A system error occurred.",
+    "This cannot be done here.",
+    "The data was not found.",
+    "The database failed.",
 };
 
 thread_local result lastResult = E_SUCCESS;
@@ -43,7 +44,7 @@ thread_local std::string databaseMessage;
 const char* GetErrorMessage(result r)
 {
     if (r < 0 || r >= E_RESULT_COUNT)
-        return "E_UNKNOWN: Unknown result code.";
+        return "An unknown error occurred.";
     if (r == E_DATABASE && !databaseMessage.empty())
         return databaseMessage.c_str();
     return kMessages[r];
