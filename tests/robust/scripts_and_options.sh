@@ -56,6 +56,8 @@ run "--$long"
 refused "a long unknown option" "unknown option --xxx"
 run --headless --script "$work/$long" --data-dir "$data"
 refused "a long script name" "cannot read the script"
+run $'--bad\noption'
+refused "an option with a line break" "unknown option --bad?option"
 
 # Past the bounds: a line over 1 MiB, a script over 64 MiB, an endless standard input.
 { printf 'text '; head -c 1100000 /dev/zero | tr '\0' 1; printf '\n'; } >"$work/long-line.txt"

@@ -390,13 +390,20 @@ bool ReadScript(const std::string& path, std::vector<std::string>& lines, std::s
 
 std::string Quoted(const std::string& text)
 {
-    if (text.size() <= QUOTED_MAX_BYTES)
-        return text;
-    size_t cut = QUOTED_MAX_BYTES;
-    // Continuation bytes of UTF-8 look like 10xxxxxx.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    return text.substr(0, cut) + "...";
+    size_t cut = text.size();
+    if (cut > QUOTED_MAX_BYTES)
+    {
+        cut = QUOTED_MAX_BYTES;
+        // Continuation bytes of UTF-8 look like 10xxxxxx.
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
+    }
+    std::string quoted = text.substr(0, cut);
+    // A line break or another control character would break the message's one line.
+    for (char& c : quoted)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return cut < text.size() ? quoted + "..." : quoted;
 }
 
 } // namespace Hosts

@@ -89,7 +89,8 @@ private:
 // it cannot be read or when it passes a bound.
 bool ReadScript(const std::string& path, std::vector<std::string>& lines, std::string& error);
 
-// The text, cut at a character boundary to about QUOTED_MAX_BYTES with "..." when it is longer.
+// The text for a one-line message: cut at a character boundary to about QUOTED_MAX_BYTES, with "..."
+// when it is longer, and every control character shown as "?".
 std::string Quoted(const std::string& text);
 
 } // namespace Hosts
