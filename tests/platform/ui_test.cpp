@@ -2,6 +2,7 @@
 #include <osp/Ui.h>
 #include <osp/UiControls.h>
 
+#include "../../platform/src/ui/Screen.h"
 #include "LogCapture.h"
 #include "TestApplication.h"
 
@@ -298,6 +299,83 @@ TEST(ButtonTest, ReportsItsActionOnReleaseInsideItselfOnly)
     EXPECT_EQ(log.events, std::vector<std::string>{"ok 7"});
     EXPECT_EQ(looks, (std::vector<ButtonStatus>{BUTTON_STATUS_PRESSED, BUTTON_STATUS_NORMAL,
                                                 BUTTON_STATUS_PRESSED, BUTTON_STATUS_NORMAL}));
+}
+
+TEST(RepaintTest, AChangeRepaintsAndPresentsOnlyWhatItCovers)
+{
+    TempRoots roots;
+    HeadlessHost host;
+    ActionLog log;
+    Button* button = nullptr;
+    Button* other = nullptr;
+    Popup* popup = nullptr;
+    std::vector<std::vector<Rectangle>> presented;
+    auto take = [&] { presented.push_back(host.TakePresentedAreas()); };
+    host.Step(take);
+    host.Step([&] { button->SetText("changed"); });
+    host.Step(take);
+    host.Step([&] { other->SetPosition(300, 300); });
+    host.Step(take);
+    host.Step([&] { other->SetShowState(false); });
+    host.Step(take);
+    host.Step(
+        [&]
+        {
+            popup = new Popup;
+            popup->Construct(false, Dimension(200, 100));
+            popup->SetShowState(true);
+            popup->Show();
+        });
+    host.Step(take);
+    host.Step([&] { popup->SetShowState(false); });
+    host.Step(take);
+    host.Step([&] { delete popup; });
+    TestApplication::Run(
+        [&](TestApplication& app)
+        {
+            Form* form = AddForm(app);
+            button = AddButton(*form, "ok", Rectangle(10, 20, 100, 50), 7, log);
+            other = AddButton(*form, "other", Rectangle(200, 20, 50, 50), 8, log);
+        });
+    ASSERT_EQ(presented.size(), 6u);
+    EXPECT_EQ(presented[0], std::vector<Rectangle>{Rectangle(0, 0, 480, 800)});
+    EXPECT_EQ(presented[1], std::vector<Rectangle>{Rectangle(10, 20, 100, 50)});
+    EXPECT_EQ(presented[2],
+              (std::vector<Rectangle>{Rectangle(200, 20, 50, 50), Rectangle(300, 300, 50, 50)}));
+    EXPECT_EQ(presented[3], std::vector<Rectangle>{Rectangle(300, 300, 50, 50)});
+    EXPECT_EQ(presented[4], std::vector<Rectangle>{Rectangle(140, 350, 200, 100)});
+    EXPECT_EQ(presented[5], std::vector<Rectangle>{Rectangle(140, 350, 200, 100)});
+}
+
+TEST(RepaintTest, APartRepaintedLooksAsTheWholeScreenRepainted)
+{
+    TempRoots roots;
+    HeadlessHost host;
+    ActionLog log;
+    Button* button = nullptr;
+    std::vector<Color> partly;
+    std::vector<Color> wholly;
+    auto read = [&](std::vector<Color>& into)
+    {
+        for (int y = 0; y < 800; y += 7)
+            for (int x = 0; x < 480; x += 5)
+                into.push_back(host.ScreenPixel(x, y));
+    };
+    host.Press(60, 40);
+    host.Step([&] { button->SetText("pressed"); });
+    host.Step([&] { read(partly); });
+    host.Step([&] { Screen::Get().RepaintAll(); });
+    host.Step([&] { read(wholly); });
+    host.Release(60, 40);
+    TestApplication::Run(
+        [&](TestApplication& app)
+        {
+            Form* form = AddForm(app);
+            form->SetBackgroundColor(Color(20, 40, 60));
+            button = AddButton(*form, "ok", Rectangle(10, 20, 100, 50), 7, log);
+            AddButton(*form, "over", Rectangle(50, 30, 100, 50), 8, log);
+        });
+    EXPECT_EQ(partly, wholly);
 }
 
 TEST(ButtonTest, AListenerMayDeleteTheButtonsWindow)

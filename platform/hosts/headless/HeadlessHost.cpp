@@ -108,7 +108,10 @@ struct HeadlessHost::Impl : App::HostDriver
         step.run();
     }
 
-    void Present(const Graphics::Canvas&) override {}
+    void Present(const Graphics::Canvas&, const std::vector<Graphics::Rectangle>& areas) override
+    {
+        presented.insert(presented.end(), areas.begin(), areas.end());
+    }
 
     void Sleep(long milliseconds) override { virtualNow += milliseconds; }
 
@@ -136,6 +139,7 @@ struct HeadlessHost::Impl : App::HostDriver
     }
 
     std::deque<Step> steps;
+    std::vector<Graphics::Rectangle> presented;
     long long waitUntil = 0;
     int scriptLine = 0;
     std::string scriptSource;
@@ -419,6 +423,13 @@ Graphics::Color HeadlessHost::ScreenPixel(int x, int y) const
 long long HeadlessHost::Now() const
 {
     return virtualNow;
+}
+
+std::vector<Graphics::Rectangle> HeadlessHost::TakePresentedAreas()
+{
+    std::vector<Graphics::Rectangle> areas;
+    areas.swap(impl_->presented);
+    return areas;
 }
 
 const std::vector<SoundPlay>& HeadlessHost::GetSoundPlays() const

@@ -79,6 +79,8 @@ public:
     // The colour of one pixel of the screen as last painted (after any pending repaint).
     Graphics::Color ScreenPixel(int x, int y) const;
     long long Now() const;
+    // The screen rectangles presented since the last call, in order.
+    std::vector<Graphics::Rectangle> TakePresentedAreas();
 
     // Sounds play nowhere and viewers open nothing here: each request is kept, oldest first.
     const std::vector<SoundPlay>& GetSoundPlays() const;

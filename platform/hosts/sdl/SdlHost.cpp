@@ -182,7 +182,7 @@ struct SdlHost::Impl : App::HostDriver
             Handle(event);
     }
 
-    void Present(const Graphics::Canvas& screen) override
+    void Present(const Graphics::Canvas& screen, const std::vector<Graphics::Rectangle>& areas) override
     {
         FollowScreenShape();
         UpdateTitle();
@@ -190,29 +190,90 @@ struct SdlHost::Impl : App::HostDriver
         Graphics::BufferInfo pixels;
         if (IsFailed(canvas.Lock(pixels)))
             return;
-        Blit(pixels);
+        Blit(pixels, areas);
         canvas.Unlock();
     }
 
     void Sleep(long milliseconds) override { SDL_Delay(static_cast<Uint32>(milliseconds)); }
 
-    // Composes the screen's pixels into the frame kept for shots, then shows the frame.
-    void Blit(const Graphics::BufferInfo& pixels)
+    // Composes the screen's pixels into the frame kept for shots, then shows the frame: only the
+    // given areas while the frame, the window's surface and the placement stay as they were.
+    void Blit(const Graphics::BufferInfo& pixels, const std::vector<Graphics::Rectangle>& areas)
     {
         int width = 0;
         int height = 0;
         SDL_GetWindowSize(window, &width, &height);
-        if (!frame || frame->w != width || frame->h != height)
+        bool whole = !frame || frame->w != width || frame->h != height;
+        if (whole)
         {
             SDL_FreeSurface(frame);
             frame = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         }
         SDL_Surface* target = SDL_GetWindowSurface(window);
-        if (!frame || !target || !Compose(pixels, frame))
+        if (!frame || !target)
             return;
+        whole = whole || target != shownTarget || !IsUnscaled(pixels) || CoversScreen(areas);
+        shownTarget = target;
+        if (whole)
+        {
+            if (!Compose(pixels, frame))
+                return;
+            SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(frame, nullptr, target, nullptr);
+            SDL_UpdateWindowSurface(window);
+            return;
+        }
+        std::vector<SDL_Rect> shown;
+        for (const Graphics::Rectangle& area : areas)
+            if (SDL_Rect place = WindowRect(area); CopyArea(pixels, place, target))
+                shown.push_back(place);
+        if (!shown.empty())
+            SDL_UpdateWindowSurfaceRects(window, shown.data(), static_cast<int>(shown.size()));
+    }
+
+    // Whether the screen's pixels fill their place in the window one to one.
+    bool IsUnscaled(const Graphics::BufferInfo& pixels) const
+    {
+        Graphics::Dimension size = Ui::Screen::Get().GetSize();
+        return std::lround(size.width * placement.scale) == pixels.width &&
+               std::lround(size.height * placement.scale) == pixels.height;
+    }
+
+    static bool CoversScreen(const std::vector<Graphics::Rectangle>& areas)
+    {
+        Graphics::Dimension size = Ui::Screen::Get().GetSize();
+        for (const Graphics::Rectangle& area : areas)
+            if (area.x <= 0 && area.y <= 0 && area.x + area.width >= size.width &&
+                area.y + area.height >= size.height)
+                return true;
+        return false;
+    }
+
+    // A rectangle of screen pixels as the window pixels it covers.
+    SDL_Rect WindowRect(const Graphics::Rectangle& area) const
+    {
+        int left = static_cast<int>(std::floor(area.x * placement.scale));
+        int top = static_cast<int>(std::floor(area.y * placement.scale));
+        int right = static_cast<int>(std::ceil((area.x + area.width) * placement.scale));
+        int bottom = static_cast<int>(std::ceil((area.y + area.height) * placement.scale));
+        return SDL_Rect{placement.x + left, placement.y + top, right - left, bottom - top};
+    }
+
+    // Copies the screen's pixels under a window rectangle into the frame and the window's surface.
+    bool CopyArea(const Graphics::BufferInfo& pixels, SDL_Rect place, SDL_Surface* target) const
+    {
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(pixels.pPixels, pixels.width, pixels.height,
+                                                                 32, pixels.pitch, SDL_PIXELFORMAT_ARGB8888);
+        if (!source)
+            return false;
+        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_Rect from{place.x - placement.x, place.y - placement.y, place.w, place.h};
+        SDL_Rect into = place;
+        bool copied = SDL_BlitSurface(source, &from, frame, &into) == 0;
+        SDL_FreeSurface(source);
+        into = place;
         SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
-        SDL_BlitSurface(frame, nullptr, target, nullptr);
-        SDL_UpdateWindowSurface(window);
+        return copied && SDL_BlitSurface(frame, &place, target, &into) == 0;
     }
 
     bool Compose(const Graphics::BufferInfo& pixels, SDL_Surface* target) const
@@ -261,7 +322,7 @@ struct SdlHost::Impl : App::HostDriver
         placement.x = (width - static_cast<int>(std::lround(size.width * scale))) / 2;
         placement.y = (height - static_cast<int>(std::lround(size.height * scale))) / 2;
         Ui::Screen::Get().SetPixelScale(scale);
-        App::EventLoop::Get().RequestRepaint();
+        Ui::Screen::Get().Invalidate(Graphics::Rectangle(Graphics::Point(0, 0), size));
     }
 
     void UpdateTitle()
@@ -322,7 +383,8 @@ struct SdlHost::Impl : App::HostDriver
         if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             Place();
         else if (event.event == SDL_WINDOWEVENT_EXPOSED)
-            App::EventLoop::Get().RequestRepaint();
+            Ui::Screen::Get().Invalidate(
+                Graphics::Rectangle(Graphics::Point(0, 0), Ui::Screen::Get().GetSize()));
     }
 
     void Wheel(const SDL_MouseWheelEvent& wheel)
@@ -417,6 +479,8 @@ struct SdlHost::Impl : App::HostDriver
     SDL_Window* window = nullptr;
     // What the window shows, kept for shots.
     SDL_Surface* frame = nullptr;
+    // The window surface the frame was last shown on; a new one gets the whole frame.
+    SDL_Surface* shownTarget = nullptr;
     Placement placement;
     bool shownLandscape = false;
     bool videoStarted = false;

@@ -358,7 +358,7 @@ struct WebHost::Impl : App::HostDriver
         }
     }
 
-    void Present(const Graphics::Canvas& screen) override
+    void Present(const Graphics::Canvas& screen, const std::vector<Graphics::Rectangle>& areas) override
     {
         Graphics::BufferInfo pixels;
         auto& canvas = const_cast<Graphics::Canvas&>(screen);
@@ -372,7 +372,13 @@ struct WebHost::Impl : App::HostDriver
             shown.assign(static_cast<size_t>(width) * height, 0);
             rgba.assign(shown.size(), 0);
         }
-        Damage damage = UpdateFrame(pixels, resized);
+        Damage damage;
+        if (resized)
+            damage = TakeArea(pixels, Damage{0, 0, width, height});
+        else
+            for (const Graphics::Rectangle& area : areas)
+                damage = Union(damage, TakeArea(pixels, Damage{area.x, area.y, area.x + area.width,
+                                                               area.y + area.height}));
         canvas.Unlock();
         tallix_present(RgbaBytes(), width, height, damage.x0, damage.y0, damage.x1 - damage.x0,
                        damage.y1 - damage.y0);
@@ -381,14 +387,24 @@ struct WebHost::Impl : App::HostDriver
 
     const uint8_t* RgbaBytes() const { return reinterpret_cast<const uint8_t*>(rgba.data()); }
 
-    // The part of the frame that differs from the one shown last, as [x0, x1) × [y0, y1).
+    // A part of the frame, as [x0, x1) × [y0, y1).
     struct Damage
     {
         int x0 = 0;
         int y0 = 0;
         int x1 = 0;
         int y1 = 0;
+        bool IsEmpty() const { return x1 <= x0 || y1 <= y0; }
     };
+
+    static Damage Union(const Damage& a, const Damage& b)
+    {
+        if (a.IsEmpty())
+            return b;
+        if (b.IsEmpty())
+            return a;
+        return Damage{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+    }
 
     // Cairo's ARGB words as the canvas's RGBA bytes, opaque.
     static uint32_t ToRgba(uint32_t argb)
@@ -396,56 +412,26 @@ struct WebHost::Impl : App::HostDriver
         return 0xFF000000u | ((argb & 0xFFu) << 16) | (argb & 0xFF00u) | ((argb >> 16) & 0xFFu);
     }
 
-    // Whether two rows of pixels differ, compared eight bytes at a time.
-    static bool RowsDiffer(const uint32_t* a, const uint32_t* b, int width)
+    // Takes a part of the drawn frame (clipped to it) into the shown and the RGBA frame; returns that part.
+    Damage TakeArea(const Graphics::BufferInfo& pixels, Damage area)
     {
-        uint64_t difference = 0;
-        int x = 0;
-        for (; x + 2 <= width; x += 2)
-        {
-            uint64_t u;
-            uint64_t v;
-            std::memcpy(&u, a + x, sizeof u);
-            std::memcpy(&v, b + x, sizeof v);
-            difference |= u ^ v;
-        }
-        for (; x < width; ++x)
-            difference |= a[x] ^ b[x];
-        return difference != 0;
-    }
-
-    // Takes the rows that changed since the frame shown last (only their changed span; all of them
-    // when whole) into the shown and the RGBA frame, and returns where they changed.
-    Damage UpdateFrame(const Graphics::BufferInfo& pixels, bool whole)
-    {
-        Damage damage{width, height, 0, 0};
-        for (int y = 0; y < height; ++y)
+        area = Damage{std::max(area.x0, 0), std::max(area.y0, 0), std::min(area.x1, width),
+                      std::min(area.y1, height)};
+        if (area.IsEmpty())
+            return Damage{};
+        for (int y = area.y0; y < area.y1; ++y)
         {
             const auto* row =
                 static_cast<const uint32_t*>(pixels.pPixels) + static_cast<size_t>(y) * pixels.pitch / 4;
             uint32_t* old = shown.data() + static_cast<size_t>(y) * width;
-            if (!whole && !RowsDiffer(row, old, width))
-                continue;
-            int first = 0;
-            int last = width - 1;
-            while (!whole && row[first] == old[first])
-                ++first;
-            while (!whole && row[last] == old[last])
-                --last;
             uint32_t* out = rgba.data() + static_cast<size_t>(y) * width;
-            for (int x = first; x <= last; ++x)
+            for (int x = area.x0; x < area.x1; ++x)
             {
                 old[x] = row[x];
                 out[x] = ToRgba(row[x]);
             }
-            damage.x0 = std::min(damage.x0, first);
-            damage.x1 = std::max(damage.x1, last + 1);
-            damage.y0 = std::min(damage.y0, y);
-            damage.y1 = y + 1;
         }
-        if (damage.y1 == 0)
-            return Damage{};
-        return damage;
+        return area;
     }
 
     void Sleep(long milliseconds) override

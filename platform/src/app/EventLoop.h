@@ -5,13 +5,15 @@
 #include <functional>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace Osp
 {
 namespace Graphics
 {
 class Canvas;
-}
+class Rectangle;
+} // namespace Graphics
 namespace App
 {
 
@@ -25,8 +27,8 @@ public:
     // Called when nothing is queued and no timer is due: deliver input, move the clock on (never
     // past nextTimerDue when that is not negative), wait for either, or ask the application to end.
     virtual void Idle(long long nextTimerDue) = 0;
-    // Puts the screen's pixels on the display.
-    virtual void Present(const Graphics::Canvas& screen) = 0;
+    // Puts the given rectangles (screen pixels) of the screen on the display.
+    virtual void Present(const Graphics::Canvas& screen, const std::vector<Graphics::Rectangle>& areas) = 0;
     // Blocks the UI thread for the given time on the host's clock.
     virtual void Sleep(long milliseconds) = 0;
 };

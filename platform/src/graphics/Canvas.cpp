@@ -226,8 +226,9 @@ struct Canvas::Impl
 
     void ApplyClip()
     {
+        Rectangle drawn = clip.GetIntersection(reach);
         cairo_reset_clip(cr);
-        cairo_rectangle(cr, clip.x, clip.y, clip.width, clip.height);
+        cairo_rectangle(cr, drawn.x, drawn.y, std::max(0, drawn.width), std::max(0, drawn.height));
         cairo_clip(cr);
     }
     result Status() const { return cairo_status(cr) == CAIRO_STATUS_SUCCESS ? E_SUCCESS : E_SYSTEM; }
@@ -243,6 +244,8 @@ struct Canvas::Impl
     Rectangle clip;
     // Clip set at construction; SetClipBounds narrows within it.
     Rectangle limit;
+    // Where drawing reaches besides the clip, unseen by the canvas's user (the part being repainted).
+    Rectangle reach{-(1 << 29), -(1 << 29), 1 << 30, 1 << 30};
 };
 
 Canvas::Canvas() = default;
@@ -298,6 +301,14 @@ result SurfaceAccess::ConstructScaled(Canvas& canvas, const Dimension& size, dou
     canvas.impl_->limit = canvas.impl_->clip = bounds;
     canvas.impl_->ApplyClip();
     return canvas.impl_->Status();
+}
+
+void SurfaceAccess::RestrictDrawing(Canvas& canvas, const Rectangle& reach)
+{
+    if (canvas.impl_ == nullptr)
+        return;
+    canvas.impl_->reach = reach;
+    canvas.impl_->ApplyClip();
 }
 
 result Canvas::Construct(const Canvas& target, const Rectangle& area)

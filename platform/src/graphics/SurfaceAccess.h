@@ -35,6 +35,8 @@ public:
     // The scale new off-screen canvases draw at, so that what they hold stays as sharp as the
     // screen they are copied to (1 but in a scaled window).
     static void SetOffscreenScale(double scale);
+    // Keeps drawing within the rectangle (canvas coordinates) while the clip the canvas reports stays.
+    static void RestrictDrawing(Canvas& canvas, const Rectangle& reach);
 };
 
 // A new ARGB32 image surface, or null (last result set) for a bad or too large size.

@@ -2,6 +2,7 @@
 
 #include "../app/EventLoop.h"
 #include "../app/PendingList.h"
+#include "../graphics/SurfaceAccess.h"
 
 #include <algorithm>
 #include <memory>
@@ -131,6 +132,7 @@ result Control::SetBounds(const Rectangle& rect)
         return E_INVALID_ARG;
     if (rect == bounds_)
         return E_SUCCESS;
+    RequestRedraw();
     bounds_ = rect;
     OnBoundsChanged();
     RequestRedraw();
@@ -157,7 +159,7 @@ result Control::SetShowState(bool state)
     if (shown_ != state)
     {
         shown_ = state;
-        RequestRedraw();
+        Screen::Get().InvalidateControl(*this);
     }
     return E_SUCCESS;
 }
@@ -222,7 +224,10 @@ result Control::Show()
 
 void Control::RequestRedraw(bool) const
 {
-    App::EventLoop::Get().RequestRepaint();
+    for (const Control* c = this; c; c = c->parent_)
+        if (!c->shown_)
+            return;
+    Screen::Get().InvalidateControl(*this);
 }
 
 Graphics::Canvas* Control::GetCanvasN() const
@@ -236,6 +241,8 @@ Graphics::Canvas* Control::GetCanvasN(const Rectangle& bounds) const
     Rectangle onScreen = screen.GetScreenBounds(*this);
     Rectangle area(onScreen.x + bounds.x, onScreen.y + bounds.y, bounds.width, bounds.height);
     Rectangle visible = screen.GetVisibleBounds(*this).GetIntersection(area);
+    Rectangle reach = visible.GetIntersection(screen.GetPaintClip());
+    screen.MarkDrawn(reach);
     auto* canvas = new (std::nothrow) Graphics::Canvas;
     if (!canvas)
     {
@@ -244,8 +251,12 @@ Graphics::Canvas* Control::GetCanvasN(const Rectangle& bounds) const
     }
     result r = canvas->Construct(screen.GetCanvas(), area);
     if (r == E_SUCCESS)
+    {
         r = canvas->SetClipBounds(
             Rectangle(visible.x - area.x, visible.y - area.y, visible.width, visible.height));
+        Graphics::SurfaceAccess::RestrictDrawing(
+            *canvas, Rectangle(reach.x - area.x, reach.y - area.y, reach.width, reach.height));
+    }
     if (IsFailed(r))
     {
         delete canvas;
@@ -357,6 +368,7 @@ result Container::RemoveControl(const Control& control)
     if (found == children_.end())
         return E_OBJ_NOT_FOUND;
     Control* child = *found;
+    child->RequestRedraw();
     children_.erase(found);
     UiAccess::Terminate(*child);
     child->parent_ = nullptr;

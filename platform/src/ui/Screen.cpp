@@ -4,6 +4,7 @@
 #include "../graphics/SurfaceAccess.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace Osp
@@ -26,6 +27,60 @@ Rectangle Offset(const Rectangle& r, int dx, int dy)
     return Rectangle(r.x + dx, r.y + dy, r.width, r.height);
 }
 
+// Rectangles apart by more than this many pixels stay apart; beyond this many they become one.
+constexpr int MAX_DIRTY_RECTANGLES = 8;
+
+Rectangle Union(const Rectangle& a, const Rectangle& b)
+{
+    int left = std::min(a.x, b.x);
+    int top = std::min(a.y, b.y);
+    int right = std::max(a.x + a.width, b.x + b.width);
+    int bottom = std::max(a.y + a.height, b.y + b.height);
+    return Rectangle(left, top, right - left, bottom - top);
+}
+
+bool Touches(const Rectangle& a, const Rectangle& b)
+{
+    return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
+}
+
+// Adds the rectangle to the list, merging what touches it, and the whole list into one past the limit.
+void AddRectangle(std::vector<Rectangle>& list, Rectangle area)
+{
+    if (area.IsEmpty())
+        return;
+    for (auto it = list.begin(); it != list.end();)
+        if (Touches(*it, area))
+        {
+            area = Union(*it, area);
+            list.erase(it);
+            it = list.begin();
+        }
+        else
+            ++it;
+    list.push_back(area);
+    if (list.size() > MAX_DIRTY_RECTANGLES)
+    {
+        Rectangle all = list.front();
+        for (const Rectangle& r : list)
+            all = Union(all, r);
+        list.assign(1, all);
+    }
+}
+
+// The smallest number of screen pixels that spans whole display pixels at the scale, or 0.
+int PixelGridOf(double scale)
+{
+    constexpr int LARGEST_GRID = 16;
+    for (int grid = 1; grid <= LARGEST_GRID; ++grid)
+    {
+        double span = grid * scale;
+        if (std::abs(span - std::round(span)) < 1e-6)
+            return grid;
+    }
+    return 0;
+}
+
 const Control& RootOf(const Control& control)
 {
     const Control* c = &control;
@@ -45,7 +100,7 @@ Screen& Screen::Get()
 void Screen::SetFrame(Frame* frame)
 {
     frame_ = frame;
-    App::EventLoop::Get().SetPainter([this] { RepaintAll(); });
+    App::EventLoop::Get().SetPainter([this] { RepaintDirty(); });
     ApplyOrientation();
 }
 
@@ -73,9 +128,10 @@ void Screen::SetPixelScale(double scale)
     if (!(scale > 0) || scale == pixelScale_)
         return;
     pixelScale_ = scale;
+    pixelGrid_ = PixelGridOf(scale);
     Graphics::SurfaceAccess::SetOffscreenScale(scale);
     ResizeCanvas(GetSize());
-    App::EventLoop::Get().RequestRepaint();
+    Invalidate(FullScreen());
 }
 
 void Screen::ResizeCanvas(const Dimension& size)
@@ -134,7 +190,7 @@ void Screen::ApplyOrientation()
     }
     for (Container* overlay : overlays_)
         CentreWindow(*overlay);
-    App::EventLoop::Get().RequestRepaint();
+    Invalidate(FullScreen());
 }
 
 void Screen::CentreWindow(Container& window)
@@ -143,8 +199,14 @@ void Screen::CentreWindow(Container& window)
     Rectangle bounds = window.GetBounds();
     Rectangle centred((size.width - bounds.width) / 2, (size.height - bounds.height) / 2, bounds.width,
                       bounds.height);
-    if (centred != bounds)
-        UiAccess::SetBoundsQuietly(window, centred);
+    if (centred == bounds)
+        return;
+    bool shown = IsOnShownWindow(window);
+    if (shown)
+        Invalidate(bounds);
+    UiAccess::SetBoundsQuietly(window, centred);
+    if (shown)
+        Invalidate(centred);
 }
 
 void Screen::ShowOverlay(Container& window)
@@ -153,9 +215,9 @@ void Screen::ShowOverlay(Container& window)
         if (dynamic_cast<MessageBox*>(&window) && &RootOf(*held) != &window)
             CancelTouch();
     HideOverlay(window);
-    overlays_.push_back(&window);
     CentreWindow(window);
-    App::EventLoop::Get().RequestRepaint();
+    overlays_.push_back(&window);
+    Invalidate(GetScreenBounds(window));
 }
 
 void Screen::HideOverlay(Container& window)
@@ -164,7 +226,7 @@ void Screen::HideOverlay(Container& window)
         if (*it == &window)
         {
             overlays_.erase(it);
-            App::EventLoop::Get().RequestRepaint();
+            Invalidate(GetScreenBounds(window));
             return;
         }
 }
@@ -222,19 +284,92 @@ bool Screen::IsOnShownWindow(const Control& control) const
     return form == frame_ || form == GetCurrentForm();
 }
 
+Rectangle Screen::FullScreen() const
+{
+    Dimension size = GetSize();
+    return Rectangle(0, 0, size.width, size.height);
+}
+
+Rectangle Screen::AlignedToPixels(const Rectangle& area) const
+{
+    if (pixelGrid_ == 0)
+        return FullScreen();
+    auto down = [this](int v) { return static_cast<int>(std::floor(double(v) / pixelGrid_)) * pixelGrid_; };
+    auto up = [this](int v) { return static_cast<int>(std::ceil(double(v) / pixelGrid_)) * pixelGrid_; };
+    int left = down(area.x);
+    int top = down(area.y);
+    int right = up(area.x + area.width);
+    int bottom = up(area.y + area.height);
+    return Rectangle(left, top, right - left, bottom - top).GetIntersection(FullScreen());
+}
+
+void Screen::Invalidate(const Rectangle& area)
+{
+    Rectangle visible = AlignedToPixels(area.GetIntersection(FullScreen()));
+    if (visible.IsEmpty())
+        return;
+    AddRectangle(dirty_, visible);
+    App::EventLoop::Get().RequestRepaint();
+}
+
+void Screen::InvalidateControl(const Control& control)
+{
+    if (IsOnShownWindow(control))
+        Invalidate(GetVisibleBounds(control));
+}
+
 void Screen::RepaintAll()
 {
-    Graphics::Canvas& canvas = GetCanvas();
-    canvas.SetBackgroundColor(Color(0, 0, 0));
-    canvas.Clear();
-    Dimension size = GetSize();
-    Rectangle full(0, 0, size.width, size.height);
+    dirty_.clear();
+    PaintArea(FullScreen());
+    MarkDrawn(FullScreen());
+    Present();
+}
+
+void Screen::RepaintDirty()
+{
+    std::vector<Rectangle> areas;
+    areas.swap(dirty_);
+    if (areas.empty())
+        areas.push_back(FullScreen());
+    for (const Rectangle& area : areas)
+    {
+        PaintArea(area);
+        MarkDrawn(area);
+    }
+    Present();
+}
+
+void Screen::PaintArea(const Rectangle& area)
+{
+    {
+        Graphics::Canvas canvas;
+        if (IsFailed(canvas.Construct(GetCanvas(), area)))
+            return;
+        canvas.SetBackgroundColor(Color(0, 0, 0));
+        canvas.Clear();
+    }
+    bool wasPainting = painting_;
+    Rectangle outerClip = paintClip_;
+    painting_ = true;
+    paintClip_ = area;
     if (Form* form = GetCurrentForm())
-        PaintTree(*form, full);
+        PaintTree(*form, area);
     std::vector<Container*> overlays = overlays_;
     for (Container* overlay : overlays)
-        PaintTree(*overlay, full);
-    Present();
+        PaintTree(*overlay, area);
+    painting_ = wasPainting;
+    paintClip_ = outerClip;
+}
+
+Rectangle Screen::GetPaintClip() const
+{
+    return painting_ ? paintClip_ : FullScreen();
+}
+
+void Screen::MarkDrawn(const Rectangle& area)
+{
+    AddRectangle(drawn_, area.GetIntersection(FullScreen()));
 }
 
 void Screen::Paint(Control& control)
@@ -244,19 +379,29 @@ void Screen::Paint(Control& control)
             return;
     if (!IsOnShownWindow(control))
         return;
-    PaintTree(control, GetVisibleBounds(control));
+    Rectangle visible = GetVisibleBounds(control).GetIntersection(GetPaintClip());
+    if (visible.IsEmpty())
+        return;
+    bool wasPainting = painting_;
+    Rectangle outerClip = paintClip_;
+    painting_ = true;
+    paintClip_ = visible;
+    PaintTree(control, visible);
     const Control& root = RootOf(control);
     bool above = &root == frame_;
-    Dimension size = GetSize();
     std::vector<Container*> overlays = overlays_;
     for (Container* overlay : overlays)
     {
         if (above)
-            PaintTree(*overlay, Rectangle(0, 0, size.width, size.height));
+            PaintTree(*overlay, visible);
         if (overlay == &root)
             above = true;
     }
-    Present();
+    painting_ = wasPainting;
+    paintClip_ = outerClip;
+    MarkDrawn(visible);
+    if (!painting_)
+        Present();
 }
 
 void Screen::PaintTree(Control& control, const Rectangle& clip)
@@ -272,7 +417,8 @@ void Screen::PaintTree(Control& control, const Rectangle& clip)
         Graphics::Canvas canvas;
         if (IsFailed(canvas.Construct(GetCanvas(), onScreen)))
             return;
-        canvas.SetClipBounds(Offset(visible, -onScreen.x, -onScreen.y));
+        canvas.SetClipBounds(Offset(GetVisibleBounds(control), -onScreen.x, -onScreen.y));
+        Graphics::SurfaceAccess::RestrictDrawing(canvas, Offset(visible, -onScreen.x, -onScreen.y));
         Color background = control.GetBackgroundColor();
         if (background.GetAlpha() > 0)
             canvas.FillRectangle(background, Rectangle(0, 0, onScreen.width, onScreen.height));
@@ -304,14 +450,19 @@ void Screen::PaintAboveChildren(Control& control, const Rectangle& onScreen, con
     Graphics::Canvas canvas;
     if (IsFailed(canvas.Construct(GetCanvas(), onScreen)))
         return;
-    canvas.SetClipBounds(Offset(visible, -onScreen.x, -onScreen.y));
+    canvas.SetClipBounds(Offset(GetVisibleBounds(control), -onScreen.x, -onScreen.y));
+    Graphics::SurfaceAccess::RestrictDrawing(canvas, Offset(visible, -onScreen.x, -onScreen.y));
     UiAccess::DrawScrollIndicator(*panel, canvas);
 }
 
 void Screen::Present()
 {
+    if (drawn_.empty())
+        return;
+    std::vector<Rectangle> areas;
+    areas.swap(drawn_);
     if (App::HostDriver* host = App::EventLoop::Get().GetHost())
-        host->Present(GetCanvas());
+        host->Present(GetCanvas(), areas);
 }
 
 // ---- touch --------------------------------------------------------------------------------------
@@ -622,6 +773,10 @@ void Screen::Reset()
     overlays_.clear();
     canvas_.reset();
     pixelScale_ = 1;
+    pixelGrid_ = 1;
+    dirty_.clear();
+    drawn_.clear();
+    painting_ = false;
     Graphics::SurfaceAccess::SetOffscreenScale(1);
     phone_ = ORIENTATION_STATUS_PORTRAIT;
     shown_ = ORIENTATION_STATUS_PORTRAIT;

@@ -105,8 +105,20 @@ public:
     // Whether the control lies in the current form or a shown overlay.
     bool IsOnShownWindow(const Control& control) const;
 
+    // Marks a rectangle of the screen for the next repaint, which repaints only the marked ones;
+    // a repaint asked for without any marked repaints everything.
+    void Invalidate(const Rectangle& area);
+    // Marks the part of the screen the control covers, when it lies on a shown window.
+    void InvalidateControl(const Control& control);
     void RepaintAll();
+    // The loop's painter: repaints what was marked and presents it.
+    void RepaintDirty();
     void Paint(Control& control);
+    // What drawing may reach now: the rectangle being repainted, else the whole screen.
+    Rectangle GetPaintClip() const;
+    // Marks a rectangle drawn outside a repaint, so that the next Present shows it.
+    void MarkDrawn(const Rectangle& area);
+    // Shows the rectangles drawn since the last time.
     void Present();
 
     void Press(const Point& point);
@@ -148,6 +160,11 @@ public:
 private:
     Screen() = default;
     void PaintTree(Control& control, const Rectangle& clip);
+    // Clears the area and paints the current form and the overlays into it.
+    void PaintArea(const Rectangle& area);
+    Rectangle FullScreen() const;
+    // The area widened to whole display pixels; the whole screen where the scale allows no such grid.
+    Rectangle AlignedToPixels(const Rectangle& area) const;
     Control* HitTest(Control& control, const Point& point) const;
     Point ToLocal(const Control& control, const Point& point) const;
     void DeliverTouch(Control& control, TouchStatus status, const Point& local);
@@ -186,6 +203,13 @@ private:
     unsigned long long keyLongPressTimer_ = 0;
 
     std::vector<Control*> deferred_;
+
+    std::vector<Rectangle> dirty_;
+    std::vector<Rectangle> drawn_;
+    // Screen pixels per grid step whose display pixels are whole; 0 when the scale has none.
+    int pixelGrid_ = 1;
+    Rectangle paintClip_;
+    bool painting_ = false;
 };
 
 // Touch timing and tolerance.
