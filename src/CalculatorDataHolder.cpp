@@ -139,15 +139,13 @@ void CalculatorDataHolder::Remove(int IndexToBeRemoved, int count, bool DeleteDa
         ReportOutOfRange(Error, __PRETTY_FUNCTION__, __LINE__);
         return;
     }
-    for (int i = 0; i < count; ++i)
-    {
-        if (DeleteDataAddress)
-            ReleaseOperand(IndexToBeRemoved);
-        ar_ElementType.RemoveAt(IndexToBeRemoved);
-        ar_ElementTypeDetails.RemoveAt(IndexToBeRemoved);
-        ar_Operand.RemoveAt(IndexToBeRemoved);
-        ar_Constant.RemoveAt(IndexToBeRemoved);
-    }
+    if (DeleteDataAddress)
+        for (int i = IndexToBeRemoved; i < IndexToBeRemoved + count; ++i)
+            ReleaseOperand(i);
+    ar_ElementType.RemoveItems(IndexToBeRemoved, count);
+    ar_ElementTypeDetails.RemoveItems(IndexToBeRemoved, count);
+    ar_Operand.RemoveItems(IndexToBeRemoved, count);
+    ar_Constant.RemoveItems(IndexToBeRemoved, count);
     r = E_SUCCESS;
 }
 

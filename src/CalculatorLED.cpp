@@ -835,6 +835,143 @@ void CalculatorLED::ForEachPiece(int& Owed, const PieceVisitor& visit) const
     }
 }
 
+bool CalculatorLED::ElementKey::operator==(const ElementKey& other) const
+{
+    return kind == other.kind && detail == other.detail && constant == other.constant &&
+           (value == other.value || (value != value && other.value != other.value));
+}
+
+bool CalculatorLED::LayoutContext::operator==(const LayoutContext& other) const
+{
+    return editing == other.editing && editedIndex == other.editedIndex &&
+           editedNumber == other.editedNumber && dal == other.dal && mode == other.mode &&
+           type == other.type && base == other.base && rpnEnter == other.rpnEnter &&
+           expression == other.expression;
+}
+
+CalculatorLED::ElementKey CalculatorLED::KeyAt(int Index) const
+{
+    const CalculatorDataHolder& cdh = pCalculator->CDH;
+    int kind = cdh.Get_ElementType_List().Items()[Index];
+    int detail = cdh.Get_ElementTypeDetails_List().Items()[Index];
+    double value = Double::GetNaN();
+    if (kind == Calc::Element_Type_Operand)
+        value = ValueAt(Index);
+    return ElementKey{kind, detail, cdh.Get_Constant_List().Items()[Index], value};
+}
+
+CalculatorLED::LayoutContext CalculatorLED::CurrentLayoutContext() const
+{
+    LayoutContext context;
+    context.editing = IsEditing();
+    if (context.editing)
+    {
+        context.editedIndex = pCalculator->cwi_InEditExpression;
+        context.editedNumber = pCalculator->IncompletedNumber_WhenEdittingExpression;
+    }
+    context.dal = pCalculator->current_DAL;
+    context.mode = pCalculator->current_CalculatorMode;
+    context.type = pCalculator->current_CalculatorType;
+    context.base = pCalculator->CurrentBase;
+    context.rpnEnter = pCalculator->RPN_ENTER_CLICKED;
+    context.expression = current_Expression;
+    return context;
+}
+
+int CalculatorLED::FirstChangedElement(int Count) const
+{
+    int kept = static_cast<int>(layoutKeys_.size());
+    int common = std::min(kept, Count);
+    for (int i = 0; i < common; ++i)
+        if (!(layoutKeys_[i] == KeyAt(i)))
+            return i;
+    return common;
+}
+
+int CalculatorLED::StartOfRelayout(int FirstChanged) const
+{
+    // The element before a change reads the kind after it; an operand or bracket reads the run of
+    // unary and postfix operators after it.
+    int start = std::max(0, FirstChanged - 1);
+    while (start > 0 && IsOneOf(KindAt(start), {Calc::Element_Type_UNARY_OPERATOR, Calc::Element_Type_NOUO}))
+        --start;
+    return start;
+}
+
+int CalculatorLED::OwedBefore(int Index) const
+{
+    return Index > 0 ? layout_[Index - 1].owedAfter : layoutOwedStart_;
+}
+
+void CalculatorLED::LayOutAgain(int Index, int Owed)
+{
+    LaidOutElement& element = layout_[Index];
+    element.pieces.clear();
+    LayOutElement(Index, Owed, element.pieces);
+    element.owedAfter = Owed;
+    element.extents.clear();
+    Font font;
+    for (const Piece& piece : element.pieces)
+        element.extents.push_back(ExtentOf(piece.text, piece.size, font));
+}
+
+void CalculatorLED::UpdateLayout()
+{
+    int count = CountOfElements();
+    LayoutContext context = CurrentLayoutContext();
+    int changed = 0;
+    if (layoutValid_ && context == layoutContext_)
+    {
+        changed = FirstChangedElement(count);
+        if (count > 0 && layoutLastNumber_ != pCalculator->IncompletedNumber)
+            changed = std::min(changed, count - 1);
+        if (changed == count && static_cast<int>(layout_.size()) == count)
+            return;
+    }
+    else
+        layoutOwedStart_ = NoOfThirdBarcketsToBePrintedAfterNOUO;
+    int start = StartOfRelayout(changed);
+    // Opening brackets before the start whose closing bracket lies after it: laid out again alone.
+    std::vector<int> openings;
+    for (int i = start; i < count; ++i)
+        if (KindAt(i) == Calc::Element_Type_CLOSING_BRACKET)
+            if (int match = MatchingBracket(i, -1); match >= 0 && match < start)
+                openings.push_back(match);
+    layout_.resize(static_cast<size_t>(count));
+    layoutKeys_.resize(static_cast<size_t>(count));
+    for (int match : openings)
+        LayOutAgain(match, OwedBefore(match));
+    for (int i = start; i < count; ++i)
+    {
+        LayOutAgain(i, OwedBefore(i));
+        layoutKeys_[i] = KeyAt(i);
+    }
+    int first =
+        openings.empty() ? start : std::min(start, *std::min_element(openings.begin(), openings.end()));
+    for (int i = first; i < count; ++i)
+    {
+        int width = 0;
+        for (const Dimension& extent : layout_[i].extents)
+            width += extent.width;
+        layout_[i].end = (i > 0 ? layout_[i - 1].end : 0) + width;
+    }
+    if (count > 0)
+        NoOfThirdBarcketsToBePrintedAfterNOUO = layout_.back().owedAfter;
+    layoutContext_ = context;
+    layoutLastNumber_ = pCalculator->IncompletedNumber;
+    layoutValid_ = true;
+}
+
+String CalculatorLED::Get_LaidOutExpressionText()
+{
+    UpdateLayout();
+    String text;
+    for (const LaidOutElement& element : layout_)
+        for (const Piece& piece : element.pieces)
+            text += piece.text;
+    return text;
+}
+
 void CalculatorLED::PaintMiddleText()
 {
     Canvas* pCanvas = pCanvasBufferForMiddleText.get();
@@ -857,26 +994,43 @@ void CalculatorLED::PaintMiddleText()
         }
         return;
     }
+    UpdateLayout();
     bool editing = IsEditing();
     if (editing)
     {
         arRegion = std::make_unique<Collection::ArrayListT<Rectangle>>();
         arRegion->Construct(10);
     }
-    TotalLengthOfMiddleText = 0;
-    ForEachPiece(
-        NoOfThirdBarcketsToBePrintedAfterNOUO,
-        [&](int i, const Piece& piece, int firstY)
+    TotalLengthOfMiddleText = layout_.back().end;
+    int canvasWidth = pCanvas ? pCanvas->GetBounds().width : 0;
+    // Every element's box is kept while editing; otherwise only the ones in the buffer are visited.
+    int first = 0;
+    if (!editing)
+        first = static_cast<int>(std::lower_bound(layout_.begin(), layout_.end(), -pointToDrawExpression.x,
+                                                  [](const LaidOutElement& element, int x)
+                                                  { return element.end < x; }) -
+                                 layout_.begin());
+    for (int i = first; i < count; ++i)
+    {
+        const LaidOutElement& element = layout_[i];
+        int x = pointToDrawExpression.x + (i > 0 ? layout_[i - 1].end : 0);
+        if (!editing && x > canvasWidth)
+            break;
+        int firstY = element.pieces.empty() ? 0 : element.pieces.front().y;
+        for (size_t p = 0; p < element.pieces.size(); ++p)
         {
-            Dimension extent = ExtentOf(piece.text, piece.size, font);
-            int x = pointToDrawExpression.x + TotalLengthOfMiddleText;
+            const Piece& piece = element.pieces[p];
+            Dimension extent = element.extents[p];
             Rectangle box(x, firstY, extent.width, extent.height);
             if (editing)
                 arRegion->Add(box);
-            if (pCanvas && !piece.text.IsEmpty() && x + extent.width >= 0 && x <= pCanvas->GetBounds().width)
+            if (pCanvas && !piece.text.IsEmpty() && x + extent.width >= 0 && x <= canvasWidth &&
+                !IsFailed(
+                    font.Construct(FONT_STYLE_ITALIC, std::clamp(piece.size, FONT_SIZE_MIN, FONT_SIZE_MAX))))
                 DrawPiece(*pCanvas, font, piece, box, editing && i == pCalculator->cwi_InEditExpression);
-            TotalLengthOfMiddleText += extent.width;
-        });
+            x += extent.width;
+        }
+    }
 }
 
 void CalculatorLED::DrawPiece(Canvas& canvas, const Font& font, const Piece& piece, const Rectangle& box,

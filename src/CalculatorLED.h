@@ -77,6 +77,8 @@ public:
     Osp::Base::String Get_ResultText() const;
     // The expression as the middle region shows it, as one line of text.
     Osp::Base::String Get_ExpressionText() const;
+    // The same line as kept laid out for painting, brought up to date with the expression.
+    Osp::Base::String Get_LaidOutExpressionText();
 
     Calc* pCalculator;
     bool SaveSettingsOnExit;
@@ -176,4 +178,52 @@ private:
     int Middle_FontSize() const;
     int Middle_Y() const;
     bool IsEditing() const;
+
+    // The line kept laid out, so that a key lays out again only the elements it can change.
+    struct ElementKey
+    {
+        int kind;
+        int detail;
+        int constant;
+        double value;
+        bool operator==(const ElementKey& other) const;
+    };
+    // What the look of every element depends on besides the elements themselves.
+    struct LayoutContext
+    {
+        bool editing = false;
+        int editedIndex = -1;
+        Osp::Base::String editedNumber;
+        int dal = -1;
+        int mode = -1;
+        int type = -1;
+        int base = -1;
+        bool rpnEnter = false;
+        int expression = -1;
+        bool operator==(const LayoutContext& other) const;
+    };
+    struct LaidOutElement
+    {
+        std::vector<Piece> pieces;
+        std::vector<Osp::Graphics::Dimension> extents;
+        int owedAfter = 0;
+        // Where the element ends, from the start of the line.
+        int end = 0;
+    };
+    ElementKey KeyAt(int Index) const;
+    LayoutContext CurrentLayoutContext() const;
+    // Brings the kept layout up to date: from the first changed element, widened back over the
+    // elements whose look reads it, and the opening brackets of the closing ones laid out again.
+    void UpdateLayout();
+    int FirstChangedElement(int Count) const;
+    int StartOfRelayout(int FirstChanged) const;
+    void LayOutAgain(int Index, int OwedBefore);
+    int OwedBefore(int Index) const;
+
+    std::vector<LaidOutElement> layout_;
+    std::vector<ElementKey> layoutKeys_;
+    LayoutContext layoutContext_;
+    Osp::Base::String layoutLastNumber_;
+    int layoutOwedStart_ = 0;
+    bool layoutValid_ = false;
 };

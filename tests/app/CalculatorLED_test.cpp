@@ -14,6 +14,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <random>
 
 using namespace hosted_test_names;
 using calc_keys::Keys;
@@ -361,6 +362,35 @@ TEST_F(DisplayTest, LayoutOfElementLists)
                 EXPECT_EQ(Layout(*led), c.pieces)
                     << (c.dal == Calc::DAL_ON ? "DAL on: " : "DAL off: ") << c.keys;
             }
+        });
+    Run();
+}
+
+TEST_F(DisplayTest, TheKeptLayoutFollowsEveryKeyAsAWholeLayoutWould)
+{
+    const char* const words[] = {"1",   "2",   ".",   "neg", "E", "+",    "*", "^",  "sqrt", "log",
+                                 "sin", "cos", "1/x", "sq",  "!", "cube", "%", "pi", "e",    "(",
+                                 "(",   ")",   ")",   ")",   "C", "C",    "C", "="};
+    Step(
+        [&]
+        {
+            std::mt19937 random(29);
+            for (int dal : {Calc::DAL_OFF, Calc::DAL_ON})
+                for (int round = 0; round < 40; ++round)
+                {
+                    StartOver(calc, dal);
+                    std::string typed;
+                    for (int k = 0; k < 60; ++k)
+                    {
+                        const char* word = words[random() % std::size(words)];
+                        typed += std::string(word) + " ";
+                        String error;
+                        calc_keys::Key(calc, word, error);
+                        ASSERT_EQ(led->Get_LaidOutExpressionText().ToUtf8(),
+                                  led->Get_ExpressionText().ToUtf8())
+                            << (dal == Calc::DAL_ON ? "DAL on: " : "DAL off: ") << typed;
+                    }
+                }
         });
     Run();
 }

@@ -436,6 +436,14 @@ public:
         items_.erase(items_.begin() + index);
         return E_SUCCESS;
     }
+    // Removes count items from index on at once.
+    result RemoveItems(int index, int count)
+    {
+        if (count < 0 || index < 0 || index > GetCount() - count)
+            return E_OUT_OF_RANGE;
+        items_.erase(items_.begin() + index, items_.begin() + index + count);
+        return E_SUCCESS;
+    }
     void RemoveAll() override { items_.clear(); }
     result SetAt(const T& obj, int index) override
     {
