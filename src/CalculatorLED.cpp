@@ -855,8 +855,10 @@ CalculatorLED::ElementKey CalculatorLED::KeyAt(int Index) const
     int kind = cdh.Get_ElementType_List().Items()[Index];
     int detail = cdh.Get_ElementTypeDetails_List().Items()[Index];
     double value = Double::GetNaN();
-    if (kind == Calc::Element_Type_Operand)
-        value = ValueAt(Index);
+    bool holdsDouble = kind == Calc::Element_Type_Operand &&
+                       (detail == Calc::OperandType_NUMBER || detail == Calc::OperandType_VariableX);
+    if (const void* operand = cdh.Get_Operand_List().Items()[Index]; holdsDouble && operand)
+        value = *static_cast<const double*>(operand);
     return ElementKey{kind, detail, cdh.Get_Constant_List().Items()[Index], value};
 }
 
