@@ -1,8 +1,68 @@
 #!/usr/bin/env bash
 # Prints the speed goals as a table, each figure beside its floor measured in the same run:
 #   bench/table.sh BUILD_DIR     (make bench: BUILD_DIR is build/release)
+# Whole-process times are the best of ROUNDS runs; the browser's figures come from make bench-web and
+# the graph paper's rows from graph_rows.sh.
 set -euo pipefail
 
 build=$(cd "${1:-build/release}" && pwd)
+rounds=${ROUNDS:-3}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A script typing n keys of "1+2*3-" into the calculator, 50 to a line.
+typing_script() {
+  python3 - "$1" <<'PY'
+import sys
+n = int(sys.argv[1])
+keys = ("1+2*3-" * (n // 6 + 1))[:n]
+for i in range(0, n, 50):
+    print("text " + keys[i:i + 50])
+PY
+}
+
+# Best wall time in seconds of the calculator running a script on a new data folder.
+best_run() {
+  local script=$1 best=""
+  for _ in $(seq "$rounds"); do
+    rm -rf "$work/data"
+    local start end
+    start=$(date +%s.%N)
+    "$build/tallix" --headless --silent --data-dir "$work/data" --script "$script" >/dev/null
+    end=$(date +%s.%N)
+    best=$(echo "$start $end ${best:-1e9}" | awk '{t = $2 - $1; print (t < $3 ? t : $3)}')
+  done
+  echo "$best"
+}
+
+figure() { sed -n "s/^figure $1 //p" "$2"; }
+
+: >"$work/empty.txt"
+typing_script 100 >"$work/keys100.txt"
+typing_script 5000 >"$work/keys5000.txt"
+empty=$(best_run "$work/empty.txt")
+keys100=$(best_run "$work/keys100.txt")
+keys5000=$(best_run "$work/keys5000.txt")
+per100=$(awk -v t="$keys100" -v e="$empty" 'BEGIN {printf "%.3f", (t - e) * 1000 / 100}')
+per5000=$(awk -v t="$keys5000" -v e="$empty" 'BEGIN {printf "%.3f", (t - e) * 1000 / 5000}')
+
+"$build/bench/key_to_pixels" >"$work/pixels.txt"
+"$build/bench/key_to_window" >"$work/window.txt"
+headless=$(figure native-key-to-pixels-ms-median "$work/pixels.txt")
+copy=$(figure native-frame-copy-ms-median "$work/pixels.txt")
+window=$(figure window-key-to-frame-ms "$work/window.txt")
+blit=$(figure window-frame-floor-ms "$work/window.txt")
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf (b > 0 ? "%.2f×" : "-"), a / b}'; }
+
 printf '| benchmark | figure | floor | ratio | goal |\n|---|---|---|---|---|\n'
+printf '| typing 5,000 keys, whole process | %.3f s | %.3f s (start and end, no keys) | %s | ≤ 1 s |\n' \
+  "$keys5000" "$empty" "$(ratio "$keys5000" "$empty")"
+printf '| one key at 5,000 keys | %s ms | %s ms (one key at 100 keys) | %s | the same |\n' \
+  "$per5000" "$per100" "$(ratio "$per5000" "$per100")"
+printf '| key → pixels, headless (median) | %s ms | %s ms (copying one frame) | %s | ≤ 0.3 ms |\n' \
+  "$headless" "$copy" "$(ratio "$headless" "$copy")"
+printf '| key → frame, window (software surface) | %s ms | %s ms (one whole frame shown) | %s | |\n' \
+  "$window" "$blit" "$(ratio "$window" "$blit")"
+printf '| key → pixels, web page | make bench-web | native key → pixels | | ≤ 2× |\n'
 "$(dirname "$0")/graph_rows.sh" "$build"

@@ -3,6 +3,7 @@
 #include "ElementCodes.h"
 
 #include <algorithm>
+#include <climits>
 
 using namespace Osp::Base;
 
@@ -45,6 +46,7 @@ CalculatorDataHolder::~CalculatorDataHolder()
 
 result CalculatorDataHolder::Construct(String& Error)
 {
+    NoteChange(0);
     if (Blocked(Error, __PRETTY_FUNCTION__, __LINE__))
         return E_INVALID_STATE;
     r = ar_ElementType.Construct(kInitialCapacity);
@@ -82,6 +84,22 @@ bool CalculatorDataHolder::HoldsDouble(int Index) const
     return IsDoubleOperand(ar_ElementType.Items()[Index], ar_ElementTypeDetails.Items()[Index]);
 }
 
+void CalculatorDataHolder::NoteChange(int Index)
+{
+    ++revision_;
+    changeLog_[revision_ % changeLog_.size()] = std::max(Index, 0);
+}
+
+int CalculatorDataHolder::Get_LowestChangeSince(unsigned long long Revision) const
+{
+    if (Revision > revision_ || revision_ - Revision > changeLog_.size())
+        return 0;
+    int lowest = INT_MAX;
+    for (unsigned long long r = Revision + 1; r <= revision_; ++r)
+        lowest = std::min(lowest, changeLog_[r % changeLog_.size()]);
+    return lowest;
+}
+
 void CalculatorDataHolder::ReleaseOperand(int Index)
 {
     if (HoldsDouble(Index))
@@ -97,6 +115,7 @@ void CalculatorDataHolder::Add(int ElementType, int ElementTypeDetails, void* Op
 void CalculatorDataHolder::Insert(int Index, int ElementType, int ElementTypeDetails, void* Operand,
                                   int Constant, String& Error)
 {
+    NoteChange(Index);
     if (Blocked(Error, __PRETTY_FUNCTION__, __LINE__) ||
         ((Index < 0 || Index > Count()) && ReportOutOfRange(Error, __PRETTY_FUNCTION__, __LINE__)))
     {
@@ -132,6 +151,7 @@ void CalculatorDataHolder::Remove(int IndexToBeRemoved, bool DeleteOperand, Stri
 
 void CalculatorDataHolder::Remove(int IndexToBeRemoved, int count, bool DeleteDataAddress, String& Error)
 {
+    NoteChange(IndexToBeRemoved);
     if (Blocked(Error, __PRETTY_FUNCTION__, __LINE__))
         return;
     if (count < 0 || !IsIndexValid(IndexToBeRemoved) || count > Count() - IndexToBeRemoved)
@@ -151,6 +171,7 @@ void CalculatorDataHolder::Remove(int IndexToBeRemoved, int count, bool DeleteDa
 
 void CalculatorDataHolder::Set_ElementType(int Index, int ElementType, String& Error)
 {
+    NoteChange(Index);
     if (Blocked(Error, __PRETTY_FUNCTION__, __LINE__))
         return;
     Fails(ar_ElementType.SetAt(ElementType, Index), Error, __PRETTY_FUNCTION__, __LINE__);
@@ -158,6 +179,7 @@ void CalculatorDataHolder::Set_ElementType(int Index, int ElementType, String& E
 
 void CalculatorDataHolder::Set_ElementTypeDetails(int Index, int ElementTypeDetails, String& Error)
 {
+    NoteChange(Index);
     if (Blocked(Error, __PRETTY_FUNCTION__, __LINE__))
         return;
     Fails(ar_ElementTypeDetails.SetAt(ElementTypeDetails, Index), Error, __PRETTY_FUNCTION__, __LINE__);
@@ -166,6 +188,7 @@ void CalculatorDataHolder::Set_ElementTypeDetails(int Index, int ElementTypeDeta
 void CalculatorDataHolder::Set_Operand(int Index, void* Operand, int Constant, bool ShouldDeleteStoredOperand,
                                        String& Error)
 {
+    NoteChange(Index);
     if (Blocked(Error, __PRETTY_FUNCTION__, __LINE__))
         return;
     if (!IsIndexValid(Index))
@@ -183,6 +206,7 @@ void CalculatorDataHolder::Set_Operand(int Index, void* Operand, int Constant, b
 void CalculatorDataHolder::Set_AllData(int Index, int ElementType, int ElementTypeDetails, void* Operand,
                                        bool ShouldDeleteStoredOperand, int Constant, String& Error)
 {
+    NoteChange(Index);
     if (Blocked(Error, __PRETTY_FUNCTION__, __LINE__) ||
         (!IsIndexValid(Index) && ReportOutOfRange(Error, __PRETTY_FUNCTION__, __LINE__)))
     {
@@ -196,6 +220,7 @@ void CalculatorDataHolder::Set_AllData(int Index, int ElementType, int ElementTy
 
 void CalculatorDataHolder::ClearAll(String& Error)
 {
+    NoteChange(0);
     if (Blocked(Error, __PRETTY_FUNCTION__, __LINE__))
         return;
     for (int i = 0; i < Count(); ++i)

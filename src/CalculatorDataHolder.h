@@ -2,6 +2,8 @@
 
 #include <osp/Base.h>
 
+#include <array>
+
 // Holds the typed expression as four parallel lists: kind, detail, operand and constant of each element.
 class CalculatorDataHolder
 {
@@ -45,6 +47,11 @@ public:
     const Osp::Base::Collection::ArrayListT<void*>& Get_Operand_List() const { return ar_Operand; }
     const Osp::Base::Collection::ArrayListT<int>& Get_Constant_List() const { return ar_Constant; }
 
+    // Counts the changes; the lowest index any change since a count touched (INT_MAX when none
+    // did, 0 when the changes since then are too many to tell).
+    unsigned long long Get_Revision() const { return revision_; }
+    int Get_LowestChangeSince(unsigned long long Revision) const;
+
     void CopyFrom(const CalculatorDataHolder& CDH_Source);
     void CopyTo(int StartIndex, int EndIndex, CalculatorDataHolder& CDH_Destination) const;
     void Print(const Osp::Base::String& X) const;
@@ -62,8 +69,12 @@ private:
     bool Fails(result r, Osp::Base::String& Error, const char* function, int line);
     bool ReportOutOfRange(Osp::Base::String& Error, const char* function, int line) const;
     void ReleaseOperand(int Index);
+    void NoteChange(int Index);
     void AppendCopyOf(const CalculatorDataHolder& Source, int Index);
     Osp::Base::String ValueText(int Index) const;
 
     result r = E_SUCCESS;
+    unsigned long long revision_ = 0;
+    // The index each of the latest changes touched, by revision modulo the size.
+    std::array<int, 64> changeLog_{};
 };

@@ -169,6 +169,18 @@ bool IsOneOf(int value, std::initializer_list<int> values)
     return std::find(values.begin(), values.end(), value) != values.end();
 }
 
+// Gives the font the size unless it has it already; shown holds the size it has.
+bool FontOfSize(Font& font, int& shown, int size)
+{
+    int wanted = std::clamp(size, FONT_SIZE_MIN, FONT_SIZE_MAX);
+    if (shown == wanted)
+        return true;
+    if (IsFailed(font.Construct(FONT_STYLE_ITALIC, wanted)))
+        return false;
+    shown = wanted;
+    return true;
+}
+
 Dimension ExtentOf(const String& text, int size, Font& font)
 {
     Dimension extent(0, 0);
@@ -378,7 +390,7 @@ void CalculatorLED::Draw_Lower_Region(bool Show)
     }
     if (Show)
     {
-        Draw();
+        RequestRedraw();
         Osp::Ui::Control::Show();
     }
 }
@@ -835,31 +847,12 @@ void CalculatorLED::ForEachPiece(int& Owed, const PieceVisitor& visit) const
     }
 }
 
-bool CalculatorLED::ElementKey::operator==(const ElementKey& other) const
-{
-    return kind == other.kind && detail == other.detail && constant == other.constant &&
-           (value == other.value || (value != value && other.value != other.value));
-}
-
 bool CalculatorLED::LayoutContext::operator==(const LayoutContext& other) const
 {
     return editing == other.editing && editedIndex == other.editedIndex &&
            editedNumber == other.editedNumber && dal == other.dal && mode == other.mode &&
            type == other.type && base == other.base && rpnEnter == other.rpnEnter &&
            expression == other.expression;
-}
-
-CalculatorLED::ElementKey CalculatorLED::KeyAt(int Index) const
-{
-    const CalculatorDataHolder& cdh = pCalculator->CDH;
-    int kind = cdh.Get_ElementType_List().Items()[Index];
-    int detail = cdh.Get_ElementTypeDetails_List().Items()[Index];
-    double value = Double::GetNaN();
-    bool holdsDouble = kind == Calc::Element_Type_Operand &&
-                       (detail == Calc::OperandType_NUMBER || detail == Calc::OperandType_VariableX);
-    if (const void* operand = cdh.Get_Operand_List().Items()[Index]; holdsDouble && operand)
-        value = *static_cast<const double*>(operand);
-    return ElementKey{kind, detail, cdh.Get_Constant_List().Items()[Index], value};
 }
 
 CalculatorLED::LayoutContext CalculatorLED::CurrentLayoutContext() const
@@ -878,16 +871,6 @@ CalculatorLED::LayoutContext CalculatorLED::CurrentLayoutContext() const
     context.rpnEnter = pCalculator->RPN_ENTER_CLICKED;
     context.expression = current_Expression;
     return context;
-}
-
-int CalculatorLED::FirstChangedElement(int Count) const
-{
-    int kept = static_cast<int>(layoutKeys_.size());
-    int common = std::min(kept, Count);
-    for (int i = 0; i < common; ++i)
-        if (!(layoutKeys_[i] == KeyAt(i)))
-            return i;
-    return common;
 }
 
 int CalculatorLED::StartOfRelayout(int FirstChanged) const
@@ -924,7 +907,7 @@ void CalculatorLED::UpdateLayout()
     int changed = 0;
     if (layoutValid_ && context == layoutContext_)
     {
-        changed = FirstChangedElement(count);
+        changed = std::min(pCalculator->CDH.Get_LowestChangeSince(layoutRevision_), count);
         if (count > 0 && layoutLastNumber_ != pCalculator->IncompletedNumber)
             changed = std::min(changed, count - 1);
         if (changed == count && static_cast<int>(layout_.size()) == count)
@@ -940,14 +923,10 @@ void CalculatorLED::UpdateLayout()
             if (int match = MatchingBracket(i, -1); match >= 0 && match < start)
                 openings.push_back(match);
     layout_.resize(static_cast<size_t>(count));
-    layoutKeys_.resize(static_cast<size_t>(count));
     for (int match : openings)
         LayOutAgain(match, OwedBefore(match));
     for (int i = start; i < count; ++i)
-    {
         LayOutAgain(i, OwedBefore(i));
-        layoutKeys_[i] = KeyAt(i);
-    }
     int first =
         openings.empty() ? start : std::min(start, *std::min_element(openings.begin(), openings.end()));
     for (int i = first; i < count; ++i)
@@ -961,6 +940,7 @@ void CalculatorLED::UpdateLayout()
         NoOfThirdBarcketsToBePrintedAfterNOUO = layout_.back().owedAfter;
     layoutContext_ = context;
     layoutLastNumber_ = pCalculator->IncompletedNumber;
+    layoutRevision_ = pCalculator->CDH.Get_Revision();
     layoutValid_ = true;
 }
 
@@ -1005,6 +985,7 @@ void CalculatorLED::PaintMiddleText()
     }
     TotalLengthOfMiddleText = layout_.back().end;
     int canvasWidth = pCanvas ? pCanvas->GetBounds().width : 0;
+    int fontSize = 0;
     // Every element's box is kept while editing; otherwise only the ones in the buffer are visited.
     int first = 0;
     if (!editing)
@@ -1027,8 +1008,7 @@ void CalculatorLED::PaintMiddleText()
             if (editing)
                 arRegion->Add(box);
             if (pCanvas && !piece.text.IsEmpty() && x + extent.width >= 0 && x <= canvasWidth &&
-                !IsFailed(
-                    font.Construct(FONT_STYLE_ITALIC, std::clamp(piece.size, FONT_SIZE_MIN, FONT_SIZE_MAX))))
+                FontOfSize(font, fontSize, piece.size))
                 DrawPiece(*pCanvas, font, piece, box, editing && i == pCalculator->cwi_InEditExpression);
             x += extent.width;
         }

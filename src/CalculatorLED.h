@@ -180,14 +180,6 @@ private:
     bool IsEditing() const;
 
     // The line kept laid out, so that a key lays out again only the elements it can change.
-    struct ElementKey
-    {
-        int kind;
-        int detail;
-        int constant;
-        double value;
-        bool operator==(const ElementKey& other) const;
-    };
     // What the look of every element depends on besides the elements themselves.
     struct LayoutContext
     {
@@ -210,20 +202,18 @@ private:
         // Where the element ends, from the start of the line.
         int end = 0;
     };
-    ElementKey KeyAt(int Index) const;
     LayoutContext CurrentLayoutContext() const;
-    // Brings the kept layout up to date: from the first changed element, widened back over the
+    // Brings the kept layout up to date: from the lowest element the store changed, widened back over the
     // elements whose look reads it, and the opening brackets of the closing ones laid out again.
     void UpdateLayout();
-    int FirstChangedElement(int Count) const;
     int StartOfRelayout(int FirstChanged) const;
     void LayOutAgain(int Index, int OwedBefore);
     int OwedBefore(int Index) const;
 
     std::vector<LaidOutElement> layout_;
-    std::vector<ElementKey> layoutKeys_;
     LayoutContext layoutContext_;
     Osp::Base::String layoutLastNumber_;
     int layoutOwedStart_ = 0;
+    unsigned long long layoutRevision_ = 0;
     bool layoutValid_ = false;
 };

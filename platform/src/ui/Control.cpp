@@ -2,7 +2,6 @@
 
 #include "../app/EventLoop.h"
 #include "../app/PendingList.h"
-#include "../graphics/SurfaceAccess.h"
 
 #include <algorithm>
 #include <memory>
@@ -214,11 +213,14 @@ result Control::Draw()
 
 result Control::Show()
 {
+    Screen& screen = Screen::Get();
+    if (screen.IsOnShownWindow(*this))
+        screen.MarkDrawn(screen.GetVisibleBounds(*this));
     App::EventLoop& loop = App::EventLoop::Get();
     if (loop.IsRepaintPending())
         loop.RepaintIfPending();
     else
-        Screen::Get().Present();
+        screen.Present();
     return E_SUCCESS;
 }
 
@@ -241,8 +243,8 @@ Graphics::Canvas* Control::GetCanvasN(const Rectangle& bounds) const
     Rectangle onScreen = screen.GetScreenBounds(*this);
     Rectangle area(onScreen.x + bounds.x, onScreen.y + bounds.y, bounds.width, bounds.height);
     Rectangle visible = screen.GetVisibleBounds(*this).GetIntersection(area);
-    Rectangle reach = visible.GetIntersection(screen.GetPaintClip());
-    screen.MarkDrawn(reach);
+    screen.KeepPixelsOutsidePaint(visible);
+    screen.MarkDrawn(visible.GetIntersection(screen.GetPaintClip()));
     auto* canvas = new (std::nothrow) Graphics::Canvas;
     if (!canvas)
     {
@@ -251,12 +253,8 @@ Graphics::Canvas* Control::GetCanvasN(const Rectangle& bounds) const
     }
     result r = canvas->Construct(screen.GetCanvas(), area);
     if (r == E_SUCCESS)
-    {
         r = canvas->SetClipBounds(
             Rectangle(visible.x - area.x, visible.y - area.y, visible.width, visible.height));
-        Graphics::SurfaceAccess::RestrictDrawing(
-            *canvas, Rectangle(reach.x - area.x, reach.y - area.y, reach.width, reach.height));
-    }
     if (IsFailed(r))
     {
         delete canvas;
