@@ -229,7 +229,14 @@ bool Tallix_GraphEdition::Save_EquationIn_EqHistory(Calc* pCalc, CalculatorDataH
         return false;
     }
     snapshot->Flip();
-    return ExpressionHistory::Write_Session(*snapshot, SessionFileName);
+    const byte* bytes = snapshot->GetPointer() + snapshot->GetPosition();
+    std::vector<byte> written(bytes, bytes + snapshot->GetRemaining());
+    if (!SessionFileName.IsEmpty() && written == SessionFileBytes)
+        return true;
+    if (!ExpressionHistory::Write_Session(*snapshot, SessionFileName))
+        return false;
+    SessionFileBytes = std::move(written);
+    return true;
 }
 
 bool Tallix_GraphEdition::Load_Equation_From_EquationHistory(CalculatorLED& display, int EquationIndex,

@@ -16,6 +16,7 @@
 #include <osp/Base.h>
 
 #include <memory>
+#include <vector>
 
 class Form1;
 class Form_Settings;
@@ -88,8 +89,9 @@ public:
     bool FormLoading;
     result r;
     Osp::Base::String RegistryKeys[REGISTRY_KEY_COUNT];
-    // The history file this run writes, named at its first save.
+    // The history file this run writes, named at its first save, and the bytes it holds.
     Osp::Base::String SessionFileName;
+    std::vector<byte> SessionFileBytes;
 
 private:
     void Restore_Settings(Osp::App::AppRegistry& appRegistry);
