@@ -216,11 +216,7 @@ struct Canvas::Impl
     {
         cairo_translate(cr, originX, originY);
     }
-    ~Impl()
-    {
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
-    }
+    ~Impl();
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 
@@ -245,8 +241,23 @@ struct Canvas::Impl
     // Clip set at construction; SetClipBounds narrows within it.
     Rectangle limit;
     // Where drawing reaches besides the clip, unseen by the canvas's user (the part being repainted).
-    Rectangle reach{-(1 << 29), -(1 << 29), 1 << 30, 1 << 30};
+    Rectangle reach = Everywhere();
+    static Rectangle Everywhere() { return Rectangle(-(1 << 29), -(1 << 29), 1 << 30, 1 << 30); }
 };
+
+std::vector<Canvas::Impl*>& SurfaceAccess::RestrictedCanvases()
+{
+    static std::vector<Canvas::Impl*> restricted;
+    return restricted;
+}
+
+Canvas::Impl::~Impl()
+{
+    std::vector<Impl*>& restricted = SurfaceAccess::RestrictedCanvases();
+    restricted.erase(std::remove(restricted.begin(), restricted.end(), this), restricted.end());
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
 
 Canvas::Canvas() = default;
 Canvas::~Canvas() = default;
@@ -309,6 +320,20 @@ void SurfaceAccess::RestrictDrawing(Canvas& canvas, const Rectangle& reach)
         return;
     canvas.impl_->reach = reach;
     canvas.impl_->ApplyClip();
+    std::vector<Canvas::Impl*>& restricted = RestrictedCanvases();
+    if (std::find(restricted.begin(), restricted.end(), canvas.impl_.get()) == restricted.end())
+        restricted.push_back(canvas.impl_.get());
+}
+
+void SurfaceAccess::LiftDrawingRestrictions()
+{
+    std::vector<Canvas::Impl*> lifted;
+    lifted.swap(RestrictedCanvases());
+    for (Canvas::Impl* impl : lifted)
+    {
+        impl->reach = Canvas::Impl::Everywhere();
+        impl->ApplyClip();
+    }
 }
 
 result Canvas::Construct(const Canvas& target, const Rectangle& area)

@@ -5,6 +5,8 @@
 
 #include <cairo.h>
 
+#include <vector>
+
 namespace Osp
 {
 namespace Graphics
@@ -35,8 +37,13 @@ public:
     // The scale new off-screen canvases draw at, so that what they hold stays as sharp as the
     // screen they are copied to (1 but in a scaled window).
     static void SetOffscreenScale(double scale);
-    // Keeps drawing within the rectangle (canvas coordinates) while the clip the canvas reports stays.
+    // Keeps drawing within the rectangle (canvas coordinates) while the clip the canvas reports stays,
+    // until the restrictions are lifted.
     static void RestrictDrawing(Canvas& canvas, const Rectangle& reach);
+    // Lets every restricted canvas still alive draw within its clip again.
+    static void LiftDrawingRestrictions();
+    // The canvases whose drawing is restricted.
+    static std::vector<Canvas::Impl*>& RestrictedCanvases();
 };
 
 // A new ARGB32 image surface, or null (last result set) for a bad or too large size.

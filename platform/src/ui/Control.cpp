@@ -2,6 +2,7 @@
 
 #include "../app/EventLoop.h"
 #include "../app/PendingList.h"
+#include "../graphics/SurfaceAccess.h"
 
 #include <algorithm>
 #include <memory>
@@ -243,8 +244,8 @@ Graphics::Canvas* Control::GetCanvasN(const Rectangle& bounds) const
     Rectangle onScreen = screen.GetScreenBounds(*this);
     Rectangle area(onScreen.x + bounds.x, onScreen.y + bounds.y, bounds.width, bounds.height);
     Rectangle visible = screen.GetVisibleBounds(*this).GetIntersection(area);
-    screen.KeepPixelsOutsidePaint(visible);
-    screen.MarkDrawn(visible.GetIntersection(screen.GetPaintClip()));
+    Rectangle reach = visible.GetIntersection(screen.GetPaintClip());
+    screen.MarkDrawn(reach);
     auto* canvas = new (std::nothrow) Graphics::Canvas;
     if (!canvas)
     {
@@ -253,8 +254,13 @@ Graphics::Canvas* Control::GetCanvasN(const Rectangle& bounds) const
     }
     result r = canvas->Construct(screen.GetCanvas(), area);
     if (r == E_SUCCESS)
+    {
         r = canvas->SetClipBounds(
             Rectangle(visible.x - area.x, visible.y - area.y, visible.width, visible.height));
+        if (reach != visible)
+            Graphics::SurfaceAccess::RestrictDrawing(
+                *canvas, Rectangle(reach.x - area.x, reach.y - area.y, reach.width, reach.height));
+    }
     if (IsFailed(r))
     {
         delete canvas;

@@ -352,7 +352,6 @@ void Screen::PaintArea(const Rectangle& area)
     }
     bool wasPainting = painting_;
     Rectangle outerClip = paintClip_;
-    size_t keptBefore = kept_.size();
     painting_ = true;
     paintClip_ = area;
     if (Form* form = GetCurrentForm())
@@ -360,72 +359,10 @@ void Screen::PaintArea(const Rectangle& area)
     std::vector<Container*> overlays = overlays_;
     for (Container* overlay : overlays)
         PaintTree(*overlay, area);
-    RestoreKeptPixels(keptBefore);
     painting_ = wasPainting;
+    if (!painting_)
+        Graphics::SurfaceAccess::LiftDrawingRestrictions();
     paintClip_ = outerClip;
-}
-
-Rectangle Screen::DevicePixels(const Rectangle& area) const
-{
-    int left = static_cast<int>(std::floor(area.x * pixelScale_));
-    int top = static_cast<int>(std::floor(area.y * pixelScale_));
-    int right = static_cast<int>(std::ceil((area.x + area.width) * pixelScale_));
-    int bottom = static_cast<int>(std::ceil((area.y + area.height) * pixelScale_));
-    cairo_surface_t* surface = Graphics::SurfaceAccess::SurfaceOf(*canvas_).surface;
-    Rectangle all(0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
-    return Rectangle(left, top, right - left, bottom - top).GetIntersection(all);
-}
-
-void Screen::KeepPixelsOutsidePaint(const Rectangle& area)
-{
-    if (!painting_ || !canvas_)
-        return;
-    Rectangle clip = paintClip_.GetIntersection(area);
-    if (clip == area.GetIntersection(FullScreen()))
-        return;
-    KeptPixels kept;
-    kept.device = DevicePixels(area);
-    if (kept.device.IsEmpty())
-        return;
-    cairo_surface_t* surface = Graphics::SurfaceAccess::SurfaceOf(*canvas_).surface;
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
-    kept.pixels.resize(static_cast<size_t>(kept.device.width) * kept.device.height);
-    for (int row = 0; row < kept.device.height; ++row)
-        std::memcpy(kept.pixels.data() + static_cast<size_t>(row) * kept.device.width,
-                    data + static_cast<size_t>(kept.device.y + row) * stride + kept.device.x * 4,
-                    static_cast<size_t>(kept.device.width) * 4);
-    kept_.push_back(std::move(kept));
-}
-
-void Screen::RestoreKeptPixels(size_t from)
-{
-    if (kept_.size() <= from)
-        return;
-    cairo_surface_t* surface = Graphics::SurfaceAccess::SurfaceOf(*canvas_).surface;
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
-    Rectangle inside = DevicePixels(paintClip_);
-    for (size_t i = kept_.size(); i-- > from;)
-    {
-        const KeptPixels& kept = kept_[i];
-        const Rectangle& d = kept.device;
-        for (int row = 0; row < d.height; ++row)
-        {
-            int y = d.y + row;
-            const uint32_t* source = kept.pixels.data() + static_cast<size_t>(row) * d.width;
-            auto* target = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
-            bool crosses = y >= inside.y && y < inside.y + inside.height;
-            int left = crosses ? std::clamp(inside.x, d.x, d.x + d.width) : d.x + d.width;
-            int right = crosses ? std::clamp(inside.x + inside.width, d.x, d.x + d.width) : d.x + d.width;
-            std::memcpy(target + d.x, source, static_cast<size_t>(left - d.x) * 4);
-            std::memcpy(target + right, source + (right - d.x), static_cast<size_t>(d.x + d.width - right) * 4);
-        }
-    }
-    cairo_surface_mark_dirty(surface);
-    kept_.resize(from);
 }
 
 Rectangle Screen::GetPaintClip() const
@@ -450,7 +387,6 @@ void Screen::Paint(Control& control)
         return;
     bool wasPainting = painting_;
     Rectangle outerClip = paintClip_;
-    size_t keptBefore = kept_.size();
     painting_ = true;
     paintClip_ = visible;
     PaintTree(control, visible);
@@ -464,8 +400,9 @@ void Screen::Paint(Control& control)
         if (overlay == &root)
             above = true;
     }
-    RestoreKeptPixels(keptBefore);
     painting_ = wasPainting;
+    if (!painting_)
+        Graphics::SurfaceAccess::LiftDrawingRestrictions();
     paintClip_ = outerClip;
     MarkDrawn(visible);
     if (!painting_)
@@ -844,7 +781,6 @@ void Screen::Reset()
     pixelGrid_ = 1;
     dirty_.clear();
     drawn_.clear();
-    kept_.clear();
     painting_ = false;
     Graphics::SurfaceAccess::SetOffscreenScale(1);
     phone_ = ORIENTATION_STATUS_PORTRAIT;

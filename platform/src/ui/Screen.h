@@ -6,7 +6,6 @@
 #include <osp/Ui.h>
 #include <osp/UiControls.h>
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -117,9 +116,6 @@ public:
     void Paint(Control& control);
     // What drawing may reach now: the rectangle being repainted, else the whole screen.
     Rectangle GetPaintClip() const;
-    // While a part of the screen is repainted, keeps the pixels of an area a control will draw
-    // over, so that what it draws outside the part is undone when the repaint ends.
-    void KeepPixelsOutsidePaint(const Rectangle& area);
     // Marks a rectangle drawn outside a repaint, so that the next Present shows it.
     void MarkDrawn(const Rectangle& area);
     // Shows the rectangles drawn since the last time.
@@ -167,10 +163,6 @@ private:
     // Clears the area and paints the current form and the overlays into it.
     void PaintArea(const Rectangle& area);
     Rectangle FullScreen() const;
-    // The display pixels under a rectangle of screen pixels, within the screen's surface.
-    Rectangle DevicePixels(const Rectangle& area) const;
-    // Puts back the kept pixels from the given one on, outside the part repainted.
-    void RestoreKeptPixels(size_t from);
     // The area widened to whole display pixels; the whole screen where the scale allows no such grid.
     Rectangle AlignedToPixels(const Rectangle& area) const;
     Control* HitTest(Control& control, const Point& point) const;
@@ -218,13 +210,6 @@ private:
     int pixelGrid_ = 1;
     Rectangle paintClip_;
     bool painting_ = false;
-    // Pixels kept while repainting: where they are (display pixels) and what they were.
-    struct KeptPixels
-    {
-        Rectangle device;
-        std::vector<uint32_t> pixels;
-    };
-    std::vector<KeptPixels> kept_;
 };
 
 // Touch timing and tolerance.
