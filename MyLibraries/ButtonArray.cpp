@@ -42,13 +42,52 @@ void Set_ButtonBackground_FromFile(const Osp::Media::Image& decoder, Button& but
         button.SetNormalBackgroundBitmap(*pBitmap);
 }
 
-void Set_ButtonBitmaps(const Osp::Media::Image* decoder, Button& button, const String& BackNormal,
-                       const String& BackPressed, const Bitmap* DisabledBitmap)
+void PressedFaces::Set(Button& button, const String& path)
+{
+    constexpr size_t kPathsKept = 8;
+    if (path.IsEmpty())
+        return;
+    std::vector<String>& paths = waiting_[&button];
+    if (paths.empty() || paths.back() != path)
+        paths.push_back(path);
+    if (paths.size() > kPathsKept)
+        paths.erase(paths.begin());
+    if (std::find(heard_.begin(), heard_.end(), &button) != heard_.end())
+        return;
+    heard_.push_back(&button);
+    button.AddTouchEventListener(*this);
+}
+
+void PressedFaces::OnTouchPressed(const TouchSource& source, const TouchPosition&, const TouchInfo&)
+{
+    auto waiting = waiting_.find(&source);
+    auto* button = dynamic_cast<Button*>(const_cast<Control*>(&source));
+    if (waiting == waiting_.end() || !button)
+        return;
+    std::vector<String> paths = std::move(waiting->second);
+    waiting_.erase(waiting);
+    for (auto path = paths.rbegin(); path != paths.rend(); ++path)
+    {
+        std::unique_ptr<Bitmap> face(decoder_.DecodeN(*path, BITMAP_PIXEL_FORMAT_ARGB8888));
+        if (face)
+        {
+            button->SetPressedBackgroundBitmap(*face);
+            return;
+        }
+        AppLog("%S Not Found!", path->GetPointer());
+    }
+}
+
+void Set_ButtonBitmaps(const Osp::Media::Image* decoder, PressedFaces* faces, Button& button,
+                       const String& BackNormal, const String& BackPressed, const Bitmap* DisabledBitmap)
 {
     if (decoder)
     {
         Set_ButtonBackground_FromFile(*decoder, button, BackNormal, false);
-        Set_ButtonBackground_FromFile(*decoder, button, BackPressed, true);
+        if (faces)
+            faces->Set(button, BackPressed);
+        else
+            Set_ButtonBackground_FromFile(*decoder, button, BackPressed, true);
     }
     if (DisabledBitmap)
         button.SetDisabledBitmap(Point(0, 0), *DisabledBitmap);
@@ -67,6 +106,7 @@ String ButtonArray::Create(const Rectangle& R, IActionEventListener* EventListen
     Listener = EventListener;
     pImage = std::make_unique<Osp::Media::Image>();
     pImage->Construct();
+    pPressedFaces = std::make_unique<PressedFaces>(*pImage);
     pCanvasBuffer = std::make_unique<Canvas>();
     if (IsFailed(pCanvasBuffer->Construct(R)))
         pCanvasBuffer.reset();
@@ -108,7 +148,8 @@ String ButtonArray::Set_Bitmap(int ButtonClickID, const String& BackNormal, cons
                                const Bitmap* DisabledBitmap)
 {
     if (Button* pButton = Get_Button(ButtonClickID))
-        Set_ButtonBitmaps(pImage.get(), *pButton, BackNormal, BackPressed, DisabledBitmap);
+        Set_ButtonBitmaps(pImage.get(), pPressedFaces.get(), *pButton, BackNormal, BackPressed,
+                          DisabledBitmap);
     return String();
 }
 
@@ -120,7 +161,11 @@ String ButtonArray::Set_Bitmap(int ButtonClickID, Bitmap* BackNormal, Bitmap* Ba
         if (BackNormal)
             pButton->SetNormalBackgroundBitmap(*BackNormal);
         if (BackPressed)
+        {
             pButton->SetPressedBackgroundBitmap(*BackPressed);
+            if (pPressedFaces)
+                pPressedFaces->Forget(*pButton);
+        }
         if (DisabledBitmap)
             pButton->SetDisabledBitmap(Point(0, 0), *DisabledBitmap);
     }

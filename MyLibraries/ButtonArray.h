@@ -9,6 +9,7 @@
 #include <osp/Ui.h>
 #include <osp/UiControls.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -22,11 +23,31 @@ class ClickSound;
 void Set_ButtonBackground_FromFile(const Osp::Media::Image& decoder, Osp::Ui::Controls::Button& button,
                                    const Osp::Base::String& path, bool pressed);
 
-// Sets the button's normal and pressed backgrounds from the pictures at those paths (an empty path
-// leaves that background alone) and its disabled bitmap when one is given (it stays the caller's).
-void Set_ButtonBitmaps(const Osp::Media::Image* decoder, Osp::Ui::Controls::Button& button,
-                       const Osp::Base::String& BackNormal, const Osp::Base::String& BackPressed,
-                       const Osp::Graphics::Bitmap* DisabledBitmap);
+// Gives buttons their pressed faces when they are first pressed, so that a face nobody presses is never
+// decoded. A face that cannot be decoded then leaves the one given before it; an empty path changes nothing.
+class PressedFaces : public iTouchHandler
+{
+public:
+    explicit PressedFaces(const Osp::Media::Image& decoder) : decoder_(decoder) {}
+    void Set(Osp::Ui::Controls::Button& button, const Osp::Base::String& path);
+    // A pressed face given as a bitmap replaces the ones still waiting.
+    void Forget(const Osp::Ui::Controls::Button& button) { waiting_.erase(&button); }
+
+    void OnTouchPressed(const TouchSource& source, const TouchPosition&, const TouchInfo&) override;
+
+private:
+    const Osp::Media::Image& decoder_;
+    // The paths given since the last press, latest last.
+    std::map<const Osp::Ui::Control*, std::vector<Osp::Base::String>> waiting_;
+    std::vector<const Osp::Ui::Control*> heard_;
+};
+
+// Sets the button's normal background from the picture at that path and its pressed one, through
+// faces, when first pressed (an empty path leaves that background alone), and its disabled bitmap
+// when one is given (it stays the caller's).
+void Set_ButtonBitmaps(const Osp::Media::Image* decoder, PressedFaces* faces,
+                       Osp::Ui::Controls::Button& button, const Osp::Base::String& BackNormal,
+                       const Osp::Base::String& BackPressed, const Osp::Graphics::Bitmap* DisabledBitmap);
 
 // Turns keypad releases and long presses into action events for one listener.
 class ButtonArray : public ButtonLookup<Osp::Ui::Controls::Panel>,
@@ -76,6 +97,7 @@ public:
 private:
     Osp::Ui::IActionEventListener* Listener;
     std::unique_ptr<Osp::Media::Image> pImage;
+    std::unique_ptr<PressedFaces> pPressedFaces;
     std::unique_ptr<Osp::Graphics::Canvas> pCanvasBuffer;
     bool Vibration;
     ClickSound* pClickSound;

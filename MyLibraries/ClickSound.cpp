@@ -96,6 +96,11 @@ std::unique_ptr<Player> ClickSound::Start_PlayerN() const
 
 void ClickSound::PlaySound()
 {
+    if (ReadOnFirstPlay && Volume != 0 && !Is_Silenced())
+    {
+        ReadOnFirstPlay = false;
+        CreateSound();
+    }
     if (Volume == 0 || !bb.HasRemaining() || Is_Silenced())
         return;
     // Five clicks still in flight: the oldest gives up its slot, and its end will not be reported.

@@ -24,6 +24,8 @@ public:
 
     // Reads "/Res/sounds/A2.mp3" into memory; false (and an empty clip) when it cannot be read.
     bool CreateSound();
+    // Reads the clip when it is first played instead.
+    void CreateSoundWhenFirstPlayed() { ReadOnFirstPlay = true; }
     void PlaySound();
     int Get_Volume() const;
     // Kept within the player's 0 .. 99; 0 switches the sound off.
@@ -53,6 +55,7 @@ private:
     std::array<bool, PLAYER_COUNT> PlayerStoped;
     int PlayerStoped_Index;
     int PlayerPlaying_Index;
+    bool ReadOnFirstPlay = false;
 };
 
 } // namespace Orvane

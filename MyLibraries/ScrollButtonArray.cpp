@@ -3,7 +3,6 @@
 #include "ButtonArray.h"
 #include "ClickSound.h"
 
-
 namespace Orvane
 {
 
@@ -33,6 +32,7 @@ String ScrollButtonArray::Create(const Rectangle& rect, IActionEventListener* Li
     this->Listener = Listener;
     pImage = std::make_unique<Osp::Media::Image>();
     pImage->Construct();
+    pPressedFaces = std::make_unique<PressedFaces>(*pImage);
     arClickedEventID.reserve(kListCapacity);
     return GetErrorMessage(r);
 }
@@ -116,7 +116,7 @@ String ScrollButtonArray::Set_Bitmap(int ButtonClickID, const String& BackNormal
     Button* pButton = Get_Button(ButtonClickID);
     if (!pButton)
         return String();
-    Set_ButtonBitmaps(pImage.get(), *pButton, BackNormal, BackPressed, DisabledBitmap);
+    Set_ButtonBitmaps(pImage.get(), pPressedFaces.get(), *pButton, BackNormal, BackPressed, DisabledBitmap);
     if (DrawAndShow)
     {
         pButton->Draw();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ButtonArray.h"
 #include "ButtonLookup.h"
 
 #include <osp/Base.h>
@@ -59,6 +60,7 @@ private:
     Osp::Graphics::Dimension DefaultButtonSize;
     Osp::Ui::Controls::Label* plbl_ForEmptyText;
     std::unique_ptr<Osp::Media::Image> pImage;
+    std::unique_ptr<PressedFaces> pPressedFaces;
     ClickSound* pClickSound;
     std::unique_ptr<Osp::Graphics::Bitmap> pBlankFace;
 };

@@ -278,7 +278,7 @@ result Form1::OnInitializing()
     AddEditCommandListener(*this);
     KeyReleaseTimer.Construct(*this);
     pClickSound = new ClickSound;
-    pClickSound->CreateSound();
+    pClickSound->CreateSoundWhenFirstPlayed();
 
     pHeader = new iHeader;
     if (result created = pHeader->Create(HEADER_HEIGHT, String("Tallix - Scientific")); IsFailed(created))

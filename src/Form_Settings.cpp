@@ -1,8 +1,8 @@
 #include "Form_Settings.h"
 
 #include "ApplicationRequests.h"
-#include "SettingLimits.h"
 #include "Form1.h"
+#include "SettingLimits.h"
 #include "iHeader.h"
 
 #include <osp/App.h>
@@ -134,7 +134,7 @@ result Form_Settings::Initialize(Form1* pForm1)
 result Form_Settings::OnInitializing()
 {
     pTestSound = new Orvane::ClickSound;
-    pTestSound->CreateSound();
+    pTestSound->CreateSoundWhenFirstPlayed();
     SetSoftkeyActionId(SOFTKEY_0, ID_SAVE);
     AddSoftkeyActionListener(SOFTKEY_0, *this);
     SetSoftkeyActionId(SOFTKEY_1, ID_BACK);

@@ -423,6 +423,15 @@ TEST_F(KeypadPictureTest, PathsSetTheFacesAndEmptyOrBadPathsKeepThem)
     EXPECT_EQ(recorder.heard.size(), 3u);
 }
 
+TEST_F(KeypadPictureTest, APressedFaceIsReadWhenItsKeyIsFirstPressed)
+{
+    const Color red(255, 0, 0), blue(0, 0, 255);
+    Step([this] { keypad->Set_Bitmap(105, "/Res/keys/red.png", "/Res/keys/late.png", nullptr); });
+    Step([this] { WriteFlatPicture(roots.Res() / "keys" / "late.png", Color(0, 0, 255)); });
+    ExpectFace("a pressed face written after it was set", red, blue);
+    Run();
+}
+
 TEST_F(KeypadPictureTest, DisabledKeysShowTheDisabledBitmap)
 {
     Point p = KeyCentre(KeyIndex(105));

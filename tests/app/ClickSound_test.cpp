@@ -253,6 +253,21 @@ TEST_F(ClickSoundTest, AnOversizedClipIsNotRead)
     EXPECT_TRUE(host.GetSoundPlays().empty());
 }
 
+TEST_F(ClickSoundTest, AClipReadOnFirstPlayIsReadThenAndOnlyOnce)
+{
+    WriteClip("");
+    Step([this] { sound = std::make_unique<ClickSound>(); });
+    Step([this] { sound->CreateSoundWhenFirstPlayed(); });
+    Step([this] { WriteClip(SilentClip(kClipFrames)); });
+    Click(1, "first play");
+    Step([this] { WriteClip(""); });
+    Click(2, "second play");
+    TestApplication::Run([](TestApplication&) {});
+    EXPECT_FALSE(host.Failed()) << host.GetError();
+    ASSERT_EQ(host.GetSoundPlays().size(), 2u);
+    EXPECT_EQ(host.GetSoundPlays()[1].durationMs, kClipMs);
+}
+
 TEST_F(ClickSoundTest, ReadingTheClipAgainKeepsOneCopy)
 {
     Step([this] { EXPECT_TRUE(sound->CreateSound()); });
