@@ -16,7 +16,6 @@ using namespace Osp::Ui::Controls;
 namespace
 {
 
-constexpr int kListCapacity = 10;
 constexpr long kVibrationOnMs = 18000;
 constexpr long kVibrationOffMs = 300;
 constexpr int kVibrationCount = 2;
@@ -110,9 +109,9 @@ String ButtonArray::Create(const Rectangle& R, IActionEventListener* EventListen
     pCanvasBuffer = std::make_unique<Canvas>();
     if (IsFailed(pCanvasBuffer->Construct(R)))
         pCanvasBuffer.reset();
-    ar_ClickEventIDs.reserve(kListCapacity);
-    ar_AcceptLongPresseEvent.reserve(kListCapacity);
-    ar_LongPresseEventIDs.reserve(kListCapacity);
+    ar_ClickEventIDs.reserve(RESERVED_BUTTONS);
+    ar_AcceptLongPresseEvent.reserve(RESERVED_BUTTONS);
+    ar_LongPresseEventIDs.reserve(RESERVED_BUTTONS);
     return GetErrorMessage(r);
 }
 

@@ -16,6 +16,9 @@ int Get_IndexOfButton(const Osp::Ui::Container& container, int ActionID);
 template <typename PanelBase> class ButtonLookup : public PanelBase
 {
 public:
+    // The buttons a panel makes room for when it is created.
+    static constexpr int RESERVED_BUTTONS = 10;
+
     Osp::Ui::Controls::Button* Get_Button(int ButtonID) const
     {
         int i = Get_IndexOfButton(*this, ButtonID);

@@ -14,7 +14,6 @@ using namespace Osp::Ui::Controls;
 namespace
 {
 
-constexpr int kListCapacity = 10;
 constexpr int kEmptyTextSize = 30;
 
 } // namespace
@@ -33,7 +32,7 @@ String ScrollButtonArray::Create(const Rectangle& rect, IActionEventListener* Li
     pImage = std::make_unique<Osp::Media::Image>();
     pImage->Construct();
     pPressedFaces = std::make_unique<PressedFaces>(*pImage);
-    arClickedEventID.reserve(kListCapacity);
+    arClickedEventID.reserve(RESERVED_BUTTONS);
     return GetErrorMessage(r);
 }
 

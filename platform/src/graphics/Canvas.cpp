@@ -133,6 +133,19 @@ bool WithinLimits(const Rectangle& rect)
            rect.height < COORDINATE_LIMIT;
 }
 
+// Whether a shape in rect is to be drawn (draw), and else what its drawing returns: E_INVALID_STATE
+// on a canvas not constructed, E_OUT_OF_RANGE beyond the coordinate limits, E_SUCCESS for an empty one.
+result CheckShape(bool constructed, const Rectangle& rect, bool& draw)
+{
+    draw = false;
+    if (!constructed)
+        return E_INVALID_STATE;
+    if (!WithinLimits(rect))
+        return E_OUT_OF_RANGE;
+    draw = !rect.IsEmpty();
+    return E_SUCCESS;
+}
+
 // The points of the list, at least minimum of them (E_INVALID_ARG otherwise).
 result CollectPoints(const Base::Collection::IList& list, size_t minimum, std::vector<Point>& points)
 {
@@ -597,12 +610,9 @@ result Canvas::DrawRectangle(const Rectangle& rect)
 
 result Canvas::DrawRoundRectangle(const Rectangle& rect, const Dimension& arcDim)
 {
-    if (impl_ == nullptr)
-        return E_INVALID_STATE;
-    if (!WithinLimits(rect))
-        return E_OUT_OF_RANGE;
-    if (rect.IsEmpty())
-        return E_SUCCESS;
+    bool draw = false;
+    if (result r = CheckShape(impl_ != nullptr, rect, draw); !draw)
+        return r;
     cairo_t* cr = impl_->cr;
     double half = lineWidth_ / 2.0;
     StrokePath(cr, foreground_, lineWidth_,
@@ -618,12 +628,9 @@ result Canvas::DrawRoundRectangle(const Rectangle& rect, const Dimension& arcDim
 
 result Canvas::DrawEllipse(const Rectangle& rect)
 {
-    if (impl_ == nullptr)
-        return E_INVALID_STATE;
-    if (!WithinLimits(rect))
-        return E_OUT_OF_RANGE;
-    if (rect.IsEmpty())
-        return E_SUCCESS;
+    bool draw = false;
+    if (result r = CheckShape(impl_ != nullptr, rect, draw); !draw)
+        return r;
     double half = lineWidth_ / 2.0;
     double radiusX = rect.width / 2.0 - half;
     double radiusY = rect.height / 2.0 - half;
@@ -681,12 +688,9 @@ result Canvas::FillRectangle(const Color& color, const Rectangle& rect)
 
 result Canvas::FillRoundRectangle(const Color& color, const Rectangle& rect, const Dimension& arcDim)
 {
-    if (impl_ == nullptr)
-        return E_INVALID_STATE;
-    if (!WithinLimits(rect))
-        return E_OUT_OF_RANGE;
-    if (rect.IsEmpty())
-        return E_SUCCESS;
+    bool draw = false;
+    if (result r = CheckShape(impl_ != nullptr, rect, draw); !draw)
+        return r;
     cairo_t* cr = impl_->cr;
     FillPath(cr, color,
              [&]
@@ -699,12 +703,9 @@ result Canvas::FillRoundRectangle(const Color& color, const Rectangle& rect, con
 
 result Canvas::FillEllipse(const Color& color, const Rectangle& rect)
 {
-    if (impl_ == nullptr)
-        return E_INVALID_STATE;
-    if (!WithinLimits(rect))
-        return E_OUT_OF_RANGE;
-    if (rect.IsEmpty())
-        return E_SUCCESS;
+    bool draw = false;
+    if (result r = CheckShape(impl_ != nullptr, rect, draw); !draw)
+        return r;
     cairo_t* cr = impl_->cr;
     FillPath(cr, color,
              [&]
