@@ -13,6 +13,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace Osp::App;
 using namespace Osp::Base;
@@ -180,6 +181,29 @@ TEST(AppRegistryTest, SaveReplacesTheFileWhole)
             EXPECT_EQ(entry.path().filename(), "reg.txt") << "a temporary file was left behind";
         }
     }
+}
+
+// An unchanged save leaves the file in place (same inode); a changed or deleted file is written.
+TEST(AppRegistryTest, SaveWritesOnlyWhatTheFileDoesNotHold)
+{
+    TempRoots roots;
+    auto path = roots.Data() / "reg.txt";
+    AppRegistry registry;
+    registry.Construct(path.string());
+    registry.Add("A", 1);
+    ASSERT_EQ(registry.Save(), E_SUCCESS);
+    struct stat first;
+    ASSERT_EQ(stat(path.c_str(), &first), 0);
+    ASSERT_EQ(registry.Save(), E_SUCCESS);
+    struct stat again;
+    ASSERT_EQ(stat(path.c_str(), &again), 0);
+    EXPECT_EQ(first.st_ino, again.st_ino) << "an unchanged save replaced the file";
+    registry.Set("A", 2);
+    ASSERT_EQ(registry.Save(), E_SUCCESS);
+    EXPECT_NE(ReadReal(path).find("\tA\t2"), std::string::npos);
+    std::filesystem::remove(path);
+    ASSERT_EQ(registry.Save(), E_SUCCESS);
+    EXPECT_NE(ReadReal(path).find("\tA\t2"), std::string::npos);
 }
 
 TEST(AppRegistryTest, SaveIntoAMissingFolderFailsAndKeepsTheValues)

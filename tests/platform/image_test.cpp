@@ -406,6 +406,26 @@ TEST_F(ImageTest, DecodeFailuresReturnNullAndSayWhy)
     }
 }
 
+// Resources are read-only for a run and decoded once; a data file is decoded as it is now.
+TEST_F(ImageTest, AResourceIsDecodedOnceADataPictureEachTime)
+{
+    std::unique_ptr<Bitmap> blocks = MakeBlocks();
+    ASSERT_EQ(E_SUCCESS, image.EncodeToFile(*blocks, IMG_FORMAT_PNG, String("/Home/blocks.png"), true));
+    fs::copy_file(base / "data" / "Home" / "blocks.png", base / "res" / "blocks.png");
+    std::unique_ptr<Bitmap> first(image.DecodeN(String("/Res/blocks.png"), BITMAP_PIXEL_FORMAT_ARGB8888));
+    ASSERT_NE(nullptr, first);
+    for (const char* file : {"res/blocks.png", "data/Home/blocks.png"})
+        std::ofstream(base / file, std::ios::binary | std::ios::trunc) << "not a picture";
+    std::unique_ptr<Bitmap> again(image.DecodeN(String("/Res/blocks.png"), BITMAP_PIXEL_FORMAT_ARGB8888));
+    ASSERT_NE(nullptr, again);
+    Color want, got;
+    first->GetPixel(Point(48, 36), want);
+    again->GetPixel(Point(48, 36), got);
+    EXPECT_EQ(0, Distance(want, got));
+    EXPECT_EQ(nullptr, image.DecodeN(String("/Home/blocks.png"), BITMAP_PIXEL_FORMAT_ARGB8888));
+    EXPECT_EQ(E_INVALID_FORMAT, GetLastResult());
+}
+
 TEST_F(ImageTest, EncodeRefusesBadTargetsAndKeepsExistingFiles)
 {
     std::unique_ptr<Bitmap> blocks = MakeBlocks();

@@ -275,6 +275,10 @@ result AppRegistry::Save()
         char kind = value.kind == Kind::Integer ? 'i' : value.kind == Kind::Double ? 'd' : 's';
         content += std::string(1, kind) + "\t" + Escape(key) + "\t" + Escape(value.text) + "\n";
     }
+    std::string onDisk;
+    // A file that already holds these settings is left as it is.
+    if (!IsFailed(Io::ReadRegularFile(path_, Io::REGISTRY_BYTES_MAX, onDisk)) && onDisk == content)
+        return E_SUCCESS;
     result r = Io::WriteFileAtomically(path_, content);
     if (IsFailed(r))
         AppLogException("registry not saved to %s: %s", path_.c_str(), GetErrorMessage(r));

@@ -22,7 +22,7 @@ std::string SplitDirectory(const std::string& realPath, std::string& fileName);
 result CreateTemporaryBeside(const std::string& realPath, std::string& tempPath, int& fd);
 // Whether a file name is one CreateTemporaryBeside makes (".<name>.tmpXXXXXX").
 bool IsReplacementTemporary(const std::string& name);
-// Syncs fd to disk and renames tempPath over realPath (fd stays open).
+// Syncs fd to disk and renames tempPath over realPath (fd stays open); the folder is not synced.
 result SyncAndRename(int fd, const std::string& tempPath, const std::string& realPath);
 
 } // namespace Io

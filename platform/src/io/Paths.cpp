@@ -141,18 +141,6 @@ std::string AskXdgPicturesFolder()
 }
 #endif
 
-// Syncs the folder's entry of a renamed file.
-void SyncFolderOf(const std::string& realPath)
-{
-    std::string fileName;
-    int dirFd = open(SplitDirectory(realPath, fileName).c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0)
-    {
-        fsync(dirFd);
-        close(dirFd);
-    }
-}
-
 } // namespace
 
 std::string UserPicturesFolder()
@@ -309,10 +297,10 @@ result SyncAndRename(int fd, const std::string& tempPath, const std::string& rea
 {
     if (SyncsFiles() && fsync(fd) != 0)
         return ResultFromErrno(errno);
+    // The data is on disk before the name points at it, so the file is found whole or not at all.
+    // The folder is not synced: a crash may bring the old file back, never a part of either.
     if (rename(tempPath.c_str(), realPath.c_str()) != 0)
         return ResultFromErrno(errno);
-    if (SyncsFiles())
-        SyncFolderOf(realPath);
     TellStorage(realPath);
     return E_SUCCESS;
 }

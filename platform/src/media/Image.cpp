@@ -7,6 +7,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <sys/stat.h>
 
 namespace Osp
@@ -37,6 +40,66 @@ Bitmap* Fail(const Base::String& path, result r, const std::string& why = std::s
     AppLogException("Cannot decode %s: %s%s", path.ToUtf8().c_str(), GetErrorMessage(r), detail.c_str());
     SetLastResult(r);
     return nullptr;
+}
+
+// Read-only resources cannot change during a run: each is decoded once, within a budget of pixel
+// memory (those past it are decoded each time).
+constexpr size_t RESOURCE_CACHE_BYTES = 32u << 20;
+
+struct ResourceCache
+{
+    std::mutex lock;
+    std::map<std::string, std::shared_ptr<const RgbaPicture>> pictures;
+    size_t bytes = 0;
+};
+
+ResourceCache& Resources()
+{
+    static ResourceCache cache;
+    return cache;
+}
+
+std::shared_ptr<const RgbaPicture> CachedResource(const std::string& realPath)
+{
+    ResourceCache& cache = Resources();
+    std::lock_guard<std::mutex> hold(cache.lock);
+    auto found = cache.pictures.find(realPath);
+    return found == cache.pictures.end() ? nullptr : found->second;
+}
+
+void KeepResource(const std::string& realPath, const std::shared_ptr<const RgbaPicture>& picture)
+{
+    ResourceCache& cache = Resources();
+    std::lock_guard<std::mutex> hold(cache.lock);
+    if (cache.bytes + picture->pixels.size() > RESOURCE_CACHE_BYTES)
+        return;
+    if (cache.pictures.emplace(realPath, picture).second)
+        cache.bytes += picture->pixels.size();
+}
+
+result ReadAndDecode(const std::string& realPath, RgbaPicture& picture, std::string& why)
+{
+    std::string bytes;
+    result r = ReadPictureFile(realPath, bytes);
+    return IsFailed(r) ? r : DecodePicture(bytes, picture, why);
+}
+
+// The decoded picture at realPath, from the cache when it is a resource.
+result DecodeFile(const Base::String& virtualPath, const std::string& realPath,
+                  std::shared_ptr<const RgbaPicture>& picture, std::string& why)
+{
+    bool resource = Io::IsReadOnlyPath(virtualPath);
+    picture = resource ? CachedResource(realPath) : nullptr;
+    if (picture)
+        return E_SUCCESS;
+    auto decoded = std::make_shared<RgbaPicture>();
+    result r = ReadAndDecode(realPath, *decoded, why);
+    if (IsFailed(r))
+        return r;
+    picture = decoded;
+    if (resource)
+        KeepResource(realPath, picture);
+    return E_SUCCESS;
 }
 
 Argb32Pixels PixelsOf(const Bitmap& bitmap)
@@ -86,19 +149,15 @@ Bitmap* Image::DecodeN(const Base::String& srcImagePath, BitmapPixelFormat pixel
     result r = Io::ToRealPath(srcImagePath, realPath);
     if (IsFailed(r))
         return Fail(srcImagePath, r);
-    std::string bytes;
-    r = ReadPictureFile(realPath, bytes);
-    if (IsFailed(r))
-        return Fail(srcImagePath, r);
-    RgbaPicture picture;
+    std::shared_ptr<const RgbaPicture> picture;
     std::string why;
-    r = DecodePicture(bytes, picture, why);
+    r = DecodeFile(srcImagePath, realPath, picture, why);
     if (IsFailed(r))
         return Fail(srcImagePath, r, why);
     Bitmap* bitmap = new (std::nothrow) Bitmap;
     if (bitmap == nullptr)
         return Fail(srcImagePath, E_OUT_OF_MEMORY);
-    r = bitmap->Construct(picture.pixels.data(), Graphics::Dimension(picture.width, picture.height),
+    r = bitmap->Construct(picture->pixels.data(), Graphics::Dimension(picture->width, picture->height),
                           pixelFormat);
     if (IsFailed(r))
     {
