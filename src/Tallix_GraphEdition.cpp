@@ -80,6 +80,7 @@ String Tallix_GraphEdition::Get_SessionFileName() const
 void Tallix_GraphEdition::Keep_Session()
 {
     Save_SettingsIfChanged();
+    SessionEdited = true;
     if (pHistorySave)
         pHistorySave->Request();
 }
@@ -218,9 +219,9 @@ void Tallix_GraphEdition::Restore_Settings(AppRegistry& appRegistry)
 bool Tallix_GraphEdition::Save_EquationIn_EqHistory(Calc* pCalc, CalculatorDataHolder& store)
 {
     String error;
-    // An empty expression gets no file of its own; one this session wrote earlier is emptied, so
-    // that the next start finds what the display showed last.
-    if (!pCalc || (store.GetCount(error) == 0 && SessionFileName.IsEmpty()))
+    // An empty expression the keys of this run did not leave gets no file of its own; otherwise the
+    // session's file holds it, so that the next start finds what the display showed last.
+    if (!pCalc || (store.GetCount(error) == 0 && SessionFileName.IsEmpty() && !SessionEdited))
         return true;
     std::unique_ptr<ByteBuffer> snapshot(pCalc->To_ByteBufferN(store));
     if (!snapshot)

@@ -92,6 +92,8 @@ public:
     // The history file this run writes, named at its first save, and the bytes it holds.
     Osp::Base::String SessionFileName;
     std::vector<byte> SessionFileBytes;
+    // Whether a handled key asked for the expression to be kept this run.
+    bool SessionEdited = false;
 
 private:
     void Restore_Settings(Osp::App::AppRegistry& appRegistry);

@@ -1,20 +1,6 @@
 #include "iThrottledSave.h"
 
-#include <osp/System.h>
-
 #include <utility>
-
-namespace
-{
-
-long long Now()
-{
-    long long ticks = 0;
-    Osp::System::SystemTime::GetTicks(ticks);
-    return ticks;
-}
-
-} // namespace
 
 iThrottledSave::iThrottledSave(std::function<void()> Save) : save_(std::move(Save))
 {
@@ -23,14 +9,8 @@ iThrottledSave::iThrottledSave(std::function<void()> Save) : save_(std::move(Sav
 
 void iThrottledSave::Request()
 {
-    if (timer_.IsRunning())
-        return;
-    long long elapsed = Now() - lastRun_;
-    // A clock set back counts as a full interval.
-    if (!ranBefore_ || elapsed >= INTERVAL_MS || elapsed < 0)
-        Run();
-    else
-        timer_.Start(static_cast<int>(INTERVAL_MS - elapsed));
+    if (!timer_.IsRunning())
+        timer_.Start(INTERVAL_MS);
 }
 
 void iThrottledSave::Cancel()
@@ -40,12 +20,5 @@ void iThrottledSave::Cancel()
 
 void iThrottledSave::OnTimerExpired(Osp::Base::Runtime::Timer&)
 {
-    Run();
-}
-
-void iThrottledSave::Run()
-{
-    ranBefore_ = true;
-    lastRun_ = Now();
     save_();
 }

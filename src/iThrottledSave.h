@@ -4,12 +4,12 @@
 
 #include <functional>
 
-// Runs a save at most once per interval: at once when the last run is that old, else when the
-// interval is over, so a burst of requests ends in one save of the latest state.
+// Runs a save once the interval after the first request not yet saved is over, so a burst of
+// requests ends in one save of the latest state and the saves are at least an interval apart.
 class iThrottledSave : public Osp::Base::Runtime::ITimerEventListener
 {
 public:
-    static constexpr int INTERVAL_MS = 1000;
+    static constexpr int INTERVAL_MS = 3000;
 
     explicit iThrottledSave(std::function<void()> Save);
     iThrottledSave(const iThrottledSave&) = delete;
@@ -21,10 +21,6 @@ public:
     void OnTimerExpired(Osp::Base::Runtime::Timer& timer) override;
 
 private:
-    void Run();
-
     std::function<void()> save_;
     Osp::Base::Runtime::Timer timer_;
-    bool ranBefore_ = false;
-    long long lastRun_ = 0;
 };
