@@ -406,24 +406,50 @@ TEST_F(ImageTest, DecodeFailuresReturnNullAndSayWhy)
     }
 }
 
-// Resources are read-only for a run and decoded once; a data file is decoded as it is now.
-TEST_F(ImageTest, AResourceIsDecodedOnceADataPictureEachTime)
+// Resources are read-only for a run: a PNG is read at once, decoded at its first use and only once;
+// a data file is decoded as it is now.
+TEST_F(ImageTest, AResourceIsDecodedOnceWhenFirstUsedADataPictureEachTime)
 {
     std::unique_ptr<Bitmap> blocks = MakeBlocks();
     ASSERT_EQ(E_SUCCESS, image.EncodeToFile(*blocks, IMG_FORMAT_PNG, String("/Home/blocks.png"), true));
     fs::copy_file(base / "data" / "Home" / "blocks.png", base / "res" / "blocks.png");
+    fs::copy_file(base / "data" / "Home" / "blocks.png", base / "res" / "unused.png");
     std::unique_ptr<Bitmap> first(image.DecodeN(String("/Res/blocks.png"), BITMAP_PIXEL_FORMAT_ARGB8888));
+    std::unique_ptr<Bitmap> unused(image.DecodeN(String("/Res/unused.png"), BITMAP_PIXEL_FORMAT_ARGB8888));
     ASSERT_NE(nullptr, first);
-    for (const char* file : {"res/blocks.png", "data/Home/blocks.png"})
+    ASSERT_NE(nullptr, unused);
+    EXPECT_EQ(64, unused->GetWidth());
+    EXPECT_EQ(48, unused->GetHeight());
+    Color want;
+    first->GetPixel(Point(48, 36), want);
+    for (const char* file : {"res/blocks.png", "res/unused.png", "data/Home/blocks.png"})
         std::ofstream(base / file, std::ios::binary | std::ios::trunc) << "not a picture";
     std::unique_ptr<Bitmap> again(image.DecodeN(String("/Res/blocks.png"), BITMAP_PIXEL_FORMAT_ARGB8888));
     ASSERT_NE(nullptr, again);
-    Color want, got;
-    first->GetPixel(Point(48, 36), want);
-    again->GetPixel(Point(48, 36), got);
-    EXPECT_EQ(0, Distance(want, got));
+    for (const Bitmap* bitmap : {again.get(), unused.get()})
+    {
+        Color got;
+        bitmap->GetPixel(Point(48, 36), got);
+        EXPECT_EQ(0, Distance(want, got));
+    }
     EXPECT_EQ(nullptr, image.DecodeN(String("/Home/blocks.png"), BITMAP_PIXEL_FORMAT_ARGB8888));
     EXPECT_EQ(E_INVALID_FORMAT, GetLastResult());
+}
+
+// A resource damaged past its header logs why at its first use and shows nothing.
+TEST_F(ImageTest, AResourceDamagedPastItsHeaderIsTransparent)
+{
+    std::unique_ptr<Bitmap> blocks = MakeBlocks();
+    ASSERT_EQ(E_SUCCESS, image.EncodeToFile(*blocks, IMG_FORMAT_PNG, String("/Home/blocks.png"), true));
+    std::string png = ReadReal((base / "data/Home/blocks.png").string());
+    std::ofstream(base / "res" / "cut.png", std::ios::binary) << png.substr(0, 40);
+    std::unique_ptr<Bitmap> cut(image.DecodeN(String("/Res/cut.png"), BITMAP_PIXEL_FORMAT_ARGB8888));
+    ASSERT_NE(nullptr, cut);
+    LogCapture log;
+    Color got;
+    EXPECT_EQ(E_SUCCESS, cut->GetPixel(Point(48, 36), got));
+    EXPECT_EQ(0, got.GetAlpha());
+    EXPECT_NE(std::string::npos, log.Text().find("Cannot decode /Res/cut.png")) << log.Text();
 }
 
 TEST_F(ImageTest, EncodeRefusesBadTargetsAndKeepsExistingFiles)

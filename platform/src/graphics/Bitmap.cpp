@@ -1,6 +1,7 @@
 #include "SurfaceAccess.h"
 
 #include <cstring>
+#include <utility>
 
 namespace Osp
 {
@@ -84,14 +85,47 @@ Color UnpremultipliedPixel(const unsigned char* row, int x)
                  static_cast<byte>(alpha));
 }
 
-// The picture: one ARGB32 image surface.
+// The picture: one ARGB32 image surface, made at its first use when its pixels are deferred.
 struct Bitmap::Impl
 {
-    explicit Impl(cairo_surface_t* picture) : surface(picture) {}
-    ~Impl() { cairo_surface_destroy(surface); }
+    explicit Impl(cairo_surface_t* picture)
+        : surface(picture), width(cairo_image_surface_get_width(picture)),
+          height(cairo_image_surface_get_height(picture))
+    {
+    }
+    Impl(int pictureWidth, int pictureHeight, DeferredPixels pixels)
+        : surface(nullptr), width(pictureWidth), height(pictureHeight), deferred(std::move(pixels))
+    {
+    }
+    ~Impl()
+    {
+        if (surface != nullptr)
+            cairo_surface_destroy(surface);
+    }
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
+
+    // A deferred picture whose pixels cannot be made stays transparent.
+    cairo_surface_t* Surface()
+    {
+        if (surface != nullptr)
+            return surface;
+        surface = deferred ? deferred() : nullptr;
+        deferred = nullptr;
+        if (surface == nullptr || cairo_image_surface_get_width(surface) != width ||
+            cairo_image_surface_get_height(surface) != height)
+        {
+            if (surface != nullptr)
+                cairo_surface_destroy(surface);
+            surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        }
+        return surface;
+    }
+
     cairo_surface_t* surface;
+    int width;
+    int height;
+    DeferredPixels deferred;
 };
 
 Bitmap::Bitmap() = default;
@@ -131,7 +165,13 @@ result Bitmap::Construct(const Bitmap& bitmap, const Rectangle& rect)
         return E_INVALID_ARG;
     if (!InsideArea(rect, bitmap.GetWidth(), bitmap.GetHeight()))
         return E_OUT_OF_RANGE;
-    cairo_surface_t* copy = CopyArea(bitmap.impl_->surface, 0, 0, rect);
+    // A whole copy of a picture not yet made is made when it is first used, as the original is.
+    if (bitmap.impl_->surface == nullptr && rect == Rectangle(0, 0, bitmap.GetWidth(), bitmap.GetHeight()))
+    {
+        impl_ = std::make_unique<Impl>(rect.width, rect.height, bitmap.impl_->deferred);
+        return E_SUCCESS;
+    }
+    cairo_surface_t* copy = CopyArea(bitmap.impl_->Surface(), 0, 0, rect);
     if (copy == nullptr)
         return GetLastResult();
     SurfaceAccess::Adopt(*this, copy);
@@ -144,9 +184,18 @@ result Bitmap::Construct(const byte* rgba, const Dimension& dim, BitmapPixelForm
         return E_INVALID_ARG;
     if (!IsKnownFormat(format))
         return E_UNSUPPORTED_FORMAT;
-    cairo_surface_t* surface = CreateImageSurface(dim.width, dim.height);
+    cairo_surface_t* surface = CreateSurfaceFromRgba(rgba, dim);
     if (surface == nullptr)
         return GetLastResult();
+    SurfaceAccess::Adopt(*this, surface);
+    return E_SUCCESS;
+}
+
+cairo_surface_t* CreateSurfaceFromRgba(const byte* rgba, const Dimension& dim)
+{
+    cairo_surface_t* surface = CreateImageSurface(dim.width, dim.height);
+    if (surface == nullptr)
+        return nullptr;
     unsigned char* data = cairo_image_surface_get_data(surface);
     int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < dim.height; ++y)
@@ -163,18 +212,17 @@ result Bitmap::Construct(const byte* rgba, const Dimension& dim, BitmapPixelForm
         }
     }
     cairo_surface_mark_dirty(surface);
-    SurfaceAccess::Adopt(*this, surface);
-    return E_SUCCESS;
+    return surface;
 }
 
 int Bitmap::GetWidth() const
 {
-    return impl_ != nullptr ? cairo_image_surface_get_width(impl_->surface) : 0;
+    return impl_ != nullptr ? impl_->width : 0;
 }
 
 int Bitmap::GetHeight() const
 {
-    return impl_ != nullptr ? cairo_image_surface_get_height(impl_->surface) : 0;
+    return impl_ != nullptr ? impl_->height : 0;
 }
 
 result Bitmap::Scale(const Dimension& dim)
@@ -187,7 +235,7 @@ result Bitmap::Scale(const Dimension& dim)
     cairo_t* cr = cairo_create(scaled);
     cairo_scale(cr, static_cast<double>(dim.width) / GetWidth(),
                 static_cast<double>(dim.height) / GetHeight());
-    cairo_set_source_surface(cr, impl_->surface, 0, 0);
+    cairo_set_source_surface(cr, impl_->Surface(), 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), FilterFor(quality_));
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -212,9 +260,10 @@ result Bitmap::GetPixel(const Point& point, Color& color) const
         return E_INVALID_STATE;
     if (!Rectangle(0, 0, GetWidth(), GetHeight()).Contains(point))
         return E_OUT_OF_RANGE;
-    cairo_surface_flush(impl_->surface);
-    const unsigned char* row = cairo_image_surface_get_data(impl_->surface) +
-                               static_cast<size_t>(point.y) * cairo_image_surface_get_stride(impl_->surface);
+    cairo_surface_t* surface = impl_->Surface();
+    cairo_surface_flush(surface);
+    const unsigned char* row = cairo_image_surface_get_data(surface) +
+                               static_cast<size_t>(point.y) * cairo_image_surface_get_stride(surface);
     color = UnpremultipliedPixel(row, point.x);
     return E_SUCCESS;
 }
@@ -223,12 +272,13 @@ result Bitmap::Lock(BufferInfo& info)
 {
     if (impl_ == nullptr)
         return E_INVALID_STATE;
-    cairo_surface_flush(impl_->surface);
+    cairo_surface_t* surface = impl_->Surface();
+    cairo_surface_flush(surface);
     info.width = GetWidth();
     info.height = GetHeight();
-    info.pitch = cairo_image_surface_get_stride(impl_->surface);
+    info.pitch = cairo_image_surface_get_stride(surface);
     info.bitsPerPixel = 32;
-    info.pPixels = cairo_image_surface_get_data(impl_->surface);
+    info.pPixels = cairo_image_surface_get_data(surface);
     return E_SUCCESS;
 }
 
@@ -236,18 +286,23 @@ result Bitmap::Unlock()
 {
     if (impl_ == nullptr)
         return E_INVALID_STATE;
-    cairo_surface_mark_dirty(impl_->surface);
+    cairo_surface_mark_dirty(impl_->Surface());
     return E_SUCCESS;
 }
 
 cairo_surface_t* SurfaceAccess::SurfaceOf(const Bitmap& bitmap)
 {
-    return bitmap.impl_ != nullptr ? bitmap.impl_->surface : nullptr;
+    return bitmap.impl_ != nullptr ? bitmap.impl_->Surface() : nullptr;
 }
 
 void SurfaceAccess::Adopt(Bitmap& bitmap, cairo_surface_t* surface)
 {
     bitmap.impl_ = std::make_unique<Bitmap::Impl>(surface);
+}
+
+void SurfaceAccess::Defer(Bitmap& bitmap, const Dimension& size, DeferredPixels pixels)
+{
+    bitmap.impl_ = std::make_unique<Bitmap::Impl>(size.width, size.height, std::move(pixels));
 }
 
 } // namespace Graphics

@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <functional>
 #include <vector>
 
 namespace Osp
@@ -22,6 +23,10 @@ struct CanvasSurface
     int height = 0;
 };
 
+// Makes a picture's surface when it is first used (null when it cannot; the picture is then
+// transparent).
+using DeferredPixels = std::function<cairo_surface_t*()>;
+
 // Reads and replaces the cairo objects of the graphics classes.
 class SurfaceAccess
 {
@@ -30,6 +35,8 @@ public:
     static cairo_surface_t* SurfaceOf(const Bitmap& bitmap);
     // Gives the bitmap a new picture; takes over the reference.
     static void Adopt(Bitmap& bitmap, cairo_surface_t* surface);
+    // Gives the bitmap a picture of the size whose pixels are made at their first use.
+    static void Defer(Bitmap& bitmap, const Dimension& size, DeferredPixels pixels);
     static cairo_scaled_font_t* ScaledFontOf(const Font& font);
     // A canvas of size pixels drawn at scale times the resolution (cairo's device scale), so that
     // text and lines stay sharp on a larger display; pixel reads and locks see the fine pixels.
@@ -48,6 +55,9 @@ public:
 
 // A new ARGB32 image surface, or null (last result set) for a bad or too large size.
 cairo_surface_t* CreateImageSurface(int width, int height);
+
+// A new ARGB32 image surface holding the unpremultiplied RGBA rows, or null (last result set).
+cairo_surface_t* CreateSurfaceFromRgba(const byte* rgba, const Dimension& dim);
 
 // The cairo filter for a scaling quality.
 cairo_filter_t FilterFor(BitmapScalingQuality quality);

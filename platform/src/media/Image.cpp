@@ -77,29 +77,48 @@ void KeepResource(const std::string& realPath, const std::shared_ptr<const RgbaP
         cache.bytes += picture->pixels.size();
 }
 
-result ReadAndDecode(const std::string& realPath, RgbaPicture& picture, std::string& why)
+// The resource's picture from the cache, or decoded from its bytes and kept.
+result ResourcePicture(const std::string& realPath, const std::string& bytes,
+                       std::shared_ptr<const RgbaPicture>& picture, std::string& why)
 {
-    std::string bytes;
-    result r = ReadPictureFile(realPath, bytes);
-    return IsFailed(r) ? r : DecodePicture(bytes, picture, why);
-}
-
-// The decoded picture at realPath, from the cache when it is a resource.
-result DecodeFile(const Base::String& virtualPath, const std::string& realPath,
-                  std::shared_ptr<const RgbaPicture>& picture, std::string& why)
-{
-    bool resource = Io::IsReadOnlyPath(virtualPath);
-    picture = resource ? CachedResource(realPath) : nullptr;
+    picture = CachedResource(realPath);
     if (picture)
         return E_SUCCESS;
     auto decoded = std::make_shared<RgbaPicture>();
-    result r = ReadAndDecode(realPath, *decoded, why);
+    result r = DecodePicture(bytes, *decoded, why);
     if (IsFailed(r))
         return r;
     picture = decoded;
-    if (resource)
-        KeepResource(realPath, picture);
+    KeepResource(realPath, picture);
     return E_SUCCESS;
+}
+
+// A resource PNG is decoded when its pixels are first used (drawn, read or copied in part); one
+// damaged past its header then logs why and stays transparent.
+Bitmap* DeferredResource(const Base::String& virtualPath, const std::string& realPath,
+                         std::shared_ptr<const std::string> bytes, int width, int height)
+{
+    Bitmap* bitmap = new (std::nothrow) Bitmap;
+    if (bitmap == nullptr)
+        return Fail(virtualPath, E_OUT_OF_MEMORY);
+    Graphics::Dimension size(width, height);
+    Graphics::SurfaceAccess::Defer(*bitmap, size,
+                                   [virtualPath, realPath, bytes, size]() -> cairo_surface_t*
+                                   {
+                                       std::shared_ptr<const RgbaPicture> picture;
+                                       std::string why;
+                                       result r = ResourcePicture(realPath, *bytes, picture, why);
+                                       if (IsFailed(r))
+                                       {
+                                           AppLogException("Cannot decode %s: %s (%s)",
+                                                           virtualPath.ToUtf8().c_str(), GetErrorMessage(r),
+                                                           why.c_str());
+                                           return nullptr;
+                                       }
+                                       return Graphics::CreateSurfaceFromRgba(picture->pixels.data(), size);
+                                   });
+    SetLastResult(E_SUCCESS);
+    return bitmap;
 }
 
 Argb32Pixels PixelsOf(const Bitmap& bitmap)
@@ -149,11 +168,27 @@ Bitmap* Image::DecodeN(const Base::String& srcImagePath, BitmapPixelFormat pixel
     result r = Io::ToRealPath(srcImagePath, realPath);
     if (IsFailed(r))
         return Fail(srcImagePath, r);
-    std::shared_ptr<const RgbaPicture> picture;
+    bool resource = Io::IsReadOnlyPath(srcImagePath);
+    std::shared_ptr<const RgbaPicture> picture = resource ? CachedResource(realPath) : nullptr;
     std::string why;
-    r = DecodeFile(srcImagePath, realPath, picture, why);
-    if (IsFailed(r))
-        return Fail(srcImagePath, r, why);
+    if (!picture)
+    {
+        auto bytes = std::make_shared<std::string>();
+        r = ReadPictureFile(realPath, *bytes);
+        if (IsFailed(r))
+            return Fail(srcImagePath, r);
+        int width = 0;
+        int height = 0;
+        if (resource && ReadPngSize(*bytes, width, height))
+            return DeferredResource(srcImagePath, realPath, bytes, width, height);
+        auto decoded = std::make_shared<RgbaPicture>();
+        r = DecodePicture(*bytes, *decoded, why);
+        if (IsFailed(r))
+            return Fail(srcImagePath, r, why);
+        picture = decoded;
+        if (resource)
+            KeepResource(realPath, picture);
+    }
     Bitmap* bitmap = new (std::nothrow) Bitmap;
     if (bitmap == nullptr)
         return Fail(srcImagePath, E_OUT_OF_MEMORY);

@@ -307,5 +307,28 @@ result DecodePicture(const std::string& bytes, RgbaPicture& picture, std::string
     return r;
 }
 
+bool ReadPngSize(const std::string& bytes, int& width, int& height)
+{
+    // The signature, then the header chunk: its length (13), "IHDR", the width and the height.
+    constexpr size_t HEADER_END = 24;
+    if (!StartsWith(bytes, PNG_SIGNATURE) || bytes.size() < HEADER_END || bytes.compare(12, 4, "IHDR") != 0)
+        return false;
+    auto bigEndian = [&bytes](size_t at)
+    {
+        long long value = 0;
+        for (size_t i = at; i < at + 4; ++i)
+            value = value * 256 + static_cast<unsigned char>(bytes[i]);
+        return value;
+    };
+    long long declaredWidth = bigEndian(16);
+    long long declaredHeight = bigEndian(20);
+    std::string why;
+    if (IsFailed(CheckDimensions(declaredWidth, declaredHeight, why)))
+        return false;
+    width = static_cast<int>(declaredWidth);
+    height = static_cast<int>(declaredHeight);
+    return true;
+}
+
 } // namespace Media
 } // namespace Osp

@@ -26,5 +26,8 @@ struct RgbaPicture
 // why then says what was wrong.
 result DecodePicture(const std::string& bytes, RgbaPicture& picture, std::string& why);
 
+// The size a PNG's header declares, when it is one within the limits; the rest is not checked.
+bool ReadPngSize(const std::string& bytes, int& width, int& height);
+
 } // namespace Media
 } // namespace Osp
