@@ -215,6 +215,14 @@ cairo_surface_t* CreateSurfaceFromRgba(const byte* rgba, const Dimension& dim)
     return surface;
 }
 
+cairo_surface_t* CopySurface(cairo_surface_t* source)
+{
+    cairo_surface_flush(source);
+    return CopyArea(
+        source, 0, 0,
+        Rectangle(0, 0, cairo_image_surface_get_width(source), cairo_image_surface_get_height(source)));
+}
+
 int Bitmap::GetWidth() const
 {
     return impl_ != nullptr ? impl_->width : 0;

@@ -59,6 +59,9 @@ cairo_surface_t* CreateImageSurface(int width, int height);
 // A new ARGB32 image surface holding the unpremultiplied RGBA rows, or null (last result set).
 cairo_surface_t* CreateSurfaceFromRgba(const byte* rgba, const Dimension& dim);
 
+// A new ARGB32 image surface with the pixels of another, or null (last result set).
+cairo_surface_t* CopySurface(cairo_surface_t* source);
+
 // The cairo filter for a scaling quality.
 cairo_filter_t FilterFor(BitmapScalingQuality quality);
 

@@ -49,7 +49,7 @@ constexpr size_t RESOURCE_CACHE_BYTES = 32u << 20;
 struct ResourceCache
 {
     std::mutex lock;
-    std::map<std::string, std::shared_ptr<const RgbaPicture>> pictures;
+    std::map<std::string, std::shared_ptr<const Bitmap>> pictures;
     size_t bytes = 0;
 };
 
@@ -59,7 +59,7 @@ ResourceCache& Resources()
     return cache;
 }
 
-std::shared_ptr<const RgbaPicture> CachedResource(const std::string& realPath)
+std::shared_ptr<const Bitmap> CachedResource(const std::string& realPath)
 {
     ResourceCache& cache = Resources();
     std::lock_guard<std::mutex> hold(cache.lock);
@@ -67,28 +67,34 @@ std::shared_ptr<const RgbaPicture> CachedResource(const std::string& realPath)
     return found == cache.pictures.end() ? nullptr : found->second;
 }
 
-void KeepResource(const std::string& realPath, const std::shared_ptr<const RgbaPicture>& picture)
+void KeepResource(const std::string& realPath, const std::shared_ptr<const Bitmap>& picture)
 {
     ResourceCache& cache = Resources();
     std::lock_guard<std::mutex> hold(cache.lock);
-    if (cache.bytes + picture->pixels.size() > RESOURCE_CACHE_BYTES)
+    size_t size = static_cast<size_t>(picture->GetWidth()) * static_cast<size_t>(picture->GetHeight()) * 4;
+    if (cache.bytes + size > RESOURCE_CACHE_BYTES)
         return;
     if (cache.pictures.emplace(realPath, picture).second)
-        cache.bytes += picture->pixels.size();
+        cache.bytes += size;
 }
 
 // The resource's picture from the cache, or decoded from its bytes and kept.
 result ResourcePicture(const std::string& realPath, const std::string& bytes,
-                       std::shared_ptr<const RgbaPicture>& picture, std::string& why)
+                       std::shared_ptr<const Bitmap>& picture, std::string& why)
 {
     picture = CachedResource(realPath);
     if (picture)
         return E_SUCCESS;
-    auto decoded = std::make_shared<RgbaPicture>();
-    result r = DecodePicture(bytes, *decoded, why);
+    RgbaPicture decoded;
+    result r = DecodePicture(bytes, decoded, why);
     if (IsFailed(r))
         return r;
-    picture = decoded;
+    auto bitmap = std::make_shared<Bitmap>();
+    r = bitmap->Construct(decoded.pixels.data(), Graphics::Dimension(decoded.width, decoded.height),
+                          Graphics::BITMAP_PIXEL_FORMAT_ARGB8888);
+    if (IsFailed(r))
+        return r;
+    picture = bitmap;
     KeepResource(realPath, picture);
     return E_SUCCESS;
 }
@@ -101,22 +107,37 @@ Bitmap* DeferredResource(const Base::String& virtualPath, const std::string& rea
     Bitmap* bitmap = new (std::nothrow) Bitmap;
     if (bitmap == nullptr)
         return Fail(virtualPath, E_OUT_OF_MEMORY);
-    Graphics::Dimension size(width, height);
-    Graphics::SurfaceAccess::Defer(*bitmap, size,
-                                   [virtualPath, realPath, bytes, size]() -> cairo_surface_t*
-                                   {
-                                       std::shared_ptr<const RgbaPicture> picture;
-                                       std::string why;
-                                       result r = ResourcePicture(realPath, *bytes, picture, why);
-                                       if (IsFailed(r))
-                                       {
-                                           AppLogException("Cannot decode %s: %s (%s)",
-                                                           virtualPath.ToUtf8().c_str(), GetErrorMessage(r),
-                                                           why.c_str());
-                                           return nullptr;
-                                       }
-                                       return Graphics::CreateSurfaceFromRgba(picture->pixels.data(), size);
-                                   });
+    Graphics::SurfaceAccess::Defer(
+        *bitmap, Graphics::Dimension(width, height),
+        [virtualPath, realPath, bytes]() -> cairo_surface_t*
+        {
+            std::shared_ptr<const Bitmap> picture;
+            std::string why;
+            result r = ResourcePicture(realPath, *bytes, picture, why);
+            if (IsFailed(r))
+            {
+                AppLogException("Cannot decode %s: %s (%s)", virtualPath.ToUtf8().c_str(), GetErrorMessage(r),
+                                why.c_str());
+                return nullptr;
+            }
+            return Graphics::CopySurface(Graphics::SurfaceAccess::SurfaceOf(*picture));
+        });
+    SetLastResult(E_SUCCESS);
+    return bitmap;
+}
+
+// A new bitmap with the pixels of a decoded resource.
+Bitmap* CopyOfResource(const Base::String& virtualPath, const Bitmap& picture)
+{
+    Bitmap* bitmap = new (std::nothrow) Bitmap;
+    if (bitmap == nullptr)
+        return Fail(virtualPath, E_OUT_OF_MEMORY);
+    result r = bitmap->Construct(picture, Graphics::Rectangle(0, 0, picture.GetWidth(), picture.GetHeight()));
+    if (IsFailed(r))
+    {
+        delete bitmap;
+        return Fail(virtualPath, r);
+    }
     SetLastResult(E_SUCCESS);
     return bitmap;
 }
@@ -169,30 +190,31 @@ Bitmap* Image::DecodeN(const Base::String& srcImagePath, BitmapPixelFormat pixel
     if (IsFailed(r))
         return Fail(srcImagePath, r);
     bool resource = Io::IsReadOnlyPath(srcImagePath);
-    std::shared_ptr<const RgbaPicture> picture = resource ? CachedResource(realPath) : nullptr;
+    std::shared_ptr<const Bitmap> cached = resource ? CachedResource(realPath) : nullptr;
+    if (cached)
+        return CopyOfResource(srcImagePath, *cached);
+    auto bytes = std::make_shared<std::string>();
+    r = ReadPictureFile(realPath, *bytes);
+    if (IsFailed(r))
+        return Fail(srcImagePath, r);
     std::string why;
-    if (!picture)
+    int width = 0;
+    int height = 0;
+    if (resource && ReadPngSize(*bytes, width, height))
+        return DeferredResource(srcImagePath, realPath, bytes, width, height);
+    if (resource)
     {
-        auto bytes = std::make_shared<std::string>();
-        r = ReadPictureFile(realPath, *bytes);
-        if (IsFailed(r))
-            return Fail(srcImagePath, r);
-        int width = 0;
-        int height = 0;
-        if (resource && ReadPngSize(*bytes, width, height))
-            return DeferredResource(srcImagePath, realPath, bytes, width, height);
-        auto decoded = std::make_shared<RgbaPicture>();
-        r = DecodePicture(*bytes, *decoded, why);
-        if (IsFailed(r))
-            return Fail(srcImagePath, r, why);
-        picture = decoded;
-        if (resource)
-            KeepResource(realPath, picture);
+        r = ResourcePicture(realPath, *bytes, cached, why);
+        return IsFailed(r) ? Fail(srcImagePath, r, why) : CopyOfResource(srcImagePath, *cached);
     }
+    RgbaPicture picture;
+    r = DecodePicture(*bytes, picture, why);
+    if (IsFailed(r))
+        return Fail(srcImagePath, r, why);
     Bitmap* bitmap = new (std::nothrow) Bitmap;
     if (bitmap == nullptr)
         return Fail(srcImagePath, E_OUT_OF_MEMORY);
-    r = bitmap->Construct(picture->pixels.data(), Graphics::Dimension(picture->width, picture->height),
+    r = bitmap->Construct(picture.pixels.data(), Graphics::Dimension(picture.width, picture.height),
                           pixelFormat);
     if (IsFailed(r))
     {
