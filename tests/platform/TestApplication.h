@@ -9,6 +9,8 @@
 #include "../support/ProcessTag.h"
 #include "HeadlessHost.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -93,4 +95,12 @@ public:
 private:
     static inline int counter_ = 0;
     std::filesystem::path base_;
+};
+
+// A test on the headless host with fresh roots; the host's steps are queued before TestApplication::Run.
+class HostedTest : public ::testing::Test
+{
+protected:
+    TempRoots roots;
+    Osp::Hosts::HeadlessHost host;
 };

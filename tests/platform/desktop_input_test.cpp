@@ -160,10 +160,10 @@ TEST(EscapeTest, AFormWithACloseButtonIsClosedByIt)
 
 // keys while a message without buttons is up
 
-TEST(TimedMessageTest, AKeyClosesTheMessageAndThenCounts)
+using TimedMessageTest = HostedTest;
+
+TEST_F(TimedMessageTest, AKeyClosesTheMessageAndThenCounts)
 {
-    TempRoots roots;
-    HeadlessHost host;
     Recorder recorder;
     int answer = -1;
     long long waited = 0;
@@ -186,10 +186,8 @@ TEST(TimedMessageTest, AKeyClosesTheMessageAndThenCounts)
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"char 53", "edit 0"}));
 }
 
-TEST(TimedMessageTest, AQuestionIsNotClosedByAnyKey)
+TEST_F(TimedMessageTest, AQuestionIsNotClosedByAnyKey)
 {
-    TempRoots roots;
-    HeadlessHost host;
     Recorder recorder;
     int answer = -1;
     host.Step(
@@ -207,10 +205,10 @@ TEST(TimedMessageTest, AQuestionIsNotClosedByAnyKey)
 
 // a click on a message box
 
-TEST(MessageBoxClickTest, AButtonHeldWhenABoxOpensNeverActs)
+using MessageBoxClickTest = HostedTest;
+
+TEST_F(MessageBoxClickTest, AButtonHeldWhenABoxOpensNeverActs)
 {
-    TempRoots roots;
-    HeadlessHost host;
     Recorder recorder;
     int answer = -1;
     host.Press(240, 420);
@@ -236,10 +234,10 @@ TEST(MessageBoxClickTest, AButtonHeldWhenABoxOpensNeverActs)
 
 // the wheel
 
-TEST(WheelTest, TheControlUnderTheMouseScrollsWithinItsRange)
+using WheelTest = HostedTest;
+
+TEST_F(WheelTest, TheControlUnderTheMouseScrollsWithinItsRange)
 {
-    TempRoots roots;
-    HeadlessHost host;
     Recorder recorder;
     ScrollPanel* panel = nullptr;
     List* list = nullptr;
@@ -282,10 +280,10 @@ TEST(WheelTest, TheControlUnderTheMouseScrollsWithinItsRange)
 
 // edit keys and the clipboard
 
-TEST(EditCommandTest, AFocusedFieldCopiesAndPastesOneLine)
+using EditCommandTest = HostedTest;
+
+TEST_F(EditCommandTest, AFocusedFieldCopiesAndPastesOneLine)
 {
-    TempRoots roots;
-    HeadlessHost host;
     Recorder recorder;
     EditField* field = nullptr;
     std::string afterPaste;
@@ -308,10 +306,8 @@ TEST(EditCommandTest, AFocusedFieldCopiesAndPastesOneLine)
     EXPECT_TRUE(recorder.events.empty()) << "the form heard " << recorder.events[0];
 }
 
-TEST(EditCommandTest, WithoutAFieldTheFormHearsThemUnlessAnOverlayIsOnTop)
+TEST_F(EditCommandTest, WithoutAFieldTheFormHearsThemUnlessAnOverlayIsOnTop)
 {
-    TempRoots roots;
-    HeadlessHost host;
     Recorder recorder;
     Popup popup;
     host.Edit(EDIT_COMMAND_COPY);
@@ -327,10 +323,10 @@ TEST(EditCommandTest, WithoutAFieldTheFormHearsThemUnlessAnOverlayIsOnTop)
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"edit 0", "edit 1"}));
 }
 
-TEST(ClipboardScriptTest, SetsPrintsAndRefusesBadLines)
+using ClipboardScriptTest = HostedTest;
+
+TEST_F(ClipboardScriptTest, SetsPrintsAndRefusesBadLines)
 {
-    TempRoots roots;
-    HeadlessHost host;
     std::ostringstream out;
     host.SetOutput(out);
     std::string error;
@@ -379,10 +375,10 @@ public:
 
 } // namespace
 
-TEST(SideKeyTest, PlusAndMinusAreTheSideKeysOnAFormWithoutAKeyboard)
+using SideKeyTest = HostedTest;
+
+TEST_F(SideKeyTest, PlusAndMinusAreTheSideKeysOnAFormWithoutAKeyboard)
 {
-    TempRoots roots;
-    HeadlessHost host;
     KeyRecorder keys;
     std::string error;
     ASSERT_TRUE(host.LoadScript({"text +", "text -", "text −", "text 5"}, error)) << error;

@@ -127,10 +127,10 @@ void Drag(HeadlessHost& host, int x, int fromY, int toY)
 
 // scroll panel
 
-TEST(ScrollPanelTest, ADragOnAChildScrollsThePanelAndPressesNothing)
+using ScrollPanelTest = HostedTest;
+
+TEST_F(ScrollPanelTest, ADragOnAChildScrollsThePanelAndPressesNothing)
 {
-    TempRoots roots;
-    HeadlessHost host;
     EventLog log;
     ScrollPanel* panel = nullptr;
     Drag(host, 100, 350, 150);
@@ -142,10 +142,8 @@ TEST(ScrollPanelTest, ADragOnAChildScrollsThePanelAndPressesNothing)
                                         "pressed row2 100,50", "released row2 100,50", "action row2 2"}));
 }
 
-TEST(ScrollPanelTest, ATapWithoutDragReachesTheChildUnderTheFinger)
+TEST_F(ScrollPanelTest, ATapWithoutDragReachesTheChildUnderTheFinger)
 {
-    TempRoots roots;
-    HeadlessHost host;
     EventLog log;
     host.Tap(240, 105);
     host.Tap(240, 395);
@@ -159,10 +157,8 @@ TEST(ScrollPanelTest, ATapWithoutDragReachesTheChildUnderTheFinger)
                                         "pressed row1 240,50", "released row1 246,56", "action row1 1"}));
 }
 
-TEST(ScrollPanelTest, ScrollingStopsAtTheFirstAndLastRow)
+TEST_F(ScrollPanelTest, ScrollingStopsAtTheFirstAndLastRow)
 {
-    TempRoots roots;
-    HeadlessHost host;
     EventLog log;
     ScrollPanel* panel = nullptr;
     auto report = [&] { log.Add(std::to_string(panel->GetScrollPosition())); };
@@ -185,10 +181,8 @@ TEST(ScrollPanelTest, ScrollingStopsAtTheFirstAndLastRow)
     EXPECT_EQ(log.events, (std::vector<std::string>{"0", "700", "0", "250"}));
 }
 
-TEST(ScrollPanelTest, APanelWhoseChildrenFitLeavesTheDragToTheChild)
+TEST_F(ScrollPanelTest, APanelWhoseChildrenFitLeavesTheDragToTheChild)
 {
-    TempRoots roots;
-    HeadlessHost host;
     EventLog log;
     ScrollPanel* panel = nullptr;
     Drag(host, 100, 150, 250);
@@ -208,10 +202,8 @@ TEST(ScrollPanelTest, APanelWhoseChildrenFitLeavesTheDragToTheChild)
               (std::vector<std::string>{"pressed child 100,50", "released child 100,150", "scroll 0"}));
 }
 
-TEST(ScrollPanelTest, ChildrenAreClippedToThePanelAndTheIndicatorShowsOnlyWhileDragging)
+TEST_F(ScrollPanelTest, ChildrenAreClippedToThePanelAndTheIndicatorShowsOnlyWhileDragging)
 {
-    TempRoots roots;
-    HeadlessHost host;
     std::vector<std::string> seen;
     auto pixel = [&](const char* what, int x, int y)
     {
@@ -258,10 +250,8 @@ public:
     }
 };
 
-TEST(ScrollPanelTest, AChildsOwnCanvasIsClippedToThePanelToo)
+TEST_F(ScrollPanelTest, AChildsOwnCanvasIsClippedToThePanelToo)
 {
-    TempRoots roots;
-    HeadlessHost host;
     std::vector<int> green;
     for (int y : {95, 101, 399, 401})
         host.Step([&, y] { green.push_back(host.ScreenPixel(10, y).GetGreen()); });
@@ -281,10 +271,10 @@ TEST(ScrollPanelTest, AChildsOwnCanvasIsClippedToThePanelToo)
 
 // check button
 
-TEST(CheckButtonTest, ATapTogglesTheButtonAndReportsTheActionOfTheNewState)
+using CheckButtonTest = HostedTest;
+
+TEST_F(CheckButtonTest, ATapTogglesTheButtonAndReportsTheActionOfTheNewState)
 {
-    TempRoots roots;
-    HeadlessHost host;
     EventLog log;
     CheckButton *onoff = nullptr, *radio = nullptr;
     auto state = [&]
@@ -322,10 +312,8 @@ TEST(CheckButtonTest, ATapTogglesTheButtonAndReportsTheActionOfTheNewState)
                                                     "off off", "action radio 3", "off on", "on on"}));
 }
 
-TEST(CheckButtonTest, ABadStyleIsRefusedAndTheDumpShowsTheState)
+TEST_F(CheckButtonTest, ABadStyleIsRefusedAndTheDumpShowsTheState)
 {
-    TempRoots roots;
-    HeadlessHost host;
     result bad = E_SUCCESS;
     host.Step([&] { EXPECT_EQ(Entry(host, "mark")["selected"], true); });
     host.Step([&] { EXPECT_EQ(Entry(host, "mark")["text"], "Add info panel"); });
@@ -346,10 +334,10 @@ TEST(CheckButtonTest, ABadStyleIsRefusedAndTheDumpShowsTheState)
 
 // edit field
 
-TEST(EditFieldTest, TypedTextGoesToTheFocusedFieldAtItsCaret)
+using EditFieldTest = HostedTest;
+
+TEST_F(EditFieldTest, TypedTextGoesToTheFocusedFieldAtItsCaret)
 {
-    TempRoots roots;
-    HeadlessHost host;
     EventLog log;
     EditField* field = nullptr;
     auto type = [&](const char* text)
@@ -380,10 +368,8 @@ TEST(EditFieldTest, TypedTextGoesToTheFocusedFieldAtItsCaret)
                                                     "typed cosin at 2", "refused cosin at 2"}));
 }
 
-TEST(EditFieldTest, EscapeCancelsBackToTheTextBeforeTheEditing)
+TEST_F(EditFieldTest, EscapeCancelsBackToTheTextBeforeTheEditing)
 {
-    TempRoots roots;
-    HeadlessHost host;
     EventLog log;
     EditField* field = nullptr;
     Button* other = nullptr;
@@ -411,10 +397,8 @@ TEST(EditFieldTest, EscapeCancelsBackToTheTextBeforeTheEditing)
                                                     "cancel name abcgh"}));
 }
 
-TEST(EditFieldTest, TheLimitCutsTypedAndSetTextAndControlCharactersAreDropped)
+TEST_F(EditFieldTest, TheLimitCutsTypedAndSetTextAndControlCharactersAreDropped)
 {
-    TempRoots roots;
-    HeadlessHost host;
     EditField* field = nullptr;
     std::vector<std::string> seen;
     host.Tap(100, 50);
@@ -471,10 +455,10 @@ List* AddList(Form& form, EventLog& log, ListStyle style, int count)
 
 } // namespace
 
-TEST(ListTest, ATapOnAnItemReportsItsIndexAndId)
+using ListTest = HostedTest;
+
+TEST_F(ListTest, ATapOnAnItemReportsItsIndexAndId)
 {
-    TempRoots roots;
-    HeadlessHost host;
     EventLog log;
     host.Tap(200, 110);
     host.Tap(200, 360);
@@ -483,10 +467,8 @@ TEST(ListTest, ATapOnAnItemReportsItsIndexAndId)
     EXPECT_EQ(log.events, (std::vector<std::string>{"item list 0 20 selected", "item list 2 22 selected"}));
 }
 
-TEST(ListTest, ADragScrollsTheItemsAndChoosesNothing)
+TEST_F(ListTest, ADragScrollsTheItemsAndChoosesNothing)
 {
-    TempRoots roots;
-    HeadlessHost host;
     EventLog log;
     List* list = nullptr;
     Drag(host, 200, 350, 170);
@@ -513,10 +495,8 @@ TEST(ListTest, ADragScrollsTheItemsAndChoosesNothing)
                                         "5 [0,0,0,0]", "item list 2 22 selected", "top 0", "630", "0"}));
 }
 
-TEST(ListTest, AMarkListTogglesTheCheckOfTheTappedItem)
+TEST_F(ListTest, AMarkListTogglesTheCheckOfTheTappedItem)
 {
-    TempRoots roots;
-    HeadlessHost host;
     EventLog log;
     List* list = nullptr;
     host.Tap(200, 200);
@@ -530,10 +510,8 @@ TEST(ListTest, AMarkListTogglesTheCheckOfTheTappedItem)
                                                     "item list 1 21 unchecked", "10"}));
 }
 
-TEST(ListTest, ItemsAreKeptAndReportedInTheDump)
+TEST_F(ListTest, ItemsAreKeptAndReportedInTheDump)
 {
-    TempRoots roots;
-    HeadlessHost host;
     nlohmann::json entry;
     host.Step([&] { entry = Entry(host, "points"); });
     std::vector<result> results;
@@ -566,10 +544,8 @@ TEST(ListTest, ItemsAreKeptAndReportedInTheDump)
         R"([{"id":10440,"screen":[0,0,450,100],"text1":"x = 1.25","text2":"Y1 = 1.25"},{"id":10441,"screen":[0,100,450,100],"text1":"x = 2","text2":"Y1 = 1.25"}])");
 }
 
-TEST(ListTest, AHeldItemSlidesItsTooWideTextWhenSlidingIsOn)
+TEST_F(ListTest, AHeldItemSlidesItsTooWideTextWhenSlidingIsOn)
 {
-    TempRoots roots;
-    HeadlessHost host;
     List* list = nullptr;
     std::vector<std::string> seen;
     auto slide = [&] { seen.push_back(Entry(host, "list")["slide"].dump()); };
@@ -610,10 +586,10 @@ TEST(ListTest, AHeldItemSlidesItsTooWideTextWhenSlidingIsOn)
 
 // slider
 
-TEST(SliderTest, ATapOrADragSetsTheValueUnderTheFinger)
+using SliderTest = HostedTest;
+
+TEST_F(SliderTest, ATapOrADragSetsTheValueUnderTheFinger)
 {
-    TempRoots roots;
-    HeadlessHost host;
     Slider* slider = nullptr;
     std::vector<int> values;
     auto value = [&] { values.push_back(slider->GetValue()); };
@@ -643,10 +619,8 @@ TEST(SliderTest, ATapOrADragSetsTheValueUnderTheFinger)
     EXPECT_EQ(values, (std::vector<int>{0, 12, 6, 12, 0}));
 }
 
-TEST(SliderTest, ValuesOutsideTheRangeAreRefused)
+TEST_F(SliderTest, ValuesOutsideTheRangeAreRefused)
 {
-    TempRoots roots;
-    HeadlessHost host;
     nlohmann::json entry;
     host.Step([&] { entry = Entry(host, "volume"); });
     std::vector<result> results;
@@ -672,10 +646,8 @@ TEST(SliderTest, ValuesOutsideTheRangeAreRefused)
     EXPECT_EQ(entry["text"], "Keypad Button Sound");
 }
 
-TEST(SliderTest, AHorizontalDragInAScrollPanelStaysWithTheSlider)
+TEST_F(SliderTest, AHorizontalDragInAScrollPanelStaysWithTheSlider)
 {
-    TempRoots roots;
-    HeadlessHost host;
     ScrollPanel* panel = nullptr;
     Slider* slider = nullptr;
     std::vector<int> seen;

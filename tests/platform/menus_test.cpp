@@ -73,10 +73,10 @@ constexpr int SUB_ROW_1 = 752;
 
 // option menu
 
-TEST(OptionMenuTest, AMainItemWithSubItemsReportsItselfThenTheChosenSubItem)
+using OptionMenuTest = HostedTest;
+
+TEST_F(OptionMenuTest, AMainItemWithSubItemsReportsItselfThenTheChosenSubItem)
 {
-    TempRoots roots;
-    HeadlessHost host;
     MenuLog log;
     std::unique_ptr<OptionMenu> menu;
     host.Step([&] { menu->SetShowState(true); });
@@ -117,10 +117,8 @@ TEST(OptionMenuTest, AMainItemWithSubItemsReportsItselfThenTheChosenSubItem)
     EXPECT_EQ(log.events, (std::vector<std::string>{"104", "sub-items shown", "10002", "101"}));
 }
 
-TEST(OptionMenuTest, ATouchOutsideTheListClosesItWithoutAnAction)
+TEST_F(OptionMenuTest, ATouchOutsideTheListClosesItWithoutAnAction)
 {
-    TempRoots roots;
-    HeadlessHost host;
     MenuLog log;
     std::unique_ptr<OptionMenu> menu;
     host.Step([&] { menu->SetShowState(true); });
@@ -141,10 +139,8 @@ TEST(OptionMenuTest, ATouchOutsideTheListClosesItWithoutAnAction)
     EXPECT_TRUE(log.events.empty());
 }
 
-TEST(OptionMenuTest, ItemsAndSubItemsAreEditedByIndexWithinBounds)
+TEST_F(OptionMenuTest, ItemsAndSubItemsAreEditedByIndexWithinBounds)
 {
-    TempRoots roots;
-    HeadlessHost host;
     TestApplication::Run(
         [&](TestApplication& app)
         {
@@ -174,10 +170,8 @@ TEST(OptionMenuTest, ItemsAndSubItemsAreEditedByIndexWithinBounds)
         });
 }
 
-TEST(OptionMenuTest, AListenerMayDeleteTheMenuFromItsAction)
+TEST_F(OptionMenuTest, AListenerMayDeleteTheMenuFromItsAction)
 {
-    TempRoots roots;
-    HeadlessHost host;
     // Deletes the menu on the main item's action, before the sub-items would open.
     struct Deleter : IActionEventListener
     {
@@ -203,10 +197,8 @@ TEST(OptionMenuTest, AListenerMayDeleteTheMenuFromItsAction)
     EXPECT_EQ(deleter.ids, std::vector<int>{104});
 }
 
-TEST(OptionMenuTest, AShownMenuCoversTheTurnedScreenAndRisesFromItsBottom)
+TEST_F(OptionMenuTest, AShownMenuCoversTheTurnedScreenAndRisesFromItsBottom)
 {
-    TempRoots roots;
-    HeadlessHost host;
     MenuLog log;
     std::unique_ptr<OptionMenu> menu;
     host.Step([&] { menu->SetShowState(true); });
@@ -228,10 +220,10 @@ TEST(OptionMenuTest, AShownMenuCoversTheTurnedScreenAndRisesFromItsBottom)
 
 // context menu
 
-TEST(ContextMenuTest, TheListOpensAtItsAnchorAndStaysOnTheScreen)
+using ContextMenuTest = HostedTest;
+
+TEST_F(ContextMenuTest, TheListOpensAtItsAnchorAndStaysOnTheScreen)
 {
-    TempRoots roots;
-    HeadlessHost host;
     // anchor, then what must hold of the list's bounds
     struct Case
     {
@@ -281,10 +273,8 @@ TEST(ContextMenuTest, TheListOpensAtItsAnchorAndStaysOnTheScreen)
         });
 }
 
-TEST(ContextMenuTest, AnItemReportsItsActionAndATouchOutsideOnlyCloses)
+TEST_F(ContextMenuTest, AnItemReportsItsActionAndATouchOutsideOnlyCloses)
 {
-    TempRoots roots;
-    HeadlessHost host;
     MenuLog log;
     std::unique_ptr<ContextMenu> menu;
     Rectangle list;
@@ -356,10 +346,10 @@ ColorPicker* AddPicker(Form& form, MenuLog& log)
 
 } // namespace
 
-TEST(ColorPickerTest, SetColorIsKeptExactlyAndReportsNothing)
+using ColorPickerTest = HostedTest;
+
+TEST_F(ColorPickerTest, SetColorIsKeptExactlyAndReportsNothing)
 {
-    TempRoots roots;
-    HeadlessHost host;
     MenuLog log;
     const Color colors[] = {Color(0, 0, 0, 0),       Color(255, 255, 255), Color(12, 200, 99, 128),
                             Color(128, 128, 128, 7), Color(255, 0, 1),     Color(1, 2, 3, 4)};
@@ -377,10 +367,8 @@ TEST(ColorPickerTest, SetColorIsKeptExactlyAndReportsNothing)
     EXPECT_TRUE(log.events.empty());
 }
 
-TEST(ColorPickerTest, ArrowsStepOneUnitAndEachChangeIsReported)
+TEST_F(ColorPickerTest, ArrowsStepOneUnitAndEachChangeIsReported)
 {
-    TempRoots roots;
-    HeadlessHost host;
     MenuLog log;
     ColorPicker* picker = nullptr;
     host.Tap(RIGHT_ARROW_X, BarY(ColorPicker::BAR_HUE));
@@ -401,10 +389,8 @@ TEST(ColorPickerTest, ArrowsStepOneUnitAndEachChangeIsReported)
               (std::vector<std::string>{"255,1,0,255", "255,1,0,254", "254,1,0,254", "254,2,1,254"}));
 }
 
-TEST(ColorPickerTest, EveryColourIsReachedExactlyFromItsBarSettings)
+TEST_F(ColorPickerTest, EveryColourIsReachedExactlyFromItsBarSettings)
 {
-    TempRoots roots;
-    HeadlessHost host;
     MenuLog log;
     ColorPicker* picker = nullptr;
     std::vector<Color> colors;
@@ -430,10 +416,8 @@ TEST(ColorPickerTest, EveryColourIsReachedExactlyFromItsBarSettings)
         EXPECT_EQ(log.events[i], expected[i]) << "step " << i;
 }
 
-TEST(ColorPickerTest, DraggingAlongTheHueTrackTurnsTheColourAndTheDumpShowsIt)
+TEST_F(ColorPickerTest, DraggingAlongTheHueTrackTurnsTheColourAndTheDumpShowsIt)
 {
-    TempRoots roots;
-    HeadlessHost host;
     MenuLog log;
     ColorPicker* picker = nullptr;
     Rectangle track;

@@ -113,10 +113,10 @@ Button* AddButton(Container& parent, const char* name, const Rectangle& bounds, 
 
 // touch routing
 
-TEST(TouchTest, TheTouchedControlKeepsTheTouchUntilRelease)
+using TouchTest = HostedTest;
+
+TEST_F(TouchTest, TheTouchedControlKeepsTheTouchUntilRelease)
 {
-    TempRoots roots;
-    HeadlessHost host;
     TouchLog log;
     host.Press(50, 60);
     host.Move(55, 60);
@@ -134,10 +134,8 @@ TEST(TouchTest, TheTouchedControlKeepsTheTouchUntilRelease)
                                         "out left 300,70", "released left 310,75"}));
 }
 
-TEST(TouchTest, PositionsAreInTheTouchedControlsPixelsAndTheTopmostChildWins)
+TEST_F(TouchTest, PositionsAreInTheTouchedControlsPixelsAndTheTopmostChildWins)
 {
-    TempRoots roots;
-    HeadlessHost host;
     TouchLog log;
     host.Tap(130, 250);
     host.Tap(105, 205);
@@ -154,10 +152,8 @@ TEST(TouchTest, PositionsAreInTheTouchedControlsPixelsAndTheTopmostChildWins)
                                                     "pressed outer 5,5", "released outer 5,5"}));
 }
 
-TEST(TouchTest, HiddenAndDisabledControlsLetTheTouchThrough)
+TEST_F(TouchTest, HiddenAndDisabledControlsLetTheTouchThrough)
 {
-    TempRoots roots;
-    HeadlessHost host;
     TouchLog log;
     host.Tap(10, 10);
     host.Tap(110, 10);
@@ -176,10 +172,8 @@ TEST(TouchTest, HiddenAndDisabledControlsLetTheTouchThrough)
 
 // long press and double press
 
-TEST(TouchTest, APressHeldStillFor800MillisecondsIsALongPress)
+TEST_F(TouchTest, APressHeldStillFor800MillisecondsIsALongPress)
 {
-    TempRoots roots;
-    HeadlessHost host;
     TouchLog log;
     host.Press(10, 10);
     host.Wait(799);
@@ -206,10 +200,8 @@ TEST(TouchTest, APressHeldStillFor800MillisecondsIsALongPress)
                                                     "moved p 40,10", "moved p 10,10", "released p 10,10"}));
 }
 
-TEST(TouchTest, ASecondPressWithin300MillisecondsIsADoublePress)
+TEST_F(TouchTest, ASecondPressWithin300MillisecondsIsADoublePress)
 {
-    TempRoots roots;
-    HeadlessHost host;
     TouchLog log;
     host.DoubleTap(20, 20);
     host.Step([&] { log.events.push_back("--"); });
@@ -234,10 +226,8 @@ TEST(TouchTest, ASecondPressWithin300MillisecondsIsADoublePress)
                   "double p 20,20", "released p 20,20", "pressed p 20,20", "released p 20,20"}));
 }
 
-TEST(TouchTest, APressThatMovedBeyondTheTapSlopIsNoHalfOfADoublePress)
+TEST_F(TouchTest, APressThatMovedBeyondTheTapSlopIsNoHalfOfADoublePress)
 {
-    TempRoots roots;
-    HeadlessHost host;
     TouchLog log;
     // Two quick drags.
     for (int i = 0; i < 2; ++i)
@@ -270,10 +260,10 @@ TEST(TouchTest, APressThatMovedBeyondTheTapSlopIsNoHalfOfADoublePress)
 
 // buttons
 
-TEST(ButtonTest, ReportsItsActionOnReleaseInsideItselfOnly)
+using ButtonTest = HostedTest;
+
+TEST_F(ButtonTest, ReportsItsActionOnReleaseInsideItselfOnly)
 {
-    TempRoots roots;
-    HeadlessHost host;
     ActionLog log;
     Button* button = nullptr;
     std::vector<ButtonStatus> looks;
@@ -301,10 +291,10 @@ TEST(ButtonTest, ReportsItsActionOnReleaseInsideItselfOnly)
                                                 BUTTON_STATUS_PRESSED, BUTTON_STATUS_NORMAL}));
 }
 
-TEST(RepaintTest, AChangeRepaintsAndPresentsOnlyWhatItCovers)
+using RepaintTest = HostedTest;
+
+TEST_F(RepaintTest, AChangeRepaintsAndPresentsOnlyWhatItCovers)
 {
-    TempRoots roots;
-    HeadlessHost host;
     ActionLog log;
     Button* button = nullptr;
     Button* other = nullptr;
@@ -347,10 +337,8 @@ TEST(RepaintTest, AChangeRepaintsAndPresentsOnlyWhatItCovers)
     EXPECT_EQ(presented[5], std::vector<Rectangle>{Rectangle(140, 350, 200, 100)});
 }
 
-TEST(RepaintTest, APartRepaintedLooksAsTheWholeScreenRepainted)
+TEST_F(RepaintTest, APartRepaintedLooksAsTheWholeScreenRepainted)
 {
-    TempRoots roots;
-    HeadlessHost host;
     ActionLog log;
     Button* button = nullptr;
     std::vector<Color> partly;
@@ -378,10 +366,8 @@ TEST(RepaintTest, APartRepaintedLooksAsTheWholeScreenRepainted)
     EXPECT_EQ(partly, wholly);
 }
 
-TEST(ButtonTest, AListenerMayDeleteTheButtonsWindow)
+TEST_F(ButtonTest, AListenerMayDeleteTheButtonsWindow)
 {
-    TempRoots roots;
-    HeadlessHost host;
     ActionLog log;
     // Deletes the popup from inside its button's action.
     struct Closer : IActionEventListener
@@ -411,10 +397,10 @@ TEST(ButtonTest, AListenerMayDeleteTheButtonsWindow)
 
 // popups and message boxes
 
-TEST(PopupTest, AShownPopupIsCentredAndTakesEveryTouch)
+using PopupTest = HostedTest;
+
+TEST_F(PopupTest, AShownPopupIsCentredAndTakesEveryTouch)
 {
-    TempRoots roots;
-    HeadlessHost host;
     TouchLog log;
     Popup popup;
     host.Step(
@@ -549,10 +535,10 @@ TEST(MessageBoxTest, EndingTheApplicationEndsTheWait)
 
 // keys
 
-TEST(KeyTest, SideKeysReachTheTopWindowWithLongPress)
+using KeyTest = HostedTest;
+
+TEST_F(KeyTest, SideKeysReachTheTopWindowWithLongPress)
 {
-    TempRoots roots;
-    HeadlessHost host;
     ActionLog log;
     host.Key(KEY_SIDE_UP);
     host.KeyDown(KEY_SIDE_DOWN);
@@ -565,10 +551,10 @@ TEST(KeyTest, SideKeysReachTheTopWindowWithLongPress)
 
 // forms, frame and orientation
 
-TEST(FrameTest, RemovingTheCurrentFormReturnsToThePreviousOne)
+using FrameTest = HostedTest;
+
+TEST_F(FrameTest, RemovingTheCurrentFormReturnsToThePreviousOne)
 {
-    TempRoots roots;
-    HeadlessHost host;
     std::vector<std::string> current;
     Form* first = nullptr;
     Form* second = nullptr;
@@ -593,10 +579,8 @@ TEST(FrameTest, RemovingTheCurrentFormReturnsToThePreviousOne)
     EXPECT_EQ(current, (std::vector<std::string>{"first", "third", "third", "first"}));
 }
 
-TEST(FrameTest, RemovedControlsTerminateAndGoAfterTheHandler)
+TEST_F(FrameTest, RemovedControlsTerminateAndGoAfterTheHandler)
 {
-    TempRoots roots;
-    HeadlessHost host;
     // Notes when it terminates and when it is deleted.
     struct Tracked : Panel
     {
@@ -631,10 +615,10 @@ TEST(FrameTest, RemovedControlsTerminateAndGoAfterTheHandler)
     EXPECT_EQ(events, (std::vector<std::string>{"terminating", "handler done", "deleted", "next step"}));
 }
 
-TEST(OrientationTest, AnAutomaticFormTurnsWithThePhoneAndAFixedOneDoesNot)
+using OrientationTest = HostedTest;
+
+TEST_F(OrientationTest, AnAutomaticFormTurnsWithThePhoneAndAFixedOneDoesNot)
 {
-    TempRoots roots;
-    HeadlessHost host;
     // Notes each turn with the form's size at that moment.
     struct Listener : IOrientationEventListener
     {
@@ -664,10 +648,10 @@ TEST(OrientationTest, AnAutomaticFormTurnsWithThePhoneAndAFixedOneDoesNot)
     EXPECT_NE(dumps[1].find("\"landscape\""), std::string::npos) << dumps[1];
 }
 
-TEST(UserEventTest, AControlsEventsArriveAfterTheHandlerAndDieWithIt)
+using UserEventTest = HostedTest;
+
+TEST_F(UserEventTest, AControlsEventsArriveAfterTheHandlerAndDieWithIt)
 {
-    TempRoots roots;
-    HeadlessHost host;
     // Notes the user events it receives.
     struct Receiver : Panel
     {
@@ -720,10 +704,10 @@ TEST(UserEventTest, AControlsEventsArriveAfterTheHandlerAndDieWithIt)
 
 // painting
 
-TEST(PaintTest, ControlsPaintInsideTheirParentsAndPopupsStayOnTop)
+using PaintTest = HostedTest;
+
+TEST_F(PaintTest, ControlsPaintInsideTheirParentsAndPopupsStayOnTop)
 {
-    TempRoots roots;
-    HeadlessHost host;
     Panel* child = nullptr;
     Popup popup;
     std::vector<unsigned> pixels;
@@ -761,10 +745,8 @@ TEST(PaintTest, ControlsPaintInsideTheirParentsAndPopupsStayOnTop)
     EXPECT_EQ(pixels, (std::vector<unsigned>{0xFFFF0000, 0xFF00FF00, 0xFF000000, 0xFF22242A, 0xFF0000FF}));
 }
 
-TEST(PaintTest, AControlAddsWhatItShowsToItsDumpEntry)
+TEST_F(PaintTest, AControlAddsWhatItShowsToItsDumpEntry)
 {
-    TempRoots roots;
-    HeadlessHost host;
     // Adds display-like content to its dump entry.
     struct Display : Panel
     {
@@ -803,10 +785,8 @@ TEST(PaintTest, AControlAddsWhatItShowsToItsDumpEntry)
         << dump;
 }
 
-TEST(PaintTest, ShowPutsPendingChangesOnTheScreenAtOnce)
+TEST_F(PaintTest, ShowPutsPendingChangesOnTheScreenAtOnce)
 {
-    TempRoots roots;
-    HeadlessHost host;
     Form* form = nullptr;
     Popup popup;
     std::vector<unsigned> pixels;
