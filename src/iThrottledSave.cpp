@@ -1,6 +1,20 @@
 #include "iThrottledSave.h"
 
+#include <osp/System.h>
+
 #include <utility>
+
+namespace
+{
+
+long long Now()
+{
+    long long ticks = 0;
+    Osp::System::SystemTime::GetTicks(ticks);
+    return ticks;
+}
+
+} // namespace
 
 iThrottledSave::iThrottledSave(std::function<void()> Save) : save_(std::move(Save))
 {
@@ -9,8 +23,14 @@ iThrottledSave::iThrottledSave(std::function<void()> Save) : save_(std::move(Sav
 
 void iThrottledSave::Request()
 {
-    if (!timer_.IsRunning())
-        timer_.Start(INTERVAL_MS);
+    if (timer_.IsRunning())
+        return;
+    long long elapsed = Now() - lastRun_;
+    // A clock set back counts as a full interval.
+    if (!ranBefore_ || elapsed >= INTERVAL_MS || elapsed < 0)
+        Run();
+    else
+        timer_.Start(static_cast<int>(INTERVAL_MS - elapsed));
 }
 
 void iThrottledSave::Cancel()
@@ -20,5 +40,12 @@ void iThrottledSave::Cancel()
 
 void iThrottledSave::OnTimerExpired(Osp::Base::Runtime::Timer&)
 {
+    Run();
+}
+
+void iThrottledSave::Run()
+{
+    ranBefore_ = true;
+    lastRun_ = Now();
     save_();
 }

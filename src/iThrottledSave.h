@@ -4,8 +4,8 @@
 
 #include <functional>
 
-// Runs a save once the interval after the first request not yet saved is over, so a burst of
-// requests ends in one save of the latest state and the saves are at least an interval apart.
+// Runs a save at most once per interval: at once when the last run is that old, else when the
+// interval is over, so a burst of requests ends in one save of the latest state.
 class iThrottledSave : public Osp::Base::Runtime::ITimerEventListener
 {
 public:
@@ -21,6 +21,10 @@ public:
     void OnTimerExpired(Osp::Base::Runtime::Timer& timer) override;
 
 private:
+    void Run();
+
     std::function<void()> save_;
     Osp::Base::Runtime::Timer timer_;
+    bool ranBefore_ = false;
+    long long lastRun_ = 0;
 };

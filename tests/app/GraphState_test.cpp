@@ -7,6 +7,7 @@
 #include "Form_Graph_EquationList.h"
 #include "Form_Graph_Paper.h"
 #include "Tallix_fixture.h"
+#include "iThrottledSave.h"
 
 #include <filesystem>
 #include <fstream>
@@ -269,10 +270,10 @@ TEST_F(GraphStateAppTest, EquationsColoursFlagsAndViewsSurviveARestart)
             MenuTap(run, "Back");
             TapAction(run, Form_Graph_EquationList::ID_BUTTON_POLAR);
             run.Tap(435, 745);
-            run.Wait(1100);
+            run.Wait(iThrottledSave::INTERVAL_MS + 100);
             run.Check([&] { written = Read(StateFile()); });
         });
-    // Kept within a second of each change, before the end of the run.
+    // Kept within an interval of each change, before the end of the run.
     for (const char* line : {"equation 2 ", "shown polar\n", "view cartesian 240 400 0.00625\n",
                              "view polar 240 400 0.025\n", "slot 2 238 130 238 255 0\n"})
         EXPECT_NE(written.find(line), std::string::npos) << line << " in\n" << written;

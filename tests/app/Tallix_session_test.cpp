@@ -1,5 +1,5 @@
-// What keeps a session's work on disk while it runs: the expression after handled keys (once an
-// interval is over, always under the session's one file name), the registry after a setting changes, the
+// What keeps a session's work on disk while it runs: the expression after handled keys (at most once
+// an interval, always under the session's one file name), the registry after a setting changes, the
 // exit work on a stop signal, and the removal of what killed writes left behind.
 #include "RealFiles.h"
 #include "Tallix_fixture.h"
@@ -39,7 +39,7 @@ protected:
     }
 };
 
-TEST_F(SessionTest, HandledKeysKeepTheExpressionInOneFileOnceAnIntervalIsOver)
+TEST_F(SessionTest, HandledKeysKeepTheExpressionInOneFileAtMostOnceAnInterval)
 {
     std::vector<std::string> seen;
     std::vector<std::string> expected;
@@ -51,8 +51,10 @@ TEST_F(SessionTest, HandledKeysKeepTheExpressionInOneFileOnceAnIntervalIsOver)
                 seen.push_back(SessionFile());
                 expected.push_back(EngineSnapshot());
             };
-            run.Keys("1 +");
-            run.Check([&] { seen.push_back(SessionFile()); }); // nothing within the interval
+            run.Keys("1");
+            run.Check(look); // the first key saves at once
+            run.Keys("+");
+            run.Check([&] { seen.push_back(SessionFile()); });
             run.Wait(iThrottledSave::INTERVAL_MS);
             run.Check(look); // the keys within the interval are saved when it is over
             run.Keys("2 =");
@@ -60,12 +62,13 @@ TEST_F(SessionTest, HandledKeysKeepTheExpressionInOneFileOnceAnIntervalIsOver)
             run.Check(look); // "=" rewrites the same file
             run.Keys("* 3");
         });
-    ASSERT_EQ(seen.size(), 3u);
-    EXPECT_EQ(seen[0], "") << "saved within the interval";
-    EXPECT_EQ(seen[1], expected[0]);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0], expected[0]);
+    EXPECT_EQ(seen[1], expected[0]) << "saved again within the interval";
     EXPECT_EQ(seen[2], expected[1]);
+    EXPECT_EQ(seen[3], expected[2]);
     ASSERT_EQ(HistoryFiles().size(), 1u) << "one file per session";
-    EXPECT_NE(SessionFile(), expected[1]) << "the exit save writes the last keys into the same file";
+    EXPECT_NE(SessionFile(), expected[2]) << "the exit save writes the last keys into the same file";
 }
 
 TEST_F(SessionTest, WhatTheDisplayShowedLastIsWhatTheNextStartShows)

@@ -14,8 +14,8 @@ fail() { echo "storage notices: $*" >&2; failures=$((failures + 1)); }
 
 mkdir -p "$work/data/Home"
 : >"$work/data/Home/ExpressionHistory"
-# Saves run once their interval (3 seconds) is over.
-printf 'text 6*7=\nwait 3500\ndump\nwait 5000\ntext \\e2+3=\nwait 3500\ndump\n' >"$work/script.txt"
+# The first change saves at once; the notice shows for three seconds.
+printf 'text 6*7=\nwait 100\ndump\nwait 5000\ntext \\e2+3=\nwait 100\ndump\n' >"$work/script.txt"
 "$program" --headless --script "$work/script.txt" --data-dir "$work/data" >"$work/out" 2>"$work/err"
 status=$?
 [ $status -eq 0 ] || fail "the run exited $status"
