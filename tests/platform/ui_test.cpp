@@ -3,6 +3,7 @@
 #include <osp/UiControls.h>
 
 #include "../../platform/src/ui/Screen.h"
+#include "KeyLog.h"
 #include "LogCapture.h"
 #include "TestApplication.h"
 
@@ -57,26 +58,13 @@ private:
 };
 
 // Writes each action as "source id" and each key as "key phase code".
-class ActionLog : public IActionEventListener, public IKeyEventListener
+class ActionLog : public IActionEventListener, public KeyLog
 {
 public:
     void OnActionPerformed(const Control& source, int actionId) override
     {
         events.push_back(source.GetName().ToUtf8() + " " + std::to_string(actionId));
     }
-    void OnKeyPressed(const Control&, KeyCode key) override
-    {
-        events.push_back("key down " + std::to_string(key));
-    }
-    void OnKeyReleased(const Control&, KeyCode key) override
-    {
-        events.push_back("key up " + std::to_string(key));
-    }
-    void OnKeyLongPressed(const Control&, KeyCode key) override
-    {
-        events.push_back("key long " + std::to_string(key));
-    }
-    std::vector<std::string> events;
 };
 
 Form* AddForm(TestApplication& app, const char* name = "IDF_TEST")

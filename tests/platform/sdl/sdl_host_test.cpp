@@ -6,6 +6,7 @@
 #include <osp/Uix.h>
 
 #include "HeadlessHost.h"
+#include "KeyLog.h"
 #include "Script.h"
 #include "SdlHost.h"
 #include "TestApplication.h"
@@ -44,7 +45,7 @@ constexpr int SCALE = 2;
 constexpr int HELD_KEY_MS = 1100;
 
 // Writes each touch and key it hears as one line.
-class InputLog : public ITouchEventListener, public IKeyEventListener
+class InputLog : public ITouchEventListener, public KeyLog
 {
 public:
     void OnTouchPressed(const Control&, const Graphics::Point& p, const TouchEventInfo&) override
@@ -69,20 +70,6 @@ public:
     }
     void OnTouchFocusIn(const Control&, const Graphics::Point&, const TouchEventInfo&) override {}
     void OnTouchFocusOut(const Control&, const Graphics::Point&, const TouchEventInfo&) override {}
-    void OnKeyPressed(const Control&, KeyCode key) override
-    {
-        events.push_back("key down " + std::to_string(key));
-    }
-    void OnKeyReleased(const Control&, KeyCode key) override
-    {
-        events.push_back("key up " + std::to_string(key));
-    }
-    void OnKeyLongPressed(const Control&, KeyCode key) override
-    {
-        events.push_back("key long " + std::to_string(key));
-    }
-
-    std::vector<std::string> events;
 
 private:
     void Add(const char* what, const Graphics::Point& p)
