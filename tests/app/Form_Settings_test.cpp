@@ -585,31 +585,19 @@ TEST_F(SettingsTest, SavedSettingsAreWrittenAtOnceAndComeBackAfterARestart)
     EXPECT_LT(volume, 99);
 
     Screen reopened;
-    int angle = -1;
-    int execution = -1;
-    int output = -1;
-    int digitsAgain = -1;
-    int volumeAgain = -1;
+    LiveSettings live;
     RunApp(
         [&](Driver& run)
         {
-            run.Check(
-                [&]
-                {
-                    angle = Driver::App().pCalculator->current_AngleUnit;
-                    execution = Driver::App().pCalculator->current_ExecutionType;
-                    output = Driver::Screen1().pCalculatorLED->current_OutputMode;
-                    digitsAgain = Driver::Screen1().pCalculatorLED->MAX_No_Of_DecimalDigits;
-                    volumeAgain = Driver::Screen1().pClickSound->Get_Volume();
-                });
+            run.Check([&] { live = LiveSettings::Read(); });
             OpenSettings(run);
             run.Look(reopened);
         });
-    EXPECT_EQ(angle, Calc::AngleUnit_GRAD);
-    EXPECT_EQ(execution, Calc::EXECUTION_TYPE_CONTINUOUS);
-    EXPECT_EQ(output, CalculatorLED::OUTPUT_MODE_ENGINEERING);
-    EXPECT_EQ(digitsAgain, digits);
-    EXPECT_EQ(volumeAgain, volume);
+    EXPECT_EQ(live.angle, Calc::AngleUnit_GRAD);
+    EXPECT_EQ(live.execution, Calc::EXECUTION_TYPE_CONTINUOUS);
+    EXPECT_EQ(live.output, CalculatorLED::OUTPUT_MODE_ENGINEERING);
+    EXPECT_EQ(live.digits, digits);
+    EXPECT_EQ(live.volume, volume);
     EXPECT_EQ(OnIndex(reopened, "Angle Unit"), 2);
     EXPECT_EQ(OnIndex(reopened, "Execution"), 1);
     EXPECT_EQ(OnIndex(reopened, "Output Mode"), 2);
@@ -622,10 +610,7 @@ TEST_F(SettingsTest, SavedSettingsAreWrittenAtOnceAndComeBackAfterARestart)
 TEST_F(SettingsTest, LiveValuesOutsideTheRowsTablesShowAndSaveTheRowsDefaults)
 {
     Screen opened;
-    int angle = -1;
-    int output = -1;
-    int digits = -1;
-    int volume = -1;
+    LiveSettings live;
     RunApp(
         [&](Driver& run)
         {
@@ -640,20 +625,13 @@ TEST_F(SettingsTest, LiveValuesOutsideTheRowsTablesShowAndSaveTheRowsDefaults)
             OpenSettings(run);
             run.Look(opened);
             Save(run);
-            run.Check(
-                [&]
-                {
-                    angle = Driver::App().pCalculator->current_AngleUnit;
-                    output = Driver::Screen1().pCalculatorLED->current_OutputMode;
-                    digits = Driver::Screen1().pCalculatorLED->MAX_No_Of_DecimalDigits;
-                    volume = Driver::Screen1().pClickSound->Get_Volume();
-                });
+            run.Check([&] { live = LiveSettings::Read(); });
         });
     EXPECT_EQ(OnIndex(opened, "Angle Unit"), 0);
     EXPECT_EQ(OnIndex(opened, "Output Mode"), 0);
     EXPECT_EQ(Row(opened, "Max Decimal Digits")["value"], 12);
-    EXPECT_EQ(angle, Calc::AngleUnit_DEGREE);
-    EXPECT_EQ(output, CalculatorLED::OUTPUT_MODE_NORMAL);
-    EXPECT_EQ(digits, 12);
-    EXPECT_EQ(volume, 99);
+    EXPECT_EQ(live.angle, Calc::AngleUnit_DEGREE);
+    EXPECT_EQ(live.output, CalculatorLED::OUTPUT_MODE_NORMAL);
+    EXPECT_EQ(live.digits, 12);
+    EXPECT_EQ(live.volume, 99);
 }

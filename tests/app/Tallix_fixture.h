@@ -312,6 +312,33 @@ private:
     size_t next_ = 0;
 };
 
+// The settings the running calculator holds; read inside a step.
+struct LiveSettings
+{
+    int type = -1;
+    int mode = -1;
+    int dal = -1;
+    int angle = -1;
+    int execution = -1;
+    int output = -1;
+    int digits = -1;
+    int volume = -1;
+
+    static LiveSettings Read()
+    {
+        const Calc& engine = *Driver::App().pCalculator;
+        const Form1& form = Driver::Screen1();
+        return {engine.current_CalculatorType,
+                engine.current_CalculatorMode,
+                engine.current_DAL,
+                engine.current_AngleUnit,
+                engine.current_ExecutionType,
+                form.pCalculatorLED->current_OutputMode,
+                form.pCalculatorLED->MAX_No_Of_DecimalDigits,
+                form.pClickSound->Get_Volume()};
+    }
+};
+
 // A data folder of its own for each test, with the build's resources; runs share it, so a second
 // run is a restart.
 class TallixTest : public ::testing::Test

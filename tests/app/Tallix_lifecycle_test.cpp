@@ -18,34 +18,21 @@ class LifecycleTest : public TallixTest
 TEST_F(LifecycleTest, FirstStartIsTheScientificCalculatorWithTheEngineDefaults)
 {
     Screen screen;
-    int mode = -1;
-    int dal = -1;
-    int angle = -1;
-    int execution = -1;
-    int output = -1;
+    LiveSettings live;
     RunApp(
         [&](Driver& run)
         {
             run.Look(screen);
-            run.Check(
-                [&]
-                {
-                    Calc& engine = *Driver::App().pCalculator;
-                    mode = engine.current_CalculatorMode;
-                    dal = engine.current_DAL;
-                    angle = engine.current_AngleUnit;
-                    execution = engine.current_ExecutionType;
-                    output = Driver::Screen1().pCalculatorLED->current_OutputMode;
-                });
+            run.Check([&] { live = LiveSettings::Read(); });
         });
     EXPECT_EQ(screen.Title(), "Tallix - Scientific");
     EXPECT_EQ(screen.StripButtons().size(), 27u);
     EXPECT_EQ(screen.OverlayTypes(), std::vector<std::string>{});
-    EXPECT_EQ(mode, Calc::CALCULATOR_MODE_CHAIN);
-    EXPECT_EQ(dal, Calc::DAL_OFF);
-    EXPECT_EQ(angle, Calc::AngleUnit_DEGREE);
-    EXPECT_EQ(execution, Calc::EXECUTION_TYPE_LATE);
-    EXPECT_EQ(output, CalculatorLED::OUTPUT_MODE_NORMAL);
+    EXPECT_EQ(live.mode, Calc::CALCULATOR_MODE_CHAIN);
+    EXPECT_EQ(live.dal, Calc::DAL_OFF);
+    EXPECT_EQ(live.angle, Calc::AngleUnit_DEGREE);
+    EXPECT_EQ(live.execution, Calc::EXECUTION_TYPE_LATE);
+    EXPECT_EQ(live.output, CalculatorLED::OUTPUT_MODE_NORMAL);
     EXPECT_EQ(screen.Led().middle, "");
 }
 
@@ -89,33 +76,14 @@ TEST_F(LifecycleTest, SavedSettingsComeBackAtTheNextStart)
                    {"OutputMode", 1},
                    {"MaxDecimalDigits", 4},
                    {"Sound", 33}});
-    int dal = -1;
-    int angle = -1;
-    int execution = -1;
-    int output = -1;
-    int digits = -1;
-    int volume = -1;
-    RunApp(
-        [&](Driver& run)
-        {
-            run.Check(
-                [&]
-                {
-                    Calc& engine = *Driver::App().pCalculator;
-                    dal = engine.current_DAL;
-                    angle = engine.current_AngleUnit;
-                    execution = engine.current_ExecutionType;
-                    output = Driver::Screen1().pCalculatorLED->current_OutputMode;
-                    digits = Driver::Screen1().pCalculatorLED->MAX_No_Of_DecimalDigits;
-                    volume = Driver::Screen1().pClickSound->Get_Volume();
-                });
-        });
-    EXPECT_EQ(dal, Calc::DAL_ON);
-    EXPECT_EQ(angle, Calc::AngleUnit_GRAD);
-    EXPECT_EQ(execution, Calc::EXECUTION_TYPE_CONTINUOUS);
-    EXPECT_EQ(output, CalculatorLED::OUTPUT_MODE_SCIENTIFIC);
-    EXPECT_EQ(digits, 4);
-    EXPECT_EQ(volume, 33);
+    LiveSettings live;
+    RunApp([&](Driver& run) { run.Check([&] { live = LiveSettings::Read(); }); });
+    EXPECT_EQ(live.dal, Calc::DAL_ON);
+    EXPECT_EQ(live.angle, Calc::AngleUnit_GRAD);
+    EXPECT_EQ(live.execution, Calc::EXECUTION_TYPE_CONTINUOUS);
+    EXPECT_EQ(live.output, CalculatorLED::OUTPUT_MODE_SCIENTIFIC);
+    EXPECT_EQ(live.digits, 4);
+    EXPECT_EQ(live.volume, 33);
 }
 
 TEST_F(LifecycleTest, ASavedGraphTypeRestoresTheGraphCalculatorWithoutAWaitPopup)
@@ -150,35 +118,20 @@ TEST_F(LifecycleTest, OutOfRangeRegistryValuesFallBackToTheDefaults)
                    {"MaxDecimalDigits", -3},
                    {"Sound", 1000}});
     Screen screen;
-    int type = -1;
-    int mode = -1;
-    int dal = -1;
-    int angle = -1;
-    int digits = -1;
-    int output = -1;
+    LiveSettings live;
     RunApp(
         [&](Driver& run)
         {
             run.Keys("3 0 sin + 2 =");
             run.Look(screen);
-            run.Check(
-                [&]
-                {
-                    Calc& engine = *Driver::App().pCalculator;
-                    type = engine.current_CalculatorType;
-                    mode = engine.current_CalculatorMode;
-                    dal = engine.current_DAL;
-                    angle = engine.current_AngleUnit;
-                    digits = Driver::Screen1().pCalculatorLED->MAX_No_Of_DecimalDigits;
-                    output = Driver::Screen1().pCalculatorLED->current_OutputMode;
-                });
+            run.Check([&] { live = LiveSettings::Read(); });
         });
-    EXPECT_EQ(type, Calc::CalculatorType_ScientificCalculator);
-    EXPECT_EQ(mode, Calc::CALCULATOR_MODE_CHAIN);
-    EXPECT_EQ(dal, Calc::DAL_OFF);
-    EXPECT_EQ(angle, Calc::AngleUnit_DEGREE);
-    EXPECT_EQ(digits, 12);
-    EXPECT_EQ(output, CalculatorLED::OUTPUT_MODE_NORMAL);
+    EXPECT_EQ(live.type, Calc::CalculatorType_ScientificCalculator);
+    EXPECT_EQ(live.mode, Calc::CALCULATOR_MODE_CHAIN);
+    EXPECT_EQ(live.dal, Calc::DAL_OFF);
+    EXPECT_EQ(live.angle, Calc::AngleUnit_DEGREE);
+    EXPECT_EQ(live.digits, 12);
+    EXPECT_EQ(live.output, CalculatorLED::OUTPUT_MODE_NORMAL);
     EXPECT_EQ(screen.Led().lower, "= 2.5");
     std::map<std::string, int> saved = SavedKeys();
     EXPECT_EQ(saved["DAL"], Calc::DAL_OFF);
