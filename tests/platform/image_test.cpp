@@ -3,8 +3,8 @@
 #include <osp/Media.h>
 
 #include "../../platform/src/media/ImageEncoders.h"
+#include "FreshRootsTest.h"
 #include "LogCapture.h"
-#include "ProcessTag.h"
 #include "RealFiles.h"
 #include "SpecialFiles.h"
 
@@ -73,20 +73,14 @@ int Distance(const Color& a, const Color& b)
            std::abs(a.GetBlue() - b.GetBlue()) + std::abs(a.GetAlpha() - b.GetAlpha());
 }
 
-// Fresh folders behind the virtual roots.
-class ImageTest : public ::testing::Test
+class ImageTest : public FreshRootsTest
 {
 protected:
     void SetUp() override
     {
-        base = fs::temp_directory_path() / ("image_test_" + test_folders::ProcessTag() + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(base);
-        fs::create_directories(base / "res");
-        Osp::Io::SetRoots(Osp::Io::Roots{(base / "res").string(), (base / "data").string()});
+        FreshRootsTest::SetUp();
         ASSERT_EQ(E_SUCCESS, image.Construct());
     }
-    void TearDown() override { fs::remove_all(base); }
 
     // Encodes, decodes and returns the largest per-pixel difference at the block centres.
     int RoundTrip(ImageFormat format, const char* path)
@@ -111,7 +105,6 @@ protected:
         return worst;
     }
 
-    fs::path base;
     Image image;
 };
 

@@ -3,8 +3,8 @@
 #include "../../platform/src/io/StorageHook.h"
 #include "RealFiles.h"
 
+#include "FreshRootsTest.h"
 #include "LogCapture.h"
-#include "ProcessTag.h"
 #include "SpecialFiles.h"
 
 #include <gtest/gtest.h>
@@ -25,24 +25,11 @@ namespace fs = std::filesystem;
 namespace
 {
 
-// Fresh resource and data folders behind the virtual roots.
-class IoTest : public ::testing::Test
+class IoTest : public FreshRootsTest
 {
 protected:
-    void SetUp() override
-    {
-        base = fs::temp_directory_path() / ("io_test_" + test_folders::ProcessTag() + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(base);
-        fs::create_directories(base / "res");
-        SetRoots(Roots{(base / "res").string(), (base / "data").string()});
-    }
-    void TearDown() override { fs::remove_all(base); }
-
     std::string Data(const std::string& relative) const { return (base / "data" / relative).string(); }
     std::string Res(const std::string& relative) const { return (base / "res" / relative).string(); }
-
-    fs::path base;
 };
 
 } // namespace
