@@ -124,19 +124,33 @@ class iArrayTest : public ::testing::Test
 protected:
     fs::path Real(const char* name) const { return roots.Data() / "Home" / name; }
 
-    // Reads the file and expects a refusal that allocated no more than the file buffer.
-    void ExpectRefused(const std::string& bytes, const std::string& what)
+    // A table read from a file and what the read set.
+    struct Read
     {
-        WriteReal(Real("t.bin"), bytes);
+        double** table = nullptr;
         int rows = -1;
         int cols = -1;
         result r = E_SUCCESS;
+    };
+
+    // Writes the bytes as NAME in Home and reads them back, the largest allocation counted afresh.
+    Read WriteAndRead(const char* name, const std::string& bytes)
+    {
+        WriteReal(Real(name), bytes);
+        Read read;
         largestAllocation = 0;
-        double** table = iArray::GetDataFromFileN("/Home/t.bin", rows, cols, r);
-        EXPECT_EQ(table, nullptr) << what;
-        EXPECT_TRUE(IsFailed(r)) << what;
-        EXPECT_EQ(rows, 0) << what;
-        EXPECT_EQ(cols, 0) << what;
+        read.table = iArray::GetDataFromFileN(String("/Home/") + name, read.rows, read.cols, read.r);
+        return read;
+    }
+
+    // Reads the file and expects a refusal that allocated no more than the file buffer.
+    void ExpectRefused(const std::string& bytes, const std::string& what)
+    {
+        Read read = WriteAndRead("t.bin", bytes);
+        EXPECT_EQ(read.table, nullptr) << what;
+        EXPECT_TRUE(IsFailed(read.r)) << what;
+        EXPECT_EQ(read.rows, 0) << what;
+        EXPECT_EQ(read.cols, 0) << what;
         EXPECT_LE(largestAllocation.load(), static_cast<size_t>(iArray::FILE_BUFFER_SIZE)) << what;
     }
 
@@ -299,20 +313,15 @@ TEST_F(iArrayTest, EveryTruncationAndRandomBytesAreRefusedSafely)
         std::string bytes(random() % 200, '\0');
         for (char& b : bytes)
             b = static_cast<char>(random());
-        WriteReal(Real("noise.bin"), bytes);
-        int rows = -1;
-        int cols = -1;
-        result r = E_SUCCESS;
-        largestAllocation = 0;
-        double** read = iArray::GetDataFromFileN("/Home/noise.bin", rows, cols, r);
+        Read read = WriteAndRead("noise.bin", bytes);
         EXPECT_LE(largestAllocation.load(), static_cast<size_t>(iArray::FILE_BUFFER_SIZE));
-        if (read)
+        if (read.table)
         {
-            EXPECT_LE(16u + 8u * static_cast<size_t>(rows) * cols, bytes.size());
-            DeleteTable(read, rows);
+            EXPECT_LE(16u + 8u * static_cast<size_t>(read.rows) * read.cols, bytes.size());
+            DeleteTable(read.table, read.rows);
         }
         else
-            EXPECT_TRUE(IsFailed(r));
+            EXPECT_TRUE(IsFailed(read.r));
     }
 }
 
