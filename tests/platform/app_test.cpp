@@ -47,6 +47,14 @@ public:
     std::vector<std::string> fired;
 };
 
+// Opens the registry on PATH and saves it holding A = 1.
+result SaveWithOneKey(AppRegistry& registry, const std::filesystem::path& path)
+{
+    registry.Construct(path.string());
+    registry.Add("A", 1);
+    return registry.Save();
+}
+
 } // namespace
 
 // registry
@@ -163,9 +171,7 @@ TEST(AppRegistryTest, SaveReplacesTheFileWhole)
     TempRoots roots;
     auto path = roots.Data() / "reg.txt";
     AppRegistry registry;
-    registry.Construct(path.string());
-    registry.Add("A", 1);
-    ASSERT_EQ(registry.Save(), E_SUCCESS);
+    ASSERT_EQ(SaveWithOneKey(registry, path), E_SUCCESS);
     std::string first = ReadReal(path);
     registry.Remove("A");
     registry.Add("B", 2);
@@ -189,9 +195,7 @@ TEST(AppRegistryTest, SaveWritesOnlyWhatTheFileDoesNotHold)
     TempRoots roots;
     auto path = roots.Data() / "reg.txt";
     AppRegistry registry;
-    registry.Construct(path.string());
-    registry.Add("A", 1);
-    ASSERT_EQ(registry.Save(), E_SUCCESS);
+    ASSERT_EQ(SaveWithOneKey(registry, path), E_SUCCESS);
     struct stat first;
     ASSERT_EQ(stat(path.c_str(), &first), 0);
     ASSERT_EQ(registry.Save(), E_SUCCESS);
