@@ -181,14 +181,16 @@ constexpr BinaryKey BINARY_KEYS[] = {
     {F::SPECIAL_OPERATORS_OR, Calc::BO_Boolean_OR},
 };
 
-// A desktop keyboard character and the on-screen key it presses.
+// A desktop keyboard character and the on-screen key it presses (with INV on for an inverse). A
+// character may name several keys: the first one the calculator shows is pressed.
 struct KeyboardKey
 {
     char character;
     int id;
+    bool inverse = false;
 };
 
-// How long a keyboard character holds its on-screen key down, so its pressed look shows.
+// How long a keyboard character shows its on-screen key pressed.
 constexpr int KEYBOARD_PRESS_MILLISECONDS = 90;
 
 constexpr KeyboardKey KEYBOARD_KEYS[] = {
@@ -218,6 +220,46 @@ constexpr KeyboardKey KEYBOARD_KEYS[] = {
     {'!', F::SPECIAL_OPERATORS_FACTORIAL},
     {'%', F::SPECIAL_OPERATORS_PERCENTAGE},
     {'p', F::SPECIAL_OPERATORS_PI},
+    // the function strip
+    {'s', F::SPECIAL_OPERATORS_SIN},
+    {'c', F::SPECIAL_OPERATORS_COS},
+    {'t', F::SPECIAL_OPERATORS_TAN},
+    {'S', F::SPECIAL_OPERATORS_SIN, true},
+    {'C', F::SPECIAL_OPERATORS_COS, true},
+    {'T', F::SPECIAL_OPERATORS_TAN, true},
+    {'i', F::SPECIAL_OPERATORS_INV},
+    {'h', F::SPECIAL_OPERATORS_HYP},
+    {'n', F::SPECIAL_OPERATORS_LOG_E},
+    {'N', F::SPECIAL_OPERATORS_E_POW},
+    {'l', F::SPECIAL_OPERATORS_LOG_10},
+    {'L', F::SPECIAL_OPERATORS_10_POW},
+    {'q', F::SPECIAL_OPERATORS_SQUARE},
+    {'Q', F::SPECIAL_OPERATORS_SQUARE_ROOT},
+    {'k', F::SPECIAL_OPERATORS_CUBE},
+    {'K', F::SPECIAL_OPERATORS_CUBE_ROOT},
+    {'y', F::SPECIAL_OPERATORS_Y_ROOT},
+    {'r', F::SPECIAL_OPERATORS_RECIPROCAL},
+    {'m', F::SPECIAL_OPERATORS_MOD},
+    {'e', F::SPECIAL_OPERATORS_E_Constant},
+    {'E', F::SPECIAL_OPERATORS_EXP},
+    {'a', F::SPECIAL_OPERATORS_Angle_Conversion},
+    {'x', F::ID_MS},
+    // the boolean calculator
+    {'&', F::SPECIAL_OPERATORS_AND},
+    {'|', F::SPECIAL_OPERATORS_OR},
+    {'~', F::SPECIAL_OPERATORS_NOT},
+    {'A', F::SPECIAL_OPERATORS_A},
+    {'B', F::SPECIAL_OPERATORS_B},
+    {'C', F::SPECIAL_OPERATORS_C},
+    {'D', F::SPECIAL_OPERATORS_D},
+    {'E', F::SPECIAL_OPERATORS_E},
+    {'F', F::SPECIAL_OPERATORS_F},
+    {'a', F::SPECIAL_OPERATORS_A},
+    {'b', F::SPECIAL_OPERATORS_B},
+    {'c', F::SPECIAL_OPERATORS_C},
+    {'d', F::SPECIAL_OPERATORS_D},
+    {'e', F::SPECIAL_OPERATORS_E},
+    {'f', F::SPECIAL_OPERATORS_F},
 };
 
 String KeyImage(const char* name, const char* state)
@@ -374,6 +416,7 @@ result Form1::CreateSpecialOperators()
 
 void Form1::Change_FrontFace_AccordingToCalculatorType()
 {
+    Undo.Clear();
     int type = pCalculator->current_CalculatorType;
     if (type != Calc::CalculatorType_BooleanCalculator)
     {
@@ -470,12 +513,38 @@ void Form1::OnActionPerformed(const Control&, int actionId)
 {
     if (!pCalculator || !pCalculatorLED)
         return;
-    if (!Dispatch(actionId))
+    bool browsing = pPopup_ExpressionHistory != nullptr;
+    ExpressionUndo::State before = ExpressionUndo::Capture(*pCalculator);
+    bool drawn = Dispatch(actionId);
+    // A browse of the history is one change, from the state it opened on to the one it closed on.
+    if (!browsing && pPopup_ExpressionHistory)
+        StateBefore_Browse = before;
+    else if (browsing && !pPopup_ExpressionHistory)
+        before = StateBefore_Browse;
+    if (Is_UndoActive() && !pPopup_ExpressionHistory)
+        Undo.Record(before, ExpressionUndo::Capture(*pCalculator));
+    if (!drawn)
         return;
     pCalculatorLED->Draw_Middle_Region(false);
     pCalculatorLED->Draw_Lower_Region(true);
     // A browsed expression is not the session's own until the browser closes.
     if (pHost && !pPopup_ExpressionHistory)
+        pHost->Keep_Session();
+}
+
+bool Form1::Is_UndoActive() const
+{
+    return pCalculator && !pCalculator->Get_EditExpression_Status();
+}
+
+void Form1::Undo_Or_Redo(bool IsUndo)
+{
+    if (!Is_UndoActive() || pPopup_ExpressionHistory)
+        return;
+    if (!(IsUndo ? Undo.Undo(*pCalculator) : Undo.Redo(*pCalculator)))
+        return;
+    pCalculatorLED->Draw_All_Regions(true);
+    if (pHost)
         pHost->Keep_Session();
 }
 
@@ -1050,24 +1119,47 @@ void Form1::OnCharacterTyped(const Control&, mchar character)
         }
         return;
     }
-    if (character < 0x80)
-        Press_OnScreenKey(Get_ActionID_ForKeyboardCharacter(static_cast<char>(character)));
+    if (character >= 0x80)
+        return;
+    bool graph = pCalculator && IsCalculatorType(Calc::CalculatorType_GraphCalculator);
+    for (const KeyboardKey& key : KEYBOARD_KEYS)
+        if (key.character == static_cast<char>(character) && (key.id != ID_MS || graph) &&
+            Find_Button(key.id))
+        {
+            Press_OnScreenKey(key.id, key.inverse);
+            return;
+        }
 }
 
 void Form1::OnEditCommand(const Control&, EditCommand command)
 {
     if (!pCalculatorLED)
         return;
-    if (command == EDIT_COMMAND_PASTE)
+    switch (command)
     {
+    case EDIT_COMMAND_PASTE:
         Paste_Text(Clipboard::GetText());
         return;
-    }
-    if (command != EDIT_COMMAND_COPY && command != EDIT_COMMAND_COPY_TEXT)
+    case EDIT_COMMAND_UNDO:
+    case EDIT_COMMAND_REDO:
+        Undo_Or_Redo(command == EDIT_COMMAND_UNDO);
         return;
-    String text = command == EDIT_COMMAND_COPY ? pCalculatorLED->Get_ResultText()
-                                               : pCalculatorLED->Get_ExpressionText();
-    if (command == EDIT_COMMAND_COPY)
+    case EDIT_COMMAND_MENU:
+        OnActionPerformed(*pCalculatorLED, ID_DISPLAY_DOUBLE_PRESS);
+        return;
+    case EDIT_COMMAND_COPY:
+    case EDIT_COMMAND_COPY_TEXT:
+        Copy_Display(command == EDIT_COMMAND_COPY);
+        return;
+    default:
+        return;
+    }
+}
+
+void Form1::Copy_Display(bool ResultOnly)
+{
+    String text = ResultOnly ? pCalculatorLED->Get_ResultText() : pCalculatorLED->Get_ExpressionText();
+    if (ResultOnly)
     {
         if (!text.StartsWith(String("= "), 0))
             return;
@@ -1085,38 +1177,52 @@ void Form1::Paste_Text(const String& Text)
         Message(String("Cannot Paste That!"), 2000);
         return;
     }
+    if (!pCalculator || !pCalculatorLED)
+        return;
+    ExpressionUndo::State before = ExpressionUndo::Capture(*pCalculator);
     for (int id : ids)
-        if (pCalculator && pCalculatorLED)
-            Dispatch(id);
-    if (pCalculatorLED)
-    {
-        pCalculatorLED->Draw_Middle_Region(false);
-        pCalculatorLED->Draw_Lower_Region(true);
-    }
+        Dispatch(id);
+    if (Is_UndoActive())
+        Undo.Record(before, ExpressionUndo::Capture(*pCalculator));
+    pCalculatorLED->Draw_Middle_Region(false);
+    pCalculatorLED->Draw_Lower_Region(true);
 }
 
-void Form1::Press_OnScreenKey(int ActionID)
+// The key acts at once, as a tap on it; its pressed look then stays for a moment. An inverse
+// turns INV on for this one key.
+void Form1::Press_OnScreenKey(int ActionID, bool Inverse)
 {
     Release_OnScreenKey();
-    Button* button = ActionID >= 0 ? Find_Button(ActionID) : nullptr;
+    Button* button = Find_Button(ActionID);
     if (!button || !button->GetParent())
         return;
     if (SBA_1 && button->GetParent() == SBA_1)
         SBA_1->SetScrollPosition(button->GetY());
+    bool toggled = Inverse && !Inverse_Selected;
+    if (toggled)
+        Toggle_Modifier(SPECIAL_OPERATORS_INV);
     Osp::Graphics::Rectangle onScreen = Osp::Ui::GetScreenBoundsOf(*button);
-    HeldKeyPoint = Osp::Graphics::Point(onScreen.x + onScreen.width / 2, onScreen.y + onScreen.height / 2);
-    IsKeyHeld = true;
-    Osp::Ui::PressScreenAt(HeldKeyPoint);
-    KeyReleaseTimer.Start(KEYBOARD_PRESS_MILLISECONDS);
+    Osp::Graphics::Point centre(onScreen.x + onScreen.width / 2, onScreen.y + onScreen.height / 2);
+    Osp::Ui::PressScreenAt(centre);
+    Osp::Ui::ReleaseScreenAt(centre);
+    if (toggled && Inverse_Selected)
+        Toggle_Modifier(SPECIAL_OPERATORS_INV);
+    if (Button* shown = Find_Button(ActionID))
+    {
+        shown->ShowPressedLook(true);
+        FlashedKeyID = ActionID;
+        KeyReleaseTimer.Start(KEYBOARD_PRESS_MILLISECONDS);
+    }
 }
 
 void Form1::Release_OnScreenKey()
 {
-    if (!IsKeyHeld)
+    if (FlashedKeyID < 0)
         return;
-    IsKeyHeld = false;
+    if (Button* button = Find_Button(FlashedKeyID))
+        button->ShowPressedLook(false);
+    FlashedKeyID = -1;
     KeyReleaseTimer.Cancel();
-    Osp::Ui::ReleaseScreenAt(HeldKeyPoint);
 }
 
 void Form1::OnTimerExpired(Osp::Base::Runtime::Timer&)

@@ -2,6 +2,7 @@
 
 #include "Calc.h"
 #include "CalculatorLED.h"
+#include "ExpressionUndo.h"
 #include "Miscellaneous.h"
 #include "iCalculatorHost.h"
 #include "iHeader.h"
@@ -211,15 +212,21 @@ private:
     void Delete_FileNames();
 
     void Set_KeyImage(int ActionID, const char* ImageName);
-    void Press_OnScreenKey(int ActionID);
+    void Press_OnScreenKey(int ActionID, bool Inverse);
     void Paste_Text(const Osp::Base::String& Text);
+    // Copies the shown result as a number, or the expression as text.
+    void Copy_Display(bool ResultOnly);
     void Release_OnScreenKey();
 
     iCalculatorHost* pHost;
     // The closed history popup, deleted once the action that closed it has returned.
     Osp::Ui::Controls::Popup* pPopup_Closed;
-    // The on-screen key a keyboard character holds down until the timer lifts it.
+    // The on-screen key a keyboard character pressed, shown pressed until the timer lifts it.
     Osp::Base::Runtime::Timer KeyReleaseTimer;
-    Osp::Graphics::Point HeldKeyPoint;
-    bool IsKeyHeld = false;
+    int FlashedKeyID = -1;
+    // Undo and redo of the typed expression; a history browse counts from where it opened.
+    ExpressionUndo Undo;
+    ExpressionUndo::State StateBefore_Browse;
+    void Undo_Or_Redo(bool IsUndo);
+    bool Is_UndoActive() const;
 };

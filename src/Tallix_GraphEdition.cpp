@@ -53,6 +53,7 @@ Tallix_GraphEdition::Tallix_GraphEdition()
 
 Tallix_GraphEdition::~Tallix_GraphEdition()
 {
+    Osp::Ui::SetKeyPolicy(nullptr);
     delete pCalculator;
     delete pSUF;
 }
@@ -108,6 +109,7 @@ bool Tallix_GraphEdition::OnAppInitializing(AppRegistry& appRegistry)
         return false;
     }
     frame->AddControl(*pForm1);
+    Osp::Ui::SetKeyPolicy(&Keys);
 
     int type = 0;
     if (IsFailed(appRegistry.Get(RegistryKeys[KEY_CalculatorType], type)))

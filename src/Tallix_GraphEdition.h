@@ -8,6 +8,7 @@
 #include "GraphState.h"
 #include "Miscellaneous.h"
 #include "iCalculatorHost.h"
+#include "KeyPolicy.h"
 #include "iThrottledSave.h"
 
 #include "SpeedUP_Functions.h"
@@ -96,6 +97,9 @@ public:
     bool SessionEdited = false;
 
 private:
+    // The keyboard's table, installed while the application runs.
+    KeyPolicy Keys;
+
     void Restore_Settings(Osp::App::AppRegistry& appRegistry);
     int Read_RegistryValue(Osp::App::AppRegistry& appRegistry, int Key, int Default);
     void Write_Registry(Osp::App::AppRegistry& appRegistry);

@@ -219,6 +219,21 @@ public:
                     ADD_FAILURE() << "nothing shows " << text << " in " << dump["overlays"].dump();
             });
     }
+    // Runs lines of the headless script ("keys ctrl+z", "wait 100") as a script would.
+    void Script(const std::string& lines)
+    {
+        Do(
+            [this, lines]
+            {
+                std::vector<std::string> split;
+                std::istringstream in(lines);
+                for (std::string line; std::getline(in, line);)
+                    split.push_back(line);
+                std::string error;
+                if (!host_.LoadScript(split, error))
+                    ADD_FAILURE() << error;
+            });
+    }
     void Event(int request)
     {
         Do([request] { App().SendUserEvent(request, nullptr); });

@@ -357,7 +357,8 @@ TEST_F(KeysTest, KeyboardCharactersNameTheirOnScreenKeys)
     const std::pair<char, int> cases[] = {{'0', 100},  {'7', 107},  {'.', 120},  {'+', 110},  {'-', 111},
                                           {'*', 112},  {'/', 113},  {'=', 114},  {'\r', 114}, {'\b', 117},
                                           {'(', 1016}, {')', 1017}, {'^', 1002}, {'!', 1013}, {'%', 1014},
-                                          {'p', 1015}, {'q', -1},   {'a', -1}};
+                                          {'p', 1015}, {'s', 1022}, {'S', 1022}, {'q', 1000}, {'a', 1026},
+                                          {'g', -1},   {'z', -1}};
     for (const auto& [character, id] : cases)
         EXPECT_EQ(Form1::Get_ActionID_ForKeyboardCharacter(character), id) << "character " << int(character);
 }

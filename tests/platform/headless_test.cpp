@@ -43,6 +43,13 @@ TEST(ScriptTest, MalformedLinesAreReportedWithTheirNumber)
          "script line 3: the picture's path must not contain a .. component: shot a/../../b.png"},
         {"text", "script line 3: missing text: text"},
         {"dump now", "script line 3: unexpected \"now\": dump now"},
+        {"keys", "script line 3: missing key: keys"},
+        {"keys 1 Enter", "script line 3: unknown key \"Enter\" (an X keysym name such as a, plus, Return or "
+                         "Page_Down): keys 1 Enter"},
+        {"keys super+z",
+         "script line 3: unknown modifier \"super\" (ctrl, shift, alt or repeat): keys super+z"},
+        {"keys ctrl+", "script line 3: unknown key \"ctrl+\" (an X keysym name such as a, plus, Return or "
+                       "Page_Down): keys ctrl+"},
         {"fly 1 2", "script line 3: unknown command \"fly\": fly 1 2"},
         {"TAP 1 2", "script line 3: unknown command \"TAP\": TAP 1 2"},
     };
@@ -74,6 +81,39 @@ TEST(ScriptTest, EveryCommandParses)
     EXPECT_EQ(commands[12].orientation, Osp::Ui::ORIENTATION_STATUS_LANDSCAPE);
     EXPECT_EQ(commands[14].kind, CommandKind::Dump);
     EXPECT_EQ(commands[14].line, 15);
+}
+
+TEST(ScriptTest, KeysAreKeysymNamesWithTheirModifiers)
+{
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(ParseScript({"keys 1 plus + ctrl+shift+z shift+F10 KP_Enter repeat+ctrl+q U2212 Prior"},
+                            commands, error))
+        << error;
+    ASSERT_EQ(commands.size(), 1u);
+    std::vector<std::string> seen;
+    for (const Osp::Ui::KeyStroke& k : commands[0].strokes)
+        seen.push_back(std::string(k.repeat ? "repeat+" : "") + (k.ctrl ? "ctrl+" : "") +
+                       (k.shift ? "shift+" : "") + k.name);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1", "plus", "plus", "ctrl+shift+z", "shift+F10", "KP_Enter",
+                                              "repeat+ctrl+q", "U2212", "Prior"}));
+}
+
+TEST(KeyNameTest, CharactersAndTheirKeysymNames)
+{
+    const std::pair<char32_t, const char*> cases[] = {
+        {U'a', "a"},     {U'Z', "Z"},          {U'7', "7"},          {U'+', "plus"},
+        {U'-', "minus"}, {U'*', "asterisk"},   {U'/', "slash"},      {U'(', "parenleft"},
+        {U' ', "space"}, {U'~', "asciitilde"}, {U'\u2212', "U2212"}, {U'\u00b2', "U00B2"}};
+    for (const auto& [character, name] : cases)
+    {
+        EXPECT_EQ(Osp::Ui::KeyNameOfCharacter(character), name);
+        EXPECT_EQ(Osp::Ui::CharacterOfKeyName(name), character) << name;
+    }
+    for (const char* typesNothing :
+         {"Return", "Escape", "Page_Down", "F10", "U0041", "U+0041", "", "plusplus"})
+        EXPECT_EQ(Osp::Ui::CharacterOfKeyName(typesNothing), 0u) << typesNothing;
+    EXPECT_EQ(Osp::Ui::KeyNameOfCharacter(U'\n'), "");
 }
 
 TEST(ScriptTest, LinesOfOnlyBlanksOfAnyKindAreSkipped)

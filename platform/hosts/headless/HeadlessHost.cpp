@@ -8,6 +8,7 @@
 #include "app/EventLoop.h"
 #include "app/ImageViewer.h"
 #include "media/AudioOutput.h"
+#include "ui/KeyInput.h"
 #include "ui/Screen.h"
 
 #include <nlohmann/json.hpp>
@@ -240,6 +241,9 @@ bool HeadlessHost::LoadScript(const std::vector<std::string>& lines, std::string
         case CommandKind::Clipboard:
             Clipboard(c.argument);
             break;
+        case CommandKind::Keys:
+            Keys(c.strokes);
+            break;
         }
     }
     impl_->scriptLine = 0;
@@ -305,6 +309,15 @@ void HeadlessHost::Key(Ui::KeyCode key)
     KeyDown(key);
     impl_->AddWait(KEY_HOLD_MS);
     KeyUp(key);
+}
+
+void HeadlessHost::Keys(const std::vector<Ui::KeyStroke>& strokes)
+{
+    for (const Ui::KeyStroke& stroke : strokes)
+    {
+        impl_->Add([stroke] { Ui::DeliverKeyDown(stroke); });
+        impl_->Add([stroke] { Ui::DeliverKeyUp(stroke); });
+    }
 }
 
 void HeadlessHost::Type(const std::string& text)

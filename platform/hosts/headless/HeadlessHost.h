@@ -55,6 +55,8 @@ public:
     void KeyDown(Ui::KeyCode key);
     void KeyUp(Ui::KeyCode key);
     void Key(Ui::KeyCode key);
+    // Keyboard keys, each pressed and released, through the application's key policy.
+    void Keys(const std::vector<Ui::KeyStroke>& strokes);
     // Types UTF-8 text into the focused edit field ("\n" commits, "\x1b" cancels, "\b" deletes).
     void Type(const std::string& text);
     void Wait(long long milliseconds);

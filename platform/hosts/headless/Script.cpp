@@ -71,6 +71,37 @@ Ui::KeyCode KeyName(const std::string& word)
     throw SyntaxError{"unknown key \"" + word + "\" (side-up or side-down)"};
 }
 
+// "ctrl+shift+z": the modifiers, then the key's keysym name; a word of one character names the
+// key that types it. "repeat+" marks the keyboard's auto-repeat.
+Ui::KeyStroke KeyStrokeName(const std::string& word)
+{
+    Ui::KeyStroke stroke;
+    std::string rest = word;
+    for (size_t plus = rest.find('+'); plus != std::string::npos && plus + 1 < rest.size();
+         plus = rest.find('+'))
+    {
+        std::string modifier = rest.substr(0, plus);
+        if (modifier == "ctrl")
+            stroke.ctrl = true;
+        else if (modifier == "shift")
+            stroke.shift = true;
+        else if (modifier == "alt")
+            stroke.alt = true;
+        else if (modifier == "repeat")
+            stroke.repeat = true;
+        else
+            throw SyntaxError{"unknown modifier \"" + modifier + "\" (ctrl, shift, alt or repeat)"};
+        rest = rest.substr(plus + 1);
+    }
+    if (rest.size() == 1 && !Ui::IsKeyName(rest))
+        rest = Ui::KeyNameOfCharacter(static_cast<unsigned char>(rest[0]));
+    if (!Ui::IsKeyName(rest))
+        throw SyntaxError{"unknown key \"" + rest +
+                          "\" (an X keysym name such as a, plus, Return or Page_Down)"};
+    stroke.name = rest;
+    return stroke;
+}
+
 Ui::EditCommand EditName(const std::string& word)
 {
     if (word == "copy")
@@ -180,7 +211,15 @@ ScriptCommand Parse(const std::string& line)
             command.key = KeyName(words[1]);
             return command;
         }
-    if (name == "wait")
+    if (name == "keys")
+    {
+        if (words.size() < 2)
+            throw SyntaxError{"missing key"};
+        command.kind = CommandKind::Keys;
+        for (size_t i = 1; i < words.size(); ++i)
+            command.strokes.push_back(KeyStrokeName(words[i]));
+    }
+    else if (name == "wait")
     {
         ExpectWords(words, 2);
         command.kind = CommandKind::Wait;

@@ -32,7 +32,8 @@ enum class CommandKind
     Quit,
     Wheel,
     Edit,
-    Clipboard
+    Clipboard,
+    Keys
 };
 
 // One parsed script line.
@@ -51,6 +52,8 @@ struct ScriptCommand
     Ui::EditCommand edit = Ui::EDIT_COMMAND_COPY;
     Ui::OrientationStatus orientation = Ui::ORIENTATION_STATUS_PORTRAIT;
     std::string argument;
+    // The keyboard keys of a keys line, in order.
+    std::vector<Ui::KeyStroke> strokes;
 };
 
 // Turns script lines into commands; blank lines and lines starting with # are skipped. On the first

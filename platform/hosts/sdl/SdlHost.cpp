@@ -8,6 +8,7 @@
 
 #include "app/EventLoop.h"
 #include "ui/ClipboardStore.h"
+#include "ui/KeyInput.h"
 #include "ui/Screen.h"
 
 #include <SDL.h>
@@ -38,31 +39,75 @@ long long WallClock()
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-// Page Up / Page Down, and Right / Left for stepping (the tracing pointer moves right on side-up).
-Ui::KeyCode SideKey(SDL_Keycode key)
+// The keysym names of the keys that type no character.
+constexpr std::pair<SDL_Keycode, const char*> NAMED_KEYS[] = {{SDLK_RETURN, "Return"},
+                                                              {SDLK_KP_ENTER, "KP_Enter"},
+                                                              {SDLK_ESCAPE, "Escape"},
+                                                              {SDLK_BACKSPACE, "BackSpace"},
+                                                              {SDLK_TAB, "Tab"},
+                                                              {SDLK_DELETE, "Delete"},
+                                                              {SDLK_INSERT, "Insert"},
+                                                              {SDLK_HOME, "Home"},
+                                                              {SDLK_END, "End"},
+                                                              {SDLK_PAGEUP, "Page_Up"},
+                                                              {SDLK_PAGEDOWN, "Page_Down"},
+                                                              {SDLK_LEFT, "Left"},
+                                                              {SDLK_RIGHT, "Right"},
+                                                              {SDLK_UP, "Up"},
+                                                              {SDLK_DOWN, "Down"},
+                                                              {SDLK_APPLICATION, "Menu"},
+                                                              {SDLK_MENU, "Menu"},
+                                                              {SDLK_F1, "F1"},
+                                                              {SDLK_F2, "F2"},
+                                                              {SDLK_F3, "F3"},
+                                                              {SDLK_F4, "F4"},
+                                                              {SDLK_F5, "F5"},
+                                                              {SDLK_F6, "F6"},
+                                                              {SDLK_F7, "F7"},
+                                                              {SDLK_F8, "F8"},
+                                                              {SDLK_F9, "F9"},
+                                                              {SDLK_F10, "F10"},
+                                                              {SDLK_F11, "F11"},
+                                                              {SDLK_F12, "F12"}};
+
+// The name of a key the key event itself names: a key that types nothing, or with Ctrl held (when
+// no text comes) the key's own character; empty when the text event will name it.
+std::string KeyName(const SDL_Keysym& key)
 {
-    if (key == SDLK_PAGEUP || key == SDLK_RIGHT)
-        return Ui::KEY_SIDE_UP;
-    if (key == SDLK_PAGEDOWN || key == SDLK_LEFT)
-        return Ui::KEY_SIDE_DOWN;
-    return Ui::KEY_INVALID;
+    for (const auto& [code, name] : NAMED_KEYS)
+        if (key.sym == code)
+            return name;
+    if ((key.mod & KMOD_CTRL) && key.sym > 0 && key.sym < 0x80)
+        return Ui::KeyNameOfCharacter(static_cast<char32_t>(key.sym));
+    return std::string();
 }
 
-// The control character a key types into an edit field: commit, cancel or delete back.
-const char* EditingKey(SDL_Keycode key)
+Ui::KeyStroke Stroke(const SDL_Keysym& key, bool repeat)
 {
-    switch (key)
+    Ui::KeyStroke stroke;
+    stroke.name = KeyName(key);
+    stroke.ctrl = key.mod & KMOD_CTRL;
+    stroke.shift = key.mod & KMOD_SHIFT;
+    stroke.alt = key.mod & KMOD_ALT;
+    stroke.repeat = repeat;
+    return stroke;
+}
+
+// The characters of UTF-8 text, one code point at a time.
+std::vector<char32_t> CodePoints(const char* text)
+{
+    std::vector<char32_t> points;
+    for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p;)
     {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return "\n";
-    case SDLK_ESCAPE:
-        return "\x1b";
-    case SDLK_BACKSPACE:
-        return "\b";
-    default:
-        return nullptr;
+        int length = *p < 0x80 ? 1 : *p < 0xE0 ? 2 : *p < 0xF0 ? 3 : 4;
+        char32_t point = length == 1 ? *p : *p & (0x3F >> (length - 1));
+        int taken = 1;
+        for (; taken < length && (p[taken] & 0xC0) == 0x80; ++taken)
+            point = (point << 6) | (p[taken] & 0x3F);
+        points.push_back(point);
+        p += taken;
     }
+    return points;
 }
 
 bool Set(const char* variable)
@@ -367,11 +412,10 @@ struct SdlHost::Impl : App::HostDriver
             KeyDown(event.key);
             break;
         case SDL_TEXTINPUT:
-            screen.TypeText(Base::String(event.text.text));
+            TypedText(event.text.text);
             break;
         case SDL_KEYUP:
-            if (SideKey(event.key.keysym.sym) != Ui::KEY_INVALID)
-                screen.KeyUp(SideKey(event.key.keysym.sym));
+            KeyUp(event.key);
             break;
         default:
             break;
@@ -382,6 +426,8 @@ struct SdlHost::Impl : App::HostDriver
     {
         if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             Place();
+        else if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            ctrlHeldBefore = SDL_GetModState() & KMOD_CTRL;
         else if (event.event == SDL_WINDOWEVENT_EXPOSED)
             Ui::Screen::Get().Invalidate(
                 Graphics::Rectangle(Graphics::Point(0, 0), Ui::Screen::Get().GetSize()));
@@ -412,37 +458,44 @@ struct SdlHost::Impl : App::HostDriver
                                static_cast<int>(std::floor((y - placement.y) / placement.scale)));
     }
 
+    // A key the key event names goes to the key policy at once; a typing key waits for its text.
+    // With Ctrl held since before the window had the keyboard, keys count as repeats.
     void KeyDown(const SDL_KeyboardEvent& key)
     {
-        SDL_Keycode sym = key.keysym.sym;
-        bool ctrl = key.keysym.mod & KMOD_CTRL;
-        bool shift = key.keysym.mod & KMOD_SHIFT;
-        Ui::Screen& screen = Ui::Screen::Get();
-        if (ctrl && sym == SDLK_q)
-            App::EventLoop::Get().Quit();
-        else if ((ctrl && sym == SDLK_v) || (shift && sym == SDLK_INSERT))
-            screen.RunEditCommand(Ui::EDIT_COMMAND_PASTE);
-        else if ((ctrl && sym == SDLK_c) || (ctrl && sym == SDLK_INSERT))
-            screen.RunEditCommand(shift ? Ui::EDIT_COMMAND_COPY_TEXT : Ui::EDIT_COMMAND_COPY);
-        else if (ctrl && sym == SDLK_s)
-            screen.RunEditCommand(Ui::EDIT_COMMAND_SAVE);
-        else if (const char* control = EditingKey(sym))
-            screen.TypeText(Base::String(control));
-        else if (key.repeat)
-            return;
-        else if (SideKey(sym) != Ui::KEY_INVALID)
-            screen.KeyDown(SideKey(sym));
-        else if (ctrl && sym == SDLK_r)
-            Rotate();
-        else if (sym == SDLK_F12 && !shotFolder.empty())
-            Shoot();
+        textRepeats = key.repeat;
+        Ui::KeyStroke stroke =
+            Stroke(key.keysym, key.repeat || (ctrlHeldBefore && (key.keysym.mod & KMOD_CTRL)));
+        if (!stroke.name.empty())
+            Ui::DeliverKeyDown(stroke);
     }
 
-    void Rotate()
+    void KeyUp(const SDL_KeyboardEvent& key)
     {
-        phone = phone == Ui::ORIENTATION_STATUS_PORTRAIT ? Ui::ORIENTATION_STATUS_LANDSCAPE
-                                                         : Ui::ORIENTATION_STATUS_PORTRAIT;
-        Ui::Screen::Get().SetPhoneOrientation(phone);
+        if (key.keysym.sym == SDLK_LCTRL || key.keysym.sym == SDLK_RCTRL)
+            ctrlHeldBefore = false;
+        Ui::KeyStroke stroke = Stroke(key.keysym, false);
+        if (!stroke.name.empty())
+            Ui::DeliverKeyUp(stroke);
+    }
+
+    void TypedText(const char* text)
+    {
+        for (char32_t point : CodePoints(text))
+        {
+            Ui::KeyStroke stroke;
+            stroke.name = Ui::KeyNameOfCharacter(point);
+            stroke.repeat = textRepeats;
+            if (stroke.name.empty())
+                continue;
+            Ui::DeliverKeyDown(stroke);
+            Ui::DeliverKeyUp(stroke);
+        }
+    }
+
+    void SaveScreenshot() override
+    {
+        if (!shotFolder.empty())
+            Shoot();
     }
 
     void Shoot() const
@@ -487,7 +540,8 @@ struct SdlHost::Impl : App::HostDriver
     std::string applicationName;
     std::string shownTitle;
     std::string shotFolder;
-    Ui::OrientationStatus phone = Ui::ORIENTATION_STATUS_PORTRAIT;
+    bool ctrlHeldBefore = false;
+    bool textRepeats = false;
     SdlClipboard clipboard;
     SdlMixer mixer;
     bool hasSound = false;
@@ -530,6 +584,7 @@ bool SdlHost::Open(const std::string& applicationName, double scale, const std::
     SDL_SetWindowMinimumSize(impl_->window, SCREEN_WIDTH / 4, SCREEN_WIDTH / 4);
     impl_->shownTitle = applicationName;
     impl_->Place();
+    impl_->ctrlHeldBefore = SDL_GetModState() & KMOD_CTRL;
     std::string soundError;
     impl_->hasSound = impl_->mixer.Open(soundError);
     if (impl_->hasSound)

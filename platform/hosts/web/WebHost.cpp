@@ -10,6 +10,7 @@
 #include "io/StorageHook.h"
 #include "media/AudioOutput.h"
 #include "ui/ClipboardStore.h"
+#include "ui/KeyInput.h"
 #include "ui/Screen.h"
 
 #include <emscripten.h>
@@ -224,67 +225,80 @@ struct Input
         Release,
         KeyDown,
         KeyUp,
-        Text,
-        Rotate,
-        Shot,
-        Quit,
         Paste,
-        Copy,
-        CopyText,
         Wheel
     } kind;
     int x = 0;
     int y = 0;
     int steps = 0;
-    Ui::KeyCode key = Ui::KEY_INVALID;
-    std::string text = {};
+    Ui::KeyStroke key = {};
 };
 
-Input KeyInput(Input::Kind kind, Ui::KeyCode key = Ui::KEY_INVALID)
-{
-    Input input{kind};
-    input.key = key;
-    return input;
-}
+// The browser's names of the keys that type no character, and their keysym names.
+constexpr std::pair<const char*, const char*> NAMED_KEYS[] = {{"Enter", "Return"},
+                                                              {"Escape", "Escape"},
+                                                              {"Backspace", "BackSpace"},
+                                                              {"Tab", "Tab"},
+                                                              {"Delete", "Delete"},
+                                                              {"Insert", "Insert"},
+                                                              {"Home", "Home"},
+                                                              {"End", "End"},
+                                                              {"PageUp", "Page_Up"},
+                                                              {"PageDown", "Page_Down"},
+                                                              {"ArrowLeft", "Left"},
+                                                              {"ArrowRight", "Right"},
+                                                              {"ArrowUp", "Up"},
+                                                              {"ArrowDown", "Down"},
+                                                              {"ContextMenu", "Menu"},
+                                                              {"F1", "F1"},
+                                                              {"F2", "F2"},
+                                                              {"F3", "F3"},
+                                                              {"F4", "F4"},
+                                                              {"F5", "F5"},
+                                                              {"F6", "F6"},
+                                                              {"F7", "F7"},
+                                                              {"F8", "F8"},
+                                                              {"F9", "F9"},
+                                                              {"F10", "F10"},
+                                                              {"F11", "F11"},
+                                                              {"F12", "F12"}};
 
-Input TextInput(const char* text)
+// The one character of a key's name, or 0 when the name is longer (a named key).
+char32_t CharacterOf(const char* key)
 {
-    Input input{Input::Text};
-    input.text = text;
-    return input;
-}
-
-// Page Up / Page Down, and Right / Left for stepping (the tracing pointer moves right on side-up).
-Ui::KeyCode SideKey(const char* key)
-{
-    if (std::strcmp(key, "PageUp") == 0 || std::strcmp(key, "ArrowRight") == 0)
-        return Ui::KEY_SIDE_UP;
-    if (std::strcmp(key, "PageDown") == 0 || std::strcmp(key, "ArrowLeft") == 0)
-        return Ui::KEY_SIDE_DOWN;
-    return Ui::KEY_INVALID;
-}
-
-// The control character a key types into an edit field: commit, cancel or delete back.
-const char* EditingKey(const char* key)
-{
-    if (std::strcmp(key, "Enter") == 0)
-        return "\n";
-    if (std::strcmp(key, "Escape") == 0)
-        return "\x1b";
-    if (std::strcmp(key, "Backspace") == 0)
-        return "\b";
-    return nullptr;
-}
-
-// One character, as the browser names the key that types it.
-bool IsCharacter(const char* key)
-{
+    auto* p = reinterpret_cast<const unsigned char*>(key);
     size_t length = std::strlen(key);
-    if (length == 0 || length > 4)
-        return false;
-    auto lead = static_cast<unsigned char>(key[0]);
-    size_t expected = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    return length == expected;
+    size_t expected = p[0] < 0x80 ? 1 : p[0] < 0xE0 ? 2 : p[0] < 0xF0 ? 3 : 4;
+    if (length == 0 || length != expected)
+        return 0;
+    char32_t point = expected == 1 ? p[0] : p[0] & (0x3F >> (expected - 1));
+    for (size_t i = 1; i < expected; ++i)
+        point = (point << 6) | (p[i] & 0x3F);
+    return point;
+}
+
+// The keysym name of the key the browser reports; empty for keys the program has no name for.
+Ui::KeyStroke Stroke(const EmscriptenKeyboardEvent& event)
+{
+    Ui::KeyStroke stroke;
+    stroke.ctrl = event.ctrlKey || event.metaKey;
+    stroke.shift = event.shiftKey;
+    stroke.alt = event.altKey;
+    stroke.repeat = event.repeat;
+    if (std::strcmp(event.code, "NumpadEnter") == 0)
+        stroke.name = "KP_Enter";
+    for (const auto& [browser, name] : NAMED_KEYS)
+        if (stroke.name.empty() && std::strcmp(event.key, browser) == 0)
+            stroke.name = name;
+    if (stroke.name.empty())
+        stroke.name = Ui::KeyNameOfCharacter(CharacterOf(event.key));
+    return stroke;
+}
+
+// The page's paste event brings the pasted text, so the paste keys are left to the browser.
+bool IsPasteKey(const Ui::KeyStroke& key)
+{
+    return (key.ctrl && (key.name == "v" || key.name == "V")) || (key.shift && key.name == "Insert");
 }
 
 // The input queue of the open host, for the page's paste events.
@@ -478,33 +492,13 @@ struct WebHost::Impl : App::HostDriver
             screen.Release(Graphics::Point(input.x, input.y));
             break;
         case Input::KeyDown:
-            screen.KeyDown(input.key);
+            Ui::DeliverKeyDown(input.key);
             break;
         case Input::KeyUp:
-            screen.KeyUp(input.key);
-            break;
-        case Input::Text:
-            screen.TypeText(Base::String(input.text.c_str()));
-            break;
-        case Input::Rotate:
-            phone = phone == Ui::ORIENTATION_STATUS_PORTRAIT ? Ui::ORIENTATION_STATUS_LANDSCAPE
-                                                             : Ui::ORIENTATION_STATUS_PORTRAIT;
-            screen.SetPhoneOrientation(phone);
-            break;
-        case Input::Shot:
-            Shoot();
-            break;
-        case Input::Quit:
-            App::EventLoop::Get().Quit();
+            Ui::DeliverKeyUp(input.key);
             break;
         case Input::Paste:
             screen.RunEditCommand(Ui::EDIT_COMMAND_PASTE);
-            break;
-        case Input::Copy:
-            screen.RunEditCommand(Ui::EDIT_COMMAND_COPY);
-            break;
-        case Input::CopyText:
-            screen.RunEditCommand(Ui::EDIT_COMMAND_COPY_TEXT);
             break;
         case Input::Wheel:
             screen.Wheel(Graphics::Point(input.x, input.y), input.steps);
@@ -513,7 +507,7 @@ struct WebHost::Impl : App::HostDriver
     }
 
     // The screen as a PNG download, as the desktop's F12 writes a screenshot.
-    void Shoot()
+    void SaveScreenshot() override
     {
         if (shown.empty())
             return;
@@ -589,44 +583,15 @@ struct WebHost::Impl : App::HostDriver
         return EM_TRUE;
     }
 
-    // The desktop's keys: the side keys, editing keys, Ctrl+C / Ctrl+Shift+C to copy, Ctrl+R to
-    // rotate, Ctrl+Q to quit, F12 for a screenshot; characters type. Ctrl+V lets the browser paste
-    // (the page's paste event brings the text).
+    // Keys go, named, to the key policy; those it has no action for stay the browser's.
     static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* data)
     {
         auto* self = static_cast<Impl*>(data);
-        Ui::KeyCode side = SideKey(event->key);
-        if (type == EMSCRIPTEN_EVENT_KEYUP)
-        {
-            if (side == Ui::KEY_INVALID)
-                return EM_FALSE;
-            self->Push(KeyInput(Input::KeyUp, side));
-            return EM_TRUE;
-        }
-        bool ctrl = event->ctrlKey || event->metaKey;
-        bool command = ctrl || event->altKey;
-        const char* key = event->key;
-        if (ctrl && (std::strcmp(key, "v") == 0 || std::strcmp(key, "V") == 0))
+        Input input{type == EMSCRIPTEN_EVENT_KEYUP ? Input::KeyUp : Input::KeyDown};
+        input.key = Stroke(*event);
+        if (input.key.name.empty() || IsPasteKey(input.key) || !Ui::KeyPolicyTakes(input.key))
             return EM_FALSE;
-        if (ctrl &&
-            (std::strcmp(key, "c") == 0 || std::strcmp(key, "C") == 0 || std::strcmp(key, "Insert") == 0))
-            self->Push(KeyInput(event->shiftKey ? Input::CopyText : Input::Copy));
-        else if (ctrl && std::strcmp(key, "q") == 0)
-            self->Push(KeyInput(Input::Quit));
-        else if (const char* control = EditingKey(key))
-            self->Push(TextInput(control));
-        else if (event->repeat)
-            return side != Ui::KEY_INVALID || IsCharacter(key);
-        else if (side != Ui::KEY_INVALID)
-            self->Push(KeyInput(Input::KeyDown, side));
-        else if (ctrl && std::strcmp(key, "r") == 0)
-            self->Push(KeyInput(Input::Rotate));
-        else if (std::strcmp(key, "F12") == 0)
-            self->Push(KeyInput(Input::Shot));
-        else if (!command && IsCharacter(key))
-            self->Push(TextInput(key));
-        else
-            return EM_FALSE;
+        self->Push(std::move(input));
         return EM_TRUE;
     }
 
@@ -673,7 +638,6 @@ struct WebHost::Impl : App::HostDriver
     int finger = -1;
     std::string applicationName;
     std::string shownTitle;
-    Ui::OrientationStatus phone = Ui::ORIENTATION_STATUS_PORTRAIT;
     WebAudioOutput audio;
     DownloadViewer viewer;
     WebClipboard clipboard;
@@ -719,7 +683,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tallix_paste()
 {
     if (pageInputs)
     {
-        pageInputs->push_back(KeyInput(Input::Paste));
+        pageInputs->push_back(Input{Input::Paste});
         tallix_wake_soon();
     }
 }

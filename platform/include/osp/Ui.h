@@ -4,6 +4,7 @@
 #include <osp/Base.h>
 #include <osp/Graphics.h>
 
+#include <string>
 #include <vector>
 
 namespace Osp
@@ -209,13 +210,17 @@ private:
     void* node_;
 };
 
-// The desktop's edit keys: copy what is shown, copy it as text, paste, save what is shown.
+// The desktop's edit keys: copy what is shown, copy it as text, paste, save what is shown, undo
+// and redo the last change, open the menu a double tap opens.
 enum EditCommand
 {
     EDIT_COMMAND_COPY,
     EDIT_COMMAND_COPY_TEXT,
     EDIT_COMMAND_PASTE,
-    EDIT_COMMAND_SAVE
+    EDIT_COMMAND_SAVE,
+    EDIT_COMMAND_UNDO,
+    EDIT_COMMAND_REDO,
+    EDIT_COMMAND_MENU
 };
 
 class IEditCommandListener
@@ -233,6 +238,62 @@ public:
     // Empty when the clipboard holds no text.
     static Base::String GetText();
 };
+
+// ---- keyboard -----------------------------------------------------------------------------------
+
+// A key of a desktop keyboard as the hosts name it: its X keysym name ("a", "S", "plus", "Return",
+// "KP_Enter", "Page_Down", "F10", "Menu"), the modifiers held, and whether the keyboard repeats it
+// (auto-repeat, or a key held since before the window had the keyboard).
+struct KeyStroke
+{
+    std::string name;
+    bool ctrl = false;
+    bool shift = false;
+    bool alt = false;
+    bool repeat = false;
+};
+
+// The keysym name of the key that types a character ("plus" for '+', "a" for 'a', "U2212" for
+// U+2212), and the character a name types (0 for keys that type none, such as "Return").
+std::string KeyNameOfCharacter(char32_t character);
+char32_t CharacterOfKeyName(const std::string& name);
+// Whether the name is one of the keys the hosts report: a named key or a typing key.
+bool IsKeyName(const std::string& name);
+
+// Turns keyboard keys into actions: the application's key table. Every host hands its keys here.
+class IKeyPolicy
+{
+public:
+    virtual ~IKeyPolicy() = default;
+    // True when the key did something (or would, for Takes, which changes nothing).
+    virtual bool OnKeyDown(const KeyStroke& key) = 0;
+    virtual void OnKeyUp(const KeyStroke& key) = 0;
+    virtual bool Takes(const KeyStroke& key) const = 0;
+};
+
+// The policy the hosts' keys go to (null: keys do nothing).
+void SetKeyPolicy(IKeyPolicy* policy);
+
+// What a key policy can make of a key.
+namespace Keyboard
+{
+// Types text as the desktop keyboard does: into the focused edit field, else a focused button
+// presses on a line break or blank, else Escape closes the top window, else the current form's
+// character listeners get it.
+bool Type(const Base::String& text);
+void PressSideKey(KeyCode key);
+void ReleaseSideKey(KeyCode key);
+bool RunEditCommand(EditCommand command);
+// Scrolls the list, scroll panel or page shown in the top window by lines (positive: down); false
+// when the top window shows none.
+bool Scroll(int lines);
+// Moves the focus to the next (or previous) button, check button or edit field of the top window.
+bool MoveFocus(bool forward);
+// Turns the phone between portrait and landscape.
+void TurnPhone();
+// Asks the host for a picture of the window (a file in the data folder, or a download).
+void SaveScreenshot();
+} // namespace Keyboard
 
 // ---- controls -----------------------------------------------------------------------------------
 

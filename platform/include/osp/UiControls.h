@@ -198,6 +198,8 @@ public:
     void SetTextVerticalAlignment(VerticalAlignment alignment);
 
     ButtonStatus GetButtonStatus() const;
+    // Shows the pressed look without a touch (a keyboard key acting through the button).
+    void ShowPressedLook(bool pressed) { SetPressed(pressed); }
 
     Base::String GetTextForDump() const override { return text_; }
     void OnDump(DumpEntry& entry) const override;

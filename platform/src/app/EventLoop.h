@@ -31,6 +31,8 @@ public:
     virtual void Present(const Graphics::Canvas& screen, const std::vector<Graphics::Rectangle>& areas) = 0;
     // Blocks the UI thread for the given time on the host's clock.
     virtual void Sleep(long milliseconds) = 0;
+    // Keeps a picture of what the display shows where the person will find it (F12).
+    virtual void SaveScreenshot() {}
 };
 
 // While one lives, SIGINT, SIGTERM and SIGHUP ask the loop to quit, so the application's exit work

@@ -159,7 +159,9 @@ bool Screen::TypeText(const Base::String& text)
 
 bool Screen::RunEditCommand(EditCommand command)
 {
-    Controls::EditField* field = command == EDIT_COMMAND_SAVE ? nullptr : FocusedField();
+    bool fieldCommand =
+        command == EDIT_COMMAND_COPY || command == EDIT_COMMAND_COPY_TEXT || command == EDIT_COMMAND_PASTE;
+    Controls::EditField* field = fieldCommand ? FocusedField() : nullptr;
     if (field)
     {
         if (command == EDIT_COMMAND_PASTE)

@@ -85,6 +85,7 @@ public:
     void SetPixelScale(double scale);
     double GetPixelScale() const { return pixelScale_; }
     OrientationStatus GetOrientation() const { return shown_; }
+    OrientationStatus GetPhoneOrientation() const { return phone_; }
     // The way the phone is held; the current form follows it when its orientation allows.
     void SetPhoneOrientation(OrientationStatus status);
     // Matches the screen to the current form's orientation.

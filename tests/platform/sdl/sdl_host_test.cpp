@@ -95,11 +95,53 @@ private:
 };
 
 // A desktop host on SDL's display-less driver, with roots of its own.
+// Notes each key as the host names it ("down ctrl+shift+C", "up Page_Up", "repeat" for the
+// keyboard's repeats), and does what the desktop's key table does for the few keys these tests use.
+class KeyLog : public IKeyPolicy
+{
+public:
+    bool OnKeyDown(const KeyStroke& key) override
+    {
+        keys.push_back("down " + Describe(key));
+        if (key.name == "Page_Up" || key.name == "Page_Down")
+            Keyboard::PressSideKey(key.name == "Page_Up" ? KEY_SIDE_UP : KEY_SIDE_DOWN);
+        else if (key.ctrl && key.name == "r")
+            Keyboard::TurnPhone();
+        else if (key.ctrl && key.name == "q" && !key.repeat)
+            App::Application::GetInstance()->Terminate();
+        else if (key.name == "Return" || key.name == "BackSpace")
+            Keyboard::Type(Base::String(key.name == "Return" ? "\n" : "\b"));
+        else if (!key.ctrl && CharacterOfKeyName(key.name))
+        {
+            Base::String text;
+            text.Append(static_cast<mchar>(CharacterOfKeyName(key.name)));
+            Keyboard::Type(text);
+        }
+        return true;
+    }
+    void OnKeyUp(const KeyStroke& key) override
+    {
+        keys.push_back("up " + Describe(key));
+        if (key.name == "Page_Up" || key.name == "Page_Down")
+            Keyboard::ReleaseSideKey(key.name == "Page_Up" ? KEY_SIDE_UP : KEY_SIDE_DOWN);
+    }
+    bool Takes(const KeyStroke&) const override { return true; }
+
+    static std::string Describe(const KeyStroke& key)
+    {
+        return std::string(key.repeat ? "repeat " : "") + (key.ctrl ? "ctrl+" : "") +
+               (key.shift ? "shift+" : "") + (key.alt ? "alt+" : "") + key.name;
+    }
+
+    std::vector<std::string> keys;
+};
+
 class SdlHostTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        SetKeyPolicy(&keyLog);
         std::string error;
         ASSERT_TRUE(host.Open("tallix", SCALE, roots.Data().string(), error)) << error;
         window = host.GetWindow();
@@ -129,15 +171,26 @@ protected:
         SDL_PushEvent(&event);
     }
 
-    void Key(Uint32 type, SDL_Keycode key, Uint16 mod = KMOD_NONE) const
+    void TearDown() override { SetKeyPolicy(nullptr); }
+
+    void Key(Uint32 type, SDL_Keycode key, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) const
     {
         SDL_Event event{};
         event.type = type;
         event.key.windowID = SDL_GetWindowID(window);
         event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.repeat = repeat;
         event.key.keysym.sym = key;
         event.key.keysym.mod = mod;
         SDL_PushEvent(&event);
+    }
+
+    static void Type(const char* text)
+    {
+        SDL_Event typed{};
+        typed.type = SDL_TEXTINPUT;
+        std::strcpy(typed.text.text, text);
+        SDL_PushEvent(&typed);
     }
 
 public:
@@ -162,6 +215,7 @@ protected:
         return form;
     }
 
+    KeyLog keyLog;
     TempRoots roots;
     SdlHost host;
     SDL_Window* window = nullptr;
@@ -184,6 +238,11 @@ public:
         event.type = quitKey ? SDL_KEYDOWN : SDL_QUIT;
         event.key.keysym.sym = SDLK_q;
         event.key.keysym.mod = KMOD_LCTRL;
+        // A repeat of a key held from before quits nothing; the fresh press after it does.
+        event.key.repeat = 1;
+        if (quitKey)
+            SDL_PushEvent(&event);
+        event.key.repeat = 0;
         SDL_PushEvent(&event);
         return true;
     }
@@ -344,33 +403,20 @@ TEST_F(SdlHostTest, CtrlQEndsTheApplicationNormally)
 TEST_F(SdlHostTest, TheEditKeysUseTheDesktopsClipboard)
 {
     InputLog log;
-    std::vector<std::string> heard;
-    // Notes the edit keys the form hears.
-    class EditLog : public IEditCommandListener
-    {
-    public:
-        explicit EditLog(std::vector<std::string>& heard) : heard_(heard) {}
-        void OnEditCommand(const Control&, EditCommand command) override
-        {
-            heard_.push_back(std::to_string(command) + " " + Clipboard::GetText().ToUtf8());
-        }
-
-    private:
-        std::vector<std::string>& heard_;
-    } edits(heard);
     TestApplication::Run(
         [&](TestApplication& app)
         {
-            AddForm(app, log)->AddEditCommandListener(edits);
+            AddForm(app, log);
             SDL_SetClipboardText("from the desktop");
+            EXPECT_EQ(Clipboard::GetText().ToUtf8(), "from the desktop");
             Key(SDL_KEYDOWN, SDLK_c, KMOD_LCTRL);
             Key(SDL_KEYDOWN, SDLK_c, KMOD_LCTRL | KMOD_LSHIFT);
             Key(SDL_KEYDOWN, SDLK_v, KMOD_LCTRL);
             Key(SDL_KEYDOWN, SDLK_INSERT, KMOD_LSHIFT);
             Close();
         });
-    EXPECT_EQ(heard, (std::vector<std::string>{"0 from the desktop", "1 from the desktop",
-                                               "2 from the desktop", "2 from the desktop"}));
+    EXPECT_EQ(keyLog.keys, (std::vector<std::string>{"down ctrl+c", "down ctrl+shift+C", "down ctrl+v",
+                                                     "down shift+Insert"}));
     Clipboard::SetText("to the desktop");
     char* text = SDL_GetClipboardText();
     EXPECT_STREQ(text, "to the desktop");
@@ -548,15 +594,18 @@ TEST_F(SdlHostTest, TypedTextGoesToTheFocusedFieldAndEnterCommits)
             AddField(*AddForm(app, input), log);
             Mouse(SDL_MOUSEBUTTONDOWN, 100, 130);
             Mouse(SDL_MOUSEBUTTONUP, 100, 130);
-            SDL_Event typed{};
-            typed.type = SDL_TEXTINPUT;
-            std::strcpy(typed.text.text, "x²+1");
-            SDL_PushEvent(&typed);
+            Key(SDL_KEYDOWN, SDLK_x);
+            Type("x²+1");
             Key(SDL_KEYDOWN, SDLK_BACKSPACE);
             Key(SDL_KEYDOWN, SDLK_RETURN);
+            Key(SDL_KEYDOWN, SDLK_KP_ENTER, KMOD_LSHIFT, 1);
             Close();
         });
     EXPECT_EQ(log.events, std::vector<std::string>{"commit x²+"});
+    // A typing key is named by the text it types, once.
+    EXPECT_EQ(keyLog.keys, (std::vector<std::string>{"down x", "up x", "down U00B2", "up U00B2", "down plus",
+                                                     "up plus", "down 1", "up 1", "down BackSpace",
+                                                     "down Return", "down repeat shift+KP_Enter"}));
 }
 
 TEST(HeadlessTypingTest, TheTextLineTypesWithItsEscapes)
