@@ -1,15 +1,18 @@
 # Entry points: `make test` builds and tests the release and sanitizer builds; `make run` builds the
-# release preset and starts the calculator in a window; `make fuzz` builds the libFuzzer targets with
-# clang and runs each for FUZZ_SECONDS on all cores (corpora grow in build/fuzz/corpus/, crashes land
-# in build/fuzz/artifacts/); `make web` builds the browser version and `make test-web` tests it
-# (`make test` too, where emscripten is installed); `make bench-web` prints its sizes and speed;
-# `make bench` prints the speed goals as a table beside their floors.
+# release preset and starts the calculator in a window; `make app` builds only the program
+# (build/release/tallix and its resources); `make fuzz` builds the libFuzzer targets with clang and
+# runs each for FUZZ_SECONDS on all cores (corpora grow in build/fuzz/corpus/, crashes land in
+# build/fuzz/artifacts/); `make web` builds the browser version and `make test-web` tests it (`make
+# test` too, where emscripten is installed); `make bench-web` prints its sizes and speed; `make bench`
+# prints the speed goals as a table beside their floors.
+# Variables: JOBS (parallel build and test jobs, default all cores), FUZZ_SECONDS (default 60),
+# WEB_PORT (serve-web's port, default 8080).
 JOBS ?= $(shell nproc)
 PRESETS := release asan
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := $(sort $(basename $(notdir $(wildcard tests/fuzz/*_fuzz.cpp))))
 
-.PHONY: test run fuzz deps check-layers build-% test-% clean bench
+.PHONY: test run app fuzz deps check-layers build-% test-% clean native-res bench
 
 test: deps check-layers $(addprefix test-,$(PRESETS)) test-web-if-installed
 
@@ -26,8 +29,17 @@ build-%: deps
 test-%: build-%
 	ctest --preset $* -j $(JOBS)
 
-run: build-release
+run: app
 	build/release/tallix
+
+app: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release --target tallix -j $(JOBS)
+
+# The pictures and sound the browser build packs, drawn by the release tree's resgen alone.
+native-res: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release --target resources -j $(JOBS)
 
 fuzz: deps
 	cmake -S . -B build/fuzz -DTALLIX_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -53,7 +65,7 @@ bench: build-release
 # The browser build (build/web: tallix.html and its files) and a server for it on 127.0.0.1.
 WEB_PORT ?= 8080
 .PHONY: web serve-web test-web test-web-if-installed bench-web
-web: build-release
+web: native-res
 	@command -v emcmake >/dev/null || { echo "make web: emscripten is not installed (scripts/install-deps.sh installs it)" >&2; exit 1; }
 	prefix=$$(scripts/build-web-deps.sh) && \
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release \
@@ -65,6 +77,7 @@ serve-web: web
 	cd build/web && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
 
 test-web: web
+	cmake --build --preset release --target tallix shotdiff -j $(JOBS)
 	ctest --test-dir build/web -j $(JOBS) --output-on-failure --timeout 600
 
 test-web-if-installed: deps

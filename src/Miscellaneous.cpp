@@ -3,6 +3,7 @@
 #include <osp/Io.h>
 
 #include <memory>
+#include <string>
 
 using namespace Osp::Base;
 using namespace Osp::Base::Collection;
@@ -41,6 +42,19 @@ constexpr NumberPadKey NUMBERPAD_KEYS[] = {
     {"IDC_BUTTON_Sign", ID_NUMBERPAD_SIGN},
     {"IDC_BUTTON_E", ID_NUMBERPAD_E},
     {"IDC_BUTTON_Clear", ID_NUMBERPAD_CLEAR},
+};
+
+// A keyboard character and the number pad key it presses.
+struct NumberPadCharacter
+{
+    mchar character;
+    const char* name;
+};
+
+constexpr NumberPadCharacter NUMBERPAD_CHARACTERS[] = {
+    {u'.', "IDC_BUTTON_Point"}, {u',', "IDC_BUTTON_Point"},  {u'-', "IDC_BUTTON_Sign"},
+    {u'e', "IDC_BUTTON_E"},     {u'E', "IDC_BUTTON_E"},      {u'\b', "IDC_BUTTON_Clear"},
+    {u'\n', "IDC_BUTTON_Save"}, {u'\r', "IDC_BUTTON_Save"},
 };
 
 const char* const NUMBERPAD_RESOURCE = "IDP_POPUP_With_NumberPad";
@@ -343,6 +357,7 @@ void Miscellaneous::Show_Popup_With_NumberPad(const String TitleText, const Stri
             return;
         }
         pPopup = popup.release();
+        pPopup->AddCharacterEventListener(*this);
         if (Label* display = NumberPadDisplay())
             display->SetTextHorizontalAlignment(ALIGNMENT_RIGHT);
         for (const NumberPadKey& key : NUMBERPAD_KEYS)
@@ -511,6 +526,23 @@ void Miscellaneous::OnActionPerformed(const Control& source, int actionId)
         OnNumberPadDelete();
     else if (actionId == ID_LIST_POPUP_CANCEL)
         HideAndDelete_Popup();
+}
+
+void Miscellaneous::OnCharacterTyped(const Control&, mchar character)
+{
+    std::string name;
+    if (character >= u'0' && character <= u'9')
+        name = "IDC_BUTTON_" + std::string(1, static_cast<char>(character));
+    for (const NumberPadCharacter& key : NUMBERPAD_CHARACTERS)
+        if (key.character == character)
+            name = key.name;
+    Button* button = pPopup && !name.empty() ? ButtonNamed(*pPopup, name.c_str()) : nullptr;
+    if (!button || !button->IsVisible())
+        return;
+    Rectangle onScreen = GetScreenBoundsOf(*button);
+    Point centre(onScreen.x + onScreen.width / 2, onScreen.y + onScreen.height / 2);
+    PressScreenAt(centre);
+    ReleaseScreenAt(centre);
 }
 
 // ---- text and files -------------------------------------------------------------------------------

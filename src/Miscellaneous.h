@@ -8,7 +8,9 @@
 #include <osp/UiControlsMenus.h>
 
 // Shows the screens' popups, message boxes, context menus and number pad, and reads and writes whole files.
-class Miscellaneous : public Osp::Ui::IColorChangeEventListener, public Osp::Ui::IActionEventListener
+class Miscellaneous : public Osp::Ui::IColorChangeEventListener,
+                      public Osp::Ui::IActionEventListener,
+                      public Osp::Ui::ICharacterEventListener
 {
 public:
     // Action of the Cancel button of the list popups.
@@ -65,6 +67,8 @@ public:
 
     void OnColorChanged(const Osp::Ui::Control& source, const Osp::Graphics::Color& color) override;
     void OnActionPerformed(const Osp::Ui::Control& source, int actionId) override;
+    // The desktop keyboard on the number pad: digits, point or comma, minus, E, Backspace, Enter.
+    void OnCharacterTyped(const Osp::Ui::Control& source, mchar character) override;
 
     Osp::Base::String NumberOnNumberPad;
     Osp::Graphics::Color CurrentColor;

@@ -350,6 +350,11 @@ public:
     result SetTitleText(const Base::String& title);
     Base::String GetTitleText() const { return title_; }
     bool HasTitle() const { return hasTitle_; }
+    // The desktop keyboard's characters while the popup is on top (as a form's).
+    void AddCharacterEventListener(const ICharacterEventListener& listener);
+    void RemoveCharacterEventListener(const ICharacterEventListener& listener);
+    // Gives each character to the character listeners; false when there are none.
+    bool TypeCharacters(const Base::String& text);
     result SetShowState(bool state) override;
     Rectangle GetClientAreaBounds() const override;
     Base::String GetTextForDump() const override { return title_; }
@@ -361,6 +366,7 @@ protected:
 private:
     bool hasTitle_ = false;
     Base::String title_;
+    std::vector<ICharacterEventListener*> characterListeners_;
 };
 
 // A modal box with a title, a text, up to three answer buttons and an optional time-out.

@@ -144,6 +144,8 @@ bool Screen::TypeText(const Base::String& text)
         return true;
     if (CloseTimedMessage([this, text] { TypeText(text); }))
         return true;
+    if (auto* popup = dynamic_cast<Controls::Popup*>(GetTopWindow()); popup && popup->TypeCharacters(text))
+        return true;
     Controls::Form* form = GetCurrentForm();
     if (!form || GetTopWindow() != form)
         return false;

@@ -274,6 +274,32 @@ void MessageBox::OnDump(DumpEntry& entry) const
     entry.Set("timeout", static_cast<long long>(timeout_));
 }
 
+void Popup::AddCharacterEventListener(const ICharacterEventListener& listener)
+{
+    auto* pointer = const_cast<ICharacterEventListener*>(&listener);
+    if (std::find(characterListeners_.begin(), characterListeners_.end(), pointer) == characterListeners_.end())
+        characterListeners_.push_back(pointer);
+}
+
+void Popup::RemoveCharacterEventListener(const ICharacterEventListener& listener)
+{
+    characterListeners_.erase(std::remove(characterListeners_.begin(), characterListeners_.end(), &listener),
+                              characterListeners_.end());
+}
+
+bool Popup::TypeCharacters(const Base::String& text)
+{
+    if (characterListeners_.empty())
+        return false;
+    for (int i = 0; i < text.GetLength(); ++i)
+    {
+        std::vector<ICharacterEventListener*> listeners = characterListeners_;
+        for (ICharacterEventListener* listener : listeners)
+            listener->OnCharacterTyped(*this, text[i]);
+    }
+    return true;
+}
+
 } // namespace Controls
 } // namespace Ui
 } // namespace Osp
