@@ -116,6 +116,8 @@ void Form_Graph_Paper::OnEditCommand(const Control&, EditCommand command)
 {
     if (command == EDIT_COMMAND_SAVE)
         OnActionPerformed(*this, ID_SaveImage);
+    else if (command == EDIT_COMMAND_MENU)
+        OnActionPerformed(*this, ID_OptionKey);
 }
 
 void Form_Graph_Paper::Go_Back()

@@ -52,8 +52,8 @@ struct NumberPadCharacter
 };
 
 constexpr NumberPadCharacter NUMBERPAD_CHARACTERS[] = {
-    {u'.', "IDC_BUTTON_Point"}, {u',', "IDC_BUTTON_Point"},  {u'-', "IDC_BUTTON_Sign"},
-    {u'e', "IDC_BUTTON_E"},     {u'E', "IDC_BUTTON_E"},      {u'\b', "IDC_BUTTON_Clear"},
+    {u'.', "IDC_BUTTON_Point"}, {u',', "IDC_BUTTON_Point"}, {u'-', "IDC_BUTTON_Sign"},
+    {u'e', "IDC_BUTTON_E"},     {u'E', "IDC_BUTTON_E"},     {u'\b', "IDC_BUTTON_Clear"},
     {u'\n', "IDC_BUTTON_Save"}, {u'\r', "IDC_BUTTON_Save"},
 };
 

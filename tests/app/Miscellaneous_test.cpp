@@ -190,6 +190,23 @@ TEST_F(MiscellaneousTest, NumberPadKeyRules)
     Run();
 }
 
+TEST_F(MiscellaneousTest, TheKeyboardTypesOnTheNumberPadEnterSavesAndEscapeCancels)
+{
+    Step(
+        [&]
+        {
+            M.Show_Popup_With_NumberPad("Pad", "", kSave, kCancel, recorder, -100, 100, true);
+            for (const char* typed : {"12,5", "\b", "-", "x"})
+                Osp::Ui::Keyboard::Type(Osp::Base::String(typed));
+            EXPECT_EQ(Display()->GetText(), "-12.");
+            Osp::Ui::Keyboard::Type(Osp::Base::String("\n"));
+            Osp::Ui::Keyboard::Type(Osp::Base::String("\x1b"));
+        });
+    Last([&] { EXPECT_EQ(recorder.actions, (std::vector<int>{kSave, kCancel})); });
+    Run();
+    EXPECT_TRUE(lastRan);
+}
+
 TEST_F(MiscellaneousTest, NumberPadIsBuiltFromItsResourceAndReused)
 {
     Step(

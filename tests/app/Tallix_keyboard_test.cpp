@@ -241,3 +241,16 @@ TEST_F(KeyboardTest, CtrlQQuitsOnAFreshPressOnly)
     EXPECT_TRUE(ranAfterRepeat) << "a key held from before quits nothing";
     EXPECT_FALSE(ranAfterQuit);
 }
+
+// Tab
+
+TEST_F(KeyboardTest, TabMovesTheFocusAcrossTheButtonsAndEnterPressesIt)
+{
+    std::vector<Screen> seen =
+        Looks({"tap 470 20", "wait 300", "keys Tab Tab Tab shift+Tab Return", "wait 300", "look",
+               "keys Escape", "tap 470 20", "wait 300", "keys shift+Tab space", "look"});
+    EXPECT_EQ(seen[0].dump["form"], "IDF_FORM_HELP") << "About, Help, Exit, then back to Help";
+    EXPECT_EQ(seen[1].dump["form"], "IDF_FORM1");
+    EXPECT_EQ(seen[1].OverlayTypes(), std::vector<std::string>{})
+        << "Shift+Tab from nothing: the last, Cancel";
+}

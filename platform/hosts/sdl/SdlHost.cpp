@@ -544,7 +544,6 @@ struct SdlHost::Impl : App::HostDriver
     bool textRepeats = false;
     SdlClipboard clipboard;
     SdlMixer mixer;
-    bool hasSound = false;
     DesktopViewer viewer;
 };
 
@@ -585,12 +584,7 @@ bool SdlHost::Open(const std::string& applicationName, double scale, const std::
     impl_->shownTitle = applicationName;
     impl_->Place();
     impl_->ctrlHeldBefore = SDL_GetModState() & KMOD_CTRL;
-    std::string soundError;
-    impl_->hasSound = impl_->mixer.Open(soundError);
-    if (impl_->hasSound)
-        Media::SetAudioOutput(&impl_->mixer);
-    else
-        AppLog("no sound: %s", soundError.c_str());
+    Media::SetAudioOutput(&impl_->mixer);
     App::SetImageViewer(&impl_->viewer);
     Ui::SetClipboardStore(&impl_->clipboard);
     App::EventLoop::Get().SetHost(impl_.get());
@@ -639,7 +633,7 @@ SDL_Window* SdlHost::GetWindow() const
 
 bool SdlHost::HasSound() const
 {
-    return impl_->hasSound;
+    return impl_->mixer.Open();
 }
 
 } // namespace Hosts

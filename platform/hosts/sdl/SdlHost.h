@@ -37,6 +37,7 @@ public:
     // Writes what the window shows, at the window's size, as a PNG file at a real path.
     result WriteWindowPng(const std::string& realPath) const;
     SDL_Window* GetWindow() const;
+    // Whether sound can play: opens the audio device now if no sound has played yet.
     bool HasSound() const;
 
 private:

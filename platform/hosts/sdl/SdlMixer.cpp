@@ -71,12 +71,17 @@ SdlMixer::~SdlMixer()
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool SdlMixer::Open(std::string& error)
+bool SdlMixer::Open()
 {
+    if (device_ != 0)
+        return true;
+    if (openFailed_)
+        return false;
     QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
-        error = SDL_GetError();
+        openFailed_ = true;
+        AppLog("no sound: %s", SDL_GetError());
         return false;
     }
     audioStarted_ = true;
@@ -91,7 +96,8 @@ bool SdlMixer::Open(std::string& error)
                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (device_ == 0)
     {
-        error = SDL_GetError();
+        openFailed_ = true;
+        AppLog("no sound: %s", SDL_GetError());
         return false;
     }
     SDL_PauseAudioDevice(device_, 0);
@@ -100,6 +106,8 @@ bool SdlMixer::Open(std::string& error)
 
 unsigned long long SdlMixer::Start(std::shared_ptr<const Media::DecodedClip> clip, int volume)
 {
+    if (!Open())
+        return 0;
     Voice voice;
     voice.samples = Convert(*clip);
     voice.volume = volume;
@@ -111,6 +119,8 @@ unsigned long long SdlMixer::Start(std::shared_ptr<const Media::DecodedClip> cli
 
 void SdlMixer::SetVolume(unsigned long long voice, int volume)
 {
+    if (device_ == 0)
+        return;
     AudioLock lock(device_);
     for (Voice& v : voices_)
         if (v.id == voice)
@@ -119,6 +129,8 @@ void SdlMixer::SetVolume(unsigned long long voice, int volume)
 
 void SdlMixer::Stop(unsigned long long voice)
 {
+    if (device_ == 0)
+        return;
     AudioLock lock(device_);
     std::erase_if(voices_, [voice](const Voice& v) { return v.id == voice; });
 }

@@ -14,6 +14,7 @@ namespace Hosts
 {
 
 // Mixes any number of voices, each converted once to the device's format, on SDL's audio thread.
+// The device opens with the first sound, so a program that plays none never starts SDL's audio.
 class SdlMixer : public Media::AudioOutput
 {
 public:
@@ -22,8 +23,9 @@ public:
     SdlMixer(const SdlMixer&) = delete;
     SdlMixer& operator=(const SdlMixer&) = delete;
 
-    // Opens the default output device; false with the reason when there is none.
-    bool Open(std::string& error);
+    // Opens the default output device unless it is open; false when there is none (the reason is
+    // logged once).
+    bool Open();
 
     unsigned long long Start(std::shared_ptr<const Media::DecodedClip> clip, int volume) override;
     void SetVolume(unsigned long long voice, int volume) override;
@@ -44,6 +46,7 @@ private:
     std::vector<int16_t> Convert(const Media::DecodedClip& clip) const;
 
     bool audioStarted_ = false;
+    bool openFailed_ = false;
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec spec_{};
     std::vector<Voice> voices_;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -64,21 +65,32 @@ EM_JS(void, tallix_storage_changed, (const char* path), {
         Module.tallixStorageChanged(UTF8ToString(path));
 });
 
+// The size the screen takes in the page: the largest that fits the viewport, up to twice its own,
+// keeping its shape. Sets the canvas's size in CSS pixels and returns the device pixels per screen
+// pixel, so that the frame is drawn at the device's resolution.
+EM_JS(double, tallix_fit_canvas, (int screenWidth, int screenHeight), {
+    const canvas = document.getElementById("screen");
+    const fit = Math.min(2, window.innerWidth / screenWidth, window.innerHeight / screenHeight);
+    const css = fit > 0 ? fit : 1;
+    if (canvas)
+    {
+        canvas.style.width = (screenWidth * css) + "px";
+        canvas.style.height = (screenHeight * css) + "px";
+    }
+    return css * (window.devicePixelRatio || 1);
+});
+
 // Puts the changed rectangle (x, y, w, h) of a frame of RGBA pixels on the canvas, read in place from
-// the program's memory. The canvas's backing store is scaled by the device pixel ratio so that the
-// picture stays sharp; the canvas keeps the screen's size in CSS pixels. A resized canvas gets the
-// whole frame.
+// the program's memory. The frame is drawn at the device's resolution already (tallix_fit_canvas);
+// a resized canvas gets the whole frame.
 EM_JS(void, tallix_present, (const uint8_t* rgba, int width, int height, int x, int y, int w, int h), {
     const canvas = document.getElementById("screen");
     if (!canvas)
         return;
-    const scale = Math.max(1, Math.round(window.devicePixelRatio || 1));
-    if (canvas.width != width * scale || canvas.height != height * scale)
+    if (canvas.width != width || canvas.height != height)
     {
-        canvas.width = width * scale;
-        canvas.height = height * scale;
-        canvas.style.aspectRatio = width + " / " + height;
-        canvas.style.width = width + "px";
+        canvas.width = width;
+        canvas.height = height;
         x = 0;
         y = 0;
         w = width;
@@ -87,25 +99,7 @@ EM_JS(void, tallix_present, (const uint8_t* rgba, int width, int height, int x, 
     if (w > 0 && h > 0)
     {
         const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
-        if (scale == 1)
-            canvas.getContext("2d").putImageData(image, 0, 0, x, y, w, h);
-        else
-        {
-            const frame = Module.tallixFrame || (Module.tallixFrame = document.createElement("canvas"));
-            if (frame.width != width || frame.height != height)
-            {
-                frame.width = width;
-                frame.height = height;
-                x = 0;
-                y = 0;
-                w = width;
-                h = height;
-            }
-            frame.getContext("2d").putImageData(image, 0, 0, x, y, w, h);
-            const context = canvas.getContext("2d");
-            context.imageSmoothingEnabled = false;
-            context.drawImage(frame, x, y, w, h, x * scale, y * scale, w * scale, h * scale);
-        }
+        canvas.getContext("2d").putImageData(image, 0, 0, x, y, w, h);
     }
     // For whoever measures the page: when frames were shown.
     Module.tallixLastPresent = performance.now();
@@ -226,7 +220,8 @@ struct Input
         KeyDown,
         KeyUp,
         Paste,
-        Wheel
+        Wheel,
+        Resize
     } kind;
     int x = 0;
     int y = 0;
@@ -372,8 +367,23 @@ struct WebHost::Impl : App::HostDriver
         }
     }
 
+    // Sizes the page's canvas to the viewport and draws the screen at the device's resolution.
+    void Fit()
+    {
+        Graphics::Dimension size = Ui::Screen::Get().GetSize();
+        fittedSize = size;
+        Ui::Screen::Get().SetPixelScale(tallix_fit_canvas(size.width, size.height));
+        App::EventLoop::Get().RequestRepaint();
+    }
+
     void Present(const Graphics::Canvas& screen, const std::vector<Graphics::Rectangle>& areas) override
     {
+        Graphics::Dimension size = Ui::Screen::Get().GetSize();
+        if (size.width != fittedSize.width || size.height != fittedSize.height)
+        {
+            Fit();
+            return;
+        }
         Graphics::BufferInfo pixels;
         auto& canvas = const_cast<Graphics::Canvas&>(screen);
         if (IsFailed(canvas.Lock(pixels)))
@@ -391,8 +401,7 @@ struct WebHost::Impl : App::HostDriver
             damage = TakeArea(pixels, Damage{0, 0, width, height});
         else
             for (const Graphics::Rectangle& area : areas)
-                damage = Union(damage, TakeArea(pixels, Damage{area.x, area.y, area.x + area.width,
-                                                               area.y + area.height}));
+                damage = Union(damage, TakeArea(pixels, InFramePixels(area)));
         canvas.Unlock();
         tallix_present(RgbaBytes(), width, height, damage.x0, damage.y0, damage.x1 - damage.x0,
                        damage.y1 - damage.y0);
@@ -427,6 +436,15 @@ struct WebHost::Impl : App::HostDriver
     }
 
     // Takes a part of the drawn frame (clipped to it) into the shown and the RGBA frame; returns that part.
+    // A rectangle of screen pixels in the frame's pixels (the screen is drawn at the page's scale).
+    static Damage InFramePixels(const Graphics::Rectangle& area)
+    {
+        double scale = Ui::Screen::Get().GetPixelScale();
+        return Damage{static_cast<int>(std::floor(area.x * scale)), static_cast<int>(std::floor(area.y * scale)),
+                      static_cast<int>(std::ceil((area.x + area.width) * scale)),
+                      static_cast<int>(std::ceil((area.y + area.height) * scale))};
+    }
+
     Damage TakeArea(const Graphics::BufferInfo& pixels, Damage area)
     {
         area = Damage{std::max(area.x0, 0), std::max(area.y0, 0), std::min(area.x1, width),
@@ -500,6 +518,9 @@ struct WebHost::Impl : App::HostDriver
         case Input::Paste:
             screen.RunEditCommand(Ui::EDIT_COMMAND_PASTE);
             break;
+        case Input::Resize:
+            Fit();
+            break;
         case Input::Wheel:
             screen.Wheel(Graphics::Point(input.x, input.y), input.steps);
             break;
@@ -529,8 +550,9 @@ struct WebHost::Impl : App::HostDriver
     void Point(Input::Kind kind, double clientX, double clientY)
     {
         Input input{kind};
-        input.x = tallix_screen_x(clientX, std::max(1, width));
-        input.y = tallix_screen_y(clientY, std::max(1, height));
+        Graphics::Dimension size = Ui::Screen::Get().GetSize();
+        input.x = tallix_screen_x(clientX, std::max(1, size.width));
+        input.y = tallix_screen_y(clientY, std::max(1, size.height));
         Push(input);
     }
 
@@ -595,6 +617,13 @@ struct WebHost::Impl : App::HostDriver
         return EM_TRUE;
     }
 
+    // A resized window, or another pixel ratio (the page zoomed or moved to another display).
+    static EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* data)
+    {
+        static_cast<Impl*>(data)->Push(Input{Input::Resize});
+        return EM_FALSE;
+    }
+
     static EM_BOOL OnWheel(int, const EmscriptenWheelEvent* event, void* data)
     {
         auto* self = static_cast<Impl*>(data);
@@ -617,6 +646,7 @@ struct WebHost::Impl : App::HostDriver
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKey);
         emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKey);
         emscripten_set_wheel_callback(CANVAS, this, EM_FALSE, OnWheel);
+        emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnResize);
         pageInputs = &inputs;
     }
 
@@ -635,6 +665,8 @@ struct WebHost::Impl : App::HostDriver
     int width = 480;
     int height = 800;
     bool mouseDown = false;
+    // The screen size the canvas was last fitted for.
+    Graphics::Dimension fittedSize;
     int finger = -1;
     std::string applicationName;
     std::string shownTitle;

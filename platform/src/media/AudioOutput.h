@@ -26,7 +26,8 @@ class AudioOutput
 {
 public:
     virtual ~AudioOutput() = default;
-    // Starts one voice of the clip at a volume of 0 .. 99 alongside any others; returns its id (never 0).
+    // Starts one voice of the clip at a volume of 0 .. 99 alongside any others; returns its id, or 0
+    // when the output cannot play.
     virtual unsigned long long Start(std::shared_ptr<const DecodedClip> clip, int volume) = 0;
     virtual void SetVolume(unsigned long long voice, int volume) = 0;
     // Ends a voice early; an unknown or finished voice is ignored.

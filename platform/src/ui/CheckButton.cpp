@@ -1,3 +1,4 @@
+#include "KeyInput.h"
 #include "Screen.h"
 #include "TextBox.h"
 
@@ -150,6 +151,7 @@ void CheckButton::DrawLook(Canvas& canvas)
     int markHeight = style_ == CHECK_BUTTON_STYLE_ONOFF ? SWITCH_HEIGHT : MARK_SIZE;
     DrawMark(canvas, Rectangle(GetWidth() - MARGIN - markWidth, (GetHeight() - markHeight) / 2, markWidth,
                                markHeight));
+    DrawKeyboardFocus(*this, canvas);
 }
 
 void CheckButton::DrawMark(Canvas& canvas, const Rectangle& box) const

@@ -37,7 +37,7 @@ Controls::Button* FindButtonNamed(Control& control, const Base::String& name)
     if (!UiAccess::IsShownFlag(control) || !control.IsEnabled())
         return nullptr;
     auto* button = dynamic_cast<Controls::Button*>(&control);
-    if (button && button->GetName() == name)
+    if (button && (button->GetName() == name || button->GetText() == name))
         return button;
     if (auto* container = dynamic_cast<Container*>(&control))
         for (Control* child : UiAccess::Children(*container))
@@ -129,6 +129,26 @@ bool Screen::CloseTopWindow()
             Release(centre);
             return true;
         }
+    return PressBackSoftkey(top);
+}
+
+bool Screen::PressBackSoftkey(Container* window)
+{
+    auto* form = dynamic_cast<Controls::Form*>(window);
+    if (!form)
+        return false;
+    for (Controls::Softkey softkey : {Controls::SOFTKEY_0, Controls::SOFTKEY_1})
+    {
+        Base::String text = form->GetSoftkeyText(softkey);
+        if (!form->HasSoftkey(softkey) || (text != Base::String("Back") && text != Base::String("Cancel")))
+            continue;
+        Rectangle bounds = UiAccess::SoftkeyBounds(*form, softkey);
+        Rectangle onScreen = GetScreenBounds(*form);
+        Point centre(onScreen.x + bounds.x + bounds.width / 2, onScreen.y + bounds.y + bounds.height / 2);
+        Press(centre);
+        Release(centre);
+        return true;
+    }
     return false;
 }
 

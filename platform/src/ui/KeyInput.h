@@ -14,6 +14,8 @@ bool DeliverKeyDown(KeyStroke key);
 void DeliverKeyUp(KeyStroke key);
 // Whether the policy has an action for the key, asked before the key is queued.
 bool KeyPolicyTakes(KeyStroke key);
+// Rings a control that Tab gave the focus to, so that the person sees where Space or Enter goes.
+void DrawKeyboardFocus(const Control& control, Graphics::Canvas& canvas);
 
 } // namespace Ui
 } // namespace Osp

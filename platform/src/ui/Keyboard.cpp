@@ -22,6 +22,10 @@ namespace
 {
 
 IKeyPolicy* keyPolicy = nullptr;
+// The control Tab last moved the focus to; it shows a ring while it keeps the focus.
+unsigned long long tabFocus = 0;
+constexpr int FOCUS_RING_PX = 3;
+const Color FOCUS_RING_COLOR(255, 196, 0);
 
 // The keysym names of the printable ASCII characters, from the blank (0x20) to the tilde (0x7E);
 // letters and digits are their own names.
@@ -216,6 +220,17 @@ void DeliverKeyUp(KeyStroke key)
         keyPolicy->OnKeyUp(key);
 }
 
+void DrawKeyboardFocus(const Control& control, Graphics::Canvas& canvas)
+{
+    if (!control.HasFocus() || UiAccess::Serial(control) != tabFocus)
+        return;
+    canvas.SetForegroundColor(FOCUS_RING_COLOR);
+    canvas.SetLineWidth(FOCUS_RING_PX);
+    canvas.DrawRectangle(
+        Rectangle(1, 1, control.GetWidth() - FOCUS_RING_PX, control.GetHeight() - FOCUS_RING_PX));
+    canvas.SetLineWidth(1);
+}
+
 bool KeyPolicyTakes(KeyStroke key)
 {
     Normalize(key);
@@ -283,6 +298,7 @@ bool MoveFocus(bool forward)
     else if (!forward)
         next = found.size() - 1;
     found[next]->SetFocus();
+    tabFocus = UiAccess::Serial(*found[next]);
     found[next]->RequestRedraw();
     return true;
 }

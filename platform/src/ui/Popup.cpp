@@ -277,7 +277,8 @@ void MessageBox::OnDump(DumpEntry& entry) const
 void Popup::AddCharacterEventListener(const ICharacterEventListener& listener)
 {
     auto* pointer = const_cast<ICharacterEventListener*>(&listener);
-    if (std::find(characterListeners_.begin(), characterListeners_.end(), pointer) == characterListeners_.end())
+    if (std::find(characterListeners_.begin(), characterListeners_.end(), pointer) ==
+        characterListeners_.end())
         characterListeners_.push_back(pointer);
 }
 

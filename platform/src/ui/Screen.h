@@ -133,8 +133,9 @@ public:
     // Without a focused field the current form's character listeners get the characters, while no
     // overlay is on top. False when nobody takes them.
     // Escape (U+001B) without a focused field first closes the top window: a message box as its
-    // Cancel, No or OK, a menu as a touch outside it, a popup or form by its button named "Cancel",
-    // "Close" or "No"; only a form without such a button hears it as a character.
+    // Cancel, No or OK, a menu as a touch outside it, a popup or form by its button named or reading
+    // "Cancel", "Close" or "No", a form by its softkey "Back" or "Cancel"; only a form without such a
+    // button hears it as a character. Characters go to the top popup's character listeners, if any.
     // A key while a message box without buttons is up closes the box and then counts as usual.
     // On a form without character listeners "+" and "-" press and release the side keys.
     bool TypeText(const Base::String& text);
@@ -179,6 +180,8 @@ private:
     // Closes a message box without buttons on top; then runs again (later) what the key was to do.
     bool CloseTimedMessage(std::function<void()> again);
     bool CloseTopWindow();
+    // Presses a form's softkey that reads "Back" or "Cancel"; false when it has none.
+    bool PressBackSoftkey(Container* window);
     // Ends the held touch without a release, so that the control under it does not act.
     void CancelTouch();
 

@@ -1,3 +1,4 @@
+#include "KeyInput.h"
 #include "Screen.h"
 #include "TextBox.h"
 
@@ -278,6 +279,7 @@ void Button::DrawLook(Canvas& canvas)
     TextBox box(text_, Graphics::FONT_STYLE_PLAIN, textSize_);
     box.Wrap(GetWidth() - 8);
     box.Draw(canvas, Rectangle(4, 0, GetWidth() - 8, GetHeight()), horizontal_, vertical_, text);
+    DrawKeyboardFocus(*this, canvas);
 }
 
 void Button::SetPressed(bool pressed)
