@@ -2,6 +2,8 @@
 
 #include <osp/Media.h>
 
+#include "app/EventLoop.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -19,6 +21,8 @@ namespace
 constexpr int MIX_RATE = 44100;
 constexpr int MIX_CHANNELS = 2;
 constexpr int MIX_BUFFER_FRAMES = 512;
+// How long the device stays open after the last sound, for the next click.
+constexpr long long QUIET_CLOSE_MS = 3000;
 
 // Sends stderr to /dev/null while it exists: the sound libraries report a missing device there.
 class QuietStderr
@@ -65,10 +69,39 @@ SdlMixer::~SdlMixer()
 {
     if (Media::GetAudioOutput() == this)
         Media::SetAudioOutput(nullptr);
+    App::EventLoop::Get().Unschedule(closeTimer_);
+    Close();
+}
+
+void SdlMixer::Close()
+{
     if (device_ != 0)
         SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    voices_.clear();
     if (audioStarted_)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audioStarted_ = false;
+}
+
+void SdlMixer::CloseWhenQuiet(long long afterMs)
+{
+    App::EventLoop& loop = App::EventLoop::Get();
+    loop.Unschedule(closeTimer_);
+    closeTimer_ = loop.Schedule(loop.Now() + afterMs,
+                                [this]
+                                {
+                                    closeTimer_ = 0;
+                                    bool playing = false;
+                                    {
+                                        AudioLock lock(device_);
+                                        playing = !voices_.empty();
+                                    }
+                                    if (playing)
+                                        CloseWhenQuiet(QUIET_CLOSE_MS);
+                                    else
+                                        Close();
+                                });
 }
 
 bool SdlMixer::Open()
@@ -98,6 +131,7 @@ bool SdlMixer::Open()
     {
         openFailed_ = true;
         AppLog("no sound: %s", SDL_GetError());
+        Close();
         return false;
     }
     SDL_PauseAudioDevice(device_, 0);
@@ -111,6 +145,7 @@ unsigned long long SdlMixer::Start(std::shared_ptr<const Media::DecodedClip> cli
     Voice voice;
     voice.samples = Convert(*clip);
     voice.volume = volume;
+    CloseWhenQuiet(clip->DurationMs() + QUIET_CLOSE_MS);
     AudioLock lock(device_);
     voice.id = nextId_++;
     voices_.push_back(std::move(voice));

@@ -14,7 +14,8 @@ namespace Hosts
 {
 
 // Mixes any number of voices, each converted once to the device's format, on SDL's audio thread.
-// The device opens with the first sound, so a program that plays none never starts SDL's audio.
+// The device opens with a sound and closes a while after the last one ends, so that a program that
+// plays nothing starts no audio thread and wakes for none.
 class SdlMixer : public Media::AudioOutput
 {
 public:
@@ -41,12 +42,16 @@ private:
         int volume = 0;
     };
 
+    // Closes the device once no voice is left; else looks again later.
+    void CloseWhenQuiet(long long afterMs);
+    void Close();
     static void Fill(void* mixer, Uint8* stream, int length);
     void Mix(int16_t* out, size_t count);
     std::vector<int16_t> Convert(const Media::DecodedClip& clip) const;
 
     bool audioStarted_ = false;
     bool openFailed_ = false;
+    unsigned long long closeTimer_ = 0;
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec spec_{};
     std::vector<Voice> voices_;

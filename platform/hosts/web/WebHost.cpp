@@ -66,8 +66,9 @@ EM_JS(void, tallix_storage_changed, (const char* path), {
 });
 
 // The size the screen takes in the page: the largest that fits the viewport, up to twice its own,
-// keeping its shape. Sets the canvas's size in CSS pixels and returns the device pixels per screen
-// pixel, so that the frame is drawn at the device's resolution.
+// keeping its shape. Sets the canvas's size in CSS pixels and returns the whole number of device
+// pixels per screen pixel at or above the device's resolution there: the frame is drawn that fine
+// and the browser fits it to the canvas (whole numbers keep repainted parts seamless).
 EM_JS(double, tallix_fit_canvas, (int screenWidth, int screenHeight), {
     const canvas = document.getElementById("screen");
     const fit = Math.min(2, window.innerWidth / screenWidth, window.innerHeight / screenHeight);
@@ -77,7 +78,7 @@ EM_JS(double, tallix_fit_canvas, (int screenWidth, int screenHeight), {
         canvas.style.width = (screenWidth * css) + "px";
         canvas.style.height = (screenHeight * css) + "px";
     }
-    return css * (window.devicePixelRatio || 1);
+    return Math.max(1, Math.ceil(css * (window.devicePixelRatio || 1) - 0.01));
 });
 
 // Puts the changed rectangle (x, y, w, h) of a frame of RGBA pixels on the canvas, read in place from

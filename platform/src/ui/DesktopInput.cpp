@@ -46,6 +46,15 @@ Controls::Button* FindButtonNamed(Control& control, const Base::String& name)
     return nullptr;
 }
 
+int CountButtons(Control& control)
+{
+    int count = dynamic_cast<Controls::Button*>(&control) && UiAccess::IsShownFlag(control) ? 1 : 0;
+    if (auto* container = dynamic_cast<Container*>(&control))
+        for (Control* child : UiAccess::Children(*container))
+            count += CountButtons(*child);
+    return count;
+}
+
 Controls::EditField* FocusedField()
 {
     auto* field = dynamic_cast<Controls::EditField*>(UiAccess::FocusedControl());
@@ -124,6 +133,16 @@ bool Screen::CloseTopWindow()
             Rectangle bounds = GetVisibleBounds(*button);
             if (bounds.IsEmpty())
                 continue;
+            Point centre(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+            Press(centre);
+            Release(centre);
+            return true;
+        }
+    // A popup whose only way out is its OK, such as a panel of results.
+    if (dynamic_cast<Controls::Popup*>(top))
+        if (Controls::Button* ok = FindButtonNamed(*top, Base::String("OK")); ok && CountButtons(*top) == 1)
+        {
+            Rectangle bounds = GetVisibleBounds(*ok);
             Point centre(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
             Press(centre);
             Release(centre);

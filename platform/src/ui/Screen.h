@@ -134,8 +134,9 @@ public:
     // overlay is on top. False when nobody takes them.
     // Escape (U+001B) without a focused field first closes the top window: a message box as its
     // Cancel, No or OK, a menu as a touch outside it, a popup or form by its button named or reading
-    // "Cancel", "Close" or "No", a form by its softkey "Back" or "Cancel"; only a form without such a
-    // button hears it as a character. Characters go to the top popup's character listeners, if any.
+    // "Cancel", "Close" or "No" (a popup with no other button by its "OK"), a form by its softkey
+    // "Back" or "Cancel"; only a form without such a button hears it as a character. Characters go
+    // to the top popup's character listeners, if any.
     // A key while a message box without buttons is up closes the box and then counts as usual.
     // On a form without character listeners "+" and "-" press and release the side keys.
     bool TypeText(const Base::String& text);
