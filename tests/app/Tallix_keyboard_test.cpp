@@ -214,11 +214,11 @@ TEST_F(KeyboardTest, PageKeysScrollTheHelpPageAndEscapeClosesIt)
         Looks({"tap 470 20", "wait 300", "tap 234 186", "wait 300", "keys Page_Down Page_Down Down", "look",
                "keys Page_Up Up", "look", "keys Escape", "look"});
     ASSERT_EQ(seen[0].dump["form"], "IDF_FORM_HELP");
-    const nlohmann::json* page = seen[0].Find(seen[0].dump, "Web");
+    const nlohmann::json* page = seen[0].Find("Web");
     ASSERT_NE(page, nullptr);
     int scrolled = (*page)["scroll"].get<int>();
     EXPECT_GT(scrolled, 800) << "two pages and a line";
-    const nlohmann::json* back = seen[1].Find(seen[1].dump, "Web");
+    const nlohmann::json* back = seen[1].Find("Web");
     EXPECT_LT((*back)["scroll"].get<int>(), scrolled);
     EXPECT_EQ(seen[2].dump["form"], "IDF_FORM1");
 }
