@@ -202,7 +202,12 @@ TEST_F(MiscellaneousTest, TheKeyboardTypesOnTheNumberPadEnterSavesAndEscapeCance
             Osp::Ui::Keyboard::Type(Osp::Base::String("\n"));
             Osp::Ui::Keyboard::Type(Osp::Base::String("\x1b"));
         });
-    Last([&] { EXPECT_EQ(recorder.actions, (std::vector<int>{kSave, kCancel})); });
+    Last(
+        [&]
+        {
+            EXPECT_EQ(recorder.actions, (std::vector<int>{kSave, kCancel}));
+            M.HideAndDelete_Popup();
+        });
     Run();
     EXPECT_TRUE(lastRan);
 }
