@@ -59,9 +59,10 @@ public:
         window_.Idle(nextTimerDue);
     }
     void Sleep(long milliseconds) override { window_.Sleep(milliseconds); }
-    void Present(const Osp::Graphics::Canvas& screen) override
+    void Present(const Osp::Graphics::Canvas& screen,
+                 const std::vector<Osp::Graphics::Rectangle>& areas) override
     {
-        window_.Present(screen);
+        window_.Present(screen, areas);
         if (waiting_)
         {
             times.push_back(Milliseconds(keyDown_, Clock::now()));

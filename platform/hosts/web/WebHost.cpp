@@ -441,7 +441,8 @@ struct WebHost::Impl : App::HostDriver
     static Damage InFramePixels(const Graphics::Rectangle& area)
     {
         double scale = Ui::Screen::Get().GetPixelScale();
-        return Damage{static_cast<int>(std::floor(area.x * scale)), static_cast<int>(std::floor(area.y * scale)),
+        return Damage{static_cast<int>(std::floor(area.x * scale)),
+                      static_cast<int>(std::floor(area.y * scale)),
                       static_cast<int>(std::ceil((area.x + area.width) * scale)),
                       static_cast<int>(std::ceil((area.y + area.height) * scale))};
     }
