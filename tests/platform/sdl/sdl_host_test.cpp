@@ -97,7 +97,7 @@ private:
 // A desktop host on SDL's display-less driver, with roots of its own.
 // Notes each key as the host names it ("down ctrl+shift+C", "up Page_Up", "repeat" for the
 // keyboard's repeats), and does what the desktop's key table does for the few keys these tests use.
-class KeyLog : public IKeyPolicy
+class KeyPolicyLog : public IKeyPolicy
 {
 public:
     bool OnKeyDown(const KeyStroke& key) override
@@ -215,7 +215,7 @@ protected:
         return form;
     }
 
-    KeyLog keyLog;
+    KeyPolicyLog keyLog;
     TempRoots roots;
     SdlHost host;
     SDL_Window* window = nullptr;
