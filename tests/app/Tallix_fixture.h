@@ -166,33 +166,13 @@ public:
 
     void Do(std::function<void()> action) { actions_.push_back(std::move(action)); }
     // Taps the keypad or strip key with the action id, scrolling the strip to it first.
-    void Key(int id)
-    {
-        Do(
-            [this, id]
-            {
-                Osp::Graphics::Point p;
-                if (KeyPoint(id, p))
-                    host_.Tap(p.x, p.y);
-                else
-                    ADD_FAILURE() << "no shown key " << id;
-            });
-    }
+    void Key(int id) { PressKey(id, &Osp::Hosts::HeadlessHost::Tap, true); }
     void Keys(const std::string& names)
     {
         for (const std::string& name : Words(names))
             Key(KeyId(name));
     }
-    void LongPressKey(int id)
-    {
-        Do(
-            [this, id]
-            {
-                Osp::Graphics::Point p;
-                if (KeyPoint(id, p))
-                    host_.LongPress(p.x, p.y);
-            });
-    }
+    void LongPressKey(int id) { PressKey(id, &Osp::Hosts::HeadlessHost::LongPress, false); }
     void Tap(int x, int y)
     {
         Do([this, x, y] { host_.Tap(x, y); });
@@ -252,6 +232,21 @@ public:
     }
 
 private:
+    // Presses the shown key with the action id by the host's press; a key not shown is a failure
+    // when it must be shown.
+    void PressKey(int id, void (Osp::Hosts::HeadlessHost::*press)(int, int), bool mustBeShown)
+    {
+        Do(
+            [this, id, press, mustBeShown]
+            {
+                Osp::Graphics::Point p;
+                if (KeyPoint(id, p))
+                    (host_.*press)(p.x, p.y);
+                else if (mustBeShown)
+                    ADD_FAILURE() << "no shown key " << id;
+            });
+    }
+
     void Next()
     {
         if (next_ >= actions_.size())
