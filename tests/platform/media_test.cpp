@@ -88,6 +88,17 @@ std::unique_ptr<Player> OpenPlayer(Listener& listener, const std::vector<byte>& 
     return player;
 }
 
+// A step of the host that opens a player of a silent MP3 of the frames and plays it.
+void StepOpenAndPlay(HeadlessHost& host, Listener& listener, std::unique_ptr<Player>& player, int frames)
+{
+    host.Step(
+        [&listener = listener, &player = player, frames]
+        {
+            player = OpenPlayer(listener, SilentMp3(frames));
+            player->Play();
+        });
+}
+
 } // namespace
 
 // decoding
@@ -216,12 +227,7 @@ TEST(PlayerTest, PlayersOverlapAndASilentOneStillEnds)
     Listener listener;
     std::unique_ptr<Player> loud;
     std::unique_ptr<Player> silent;
-    host.Step(
-        [&]
-        {
-            loud = OpenPlayer(listener, SilentMp3(40));
-            loud->Play();
-        });
+    StepOpenAndPlay(host, listener, loud, 40);
     host.Wait(100);
     host.Step(
         [&]
@@ -248,12 +254,7 @@ TEST(PlayerTest, StopCancelsTheEndAndPlayStartsOver)
     HeadlessHost host;
     Listener listener;
     std::unique_ptr<Player> player;
-    host.Step(
-        [&]
-        {
-            player = OpenPlayer(listener, SilentMp3(20));
-            player->Play();
-        });
+    StepOpenAndPlay(host, listener, player, 20);
     host.Wait(100);
     host.Step([&] { EXPECT_EQ(player->Stop(), E_SUCCESS); });
     host.Wait(1000);
