@@ -63,6 +63,17 @@ std::unique_ptr<OptionMenu> GraphMenu(MenuLog& log)
     return menu;
 }
 
+// Runs the application on a form with the graph menu in MENU.
+void RunWithGraphMenu(MenuLog& log, std::unique_ptr<OptionMenu>& menu)
+{
+    TestApplication::Run(
+        [&](TestApplication& app)
+        {
+            AddForm(app);
+            menu = GraphMenu(log);
+        });
+}
+
 // Rows of the portrait option menu are 72 pixels high and end 8 pixels above the bottom: with two
 // rows they start at 644, with a heading and two sub-items at 572.
 constexpr int MAIN_ROW_0 = 680;
@@ -108,12 +119,7 @@ TEST_F(OptionMenuTest, AMainItemWithSubItemsReportsItselfThenTheChosenSubItem)
         });
     host.Tap(240, MAIN_ROW_1);
     host.Step([&] { EXPECT_FALSE(menu->GetShowState()); });
-    TestApplication::Run(
-        [&](TestApplication& app)
-        {
-            AddForm(app);
-            menu = GraphMenu(log);
-        });
+    RunWithGraphMenu(log, menu);
     EXPECT_EQ(log.events, (std::vector<std::string>{"104", "sub-items shown", "10002", "101"}));
 }
 
@@ -130,12 +136,7 @@ TEST_F(OptionMenuTest, ATouchOutsideTheListClosesItWithoutAnAction)
     host.Move(240, MAIN_ROW_0);
     host.Release(240, MAIN_ROW_0);
     host.Step([&] { EXPECT_TRUE(menu->GetShowState()); });
-    TestApplication::Run(
-        [&](TestApplication& app)
-        {
-            AddForm(app);
-            menu = GraphMenu(log);
-        });
+    RunWithGraphMenu(log, menu);
     EXPECT_TRUE(log.events.empty());
 }
 
