@@ -13,7 +13,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 // The platform's namespaces the hosted tests use, all brought in by `using namespace hosted_test_names`.
 namespace hosted_test_names
@@ -104,3 +106,14 @@ protected:
     TempRoots roots;
     Osp::Hosts::HeadlessHost host;
 };
+
+// Presses at the first point, moves through the others and releases at the last.
+inline void Drag(Osp::Hosts::HeadlessHost& host, std::initializer_list<std::pair<int, int>> points)
+{
+    const std::pair<int, int>& first = *points.begin();
+    const std::pair<int, int>& last = *(points.end() - 1);
+    host.Press(first.first, first.second);
+    for (auto point = points.begin() + 1; point != points.end(); ++point)
+        host.Move(point->first, point->second);
+    host.Release(last.first, last.second);
+}

@@ -117,10 +117,7 @@ ScrollPanel* AddRows(Form& form, EventLog& log)
 
 void Drag(HeadlessHost& host, int x, int fromY, int toY)
 {
-    host.Press(x, fromY);
-    host.Move(x, (fromY + toY) / 2);
-    host.Move(x, toY);
-    host.Release(x, toY);
+    ::Drag(host, {{x, fromY}, {x, (fromY + toY) / 2}, {x, toY}});
 }
 
 } // namespace
@@ -147,9 +144,7 @@ TEST_F(ScrollPanelTest, ATapWithoutDragReachesTheChildUnderTheFinger)
     EventLog log;
     host.Tap(240, 105);
     host.Tap(240, 395);
-    host.Press(240, 250);
-    host.Move(246, 256);
-    host.Release(246, 256);
+    Drag(host, {{240, 250}, {246, 256}});
     TestApplication::Run([&](TestApplication& app) { AddRows(*AddForm(app), log); });
     EXPECT_EQ(log.events,
               (std::vector<std::string>{"pressed row0 240,5", "released row0 240,5", "action row0 0",
@@ -283,9 +278,7 @@ TEST_F(CheckButtonTest, ATapTogglesTheButtonAndReportsTheActionOfTheNewState)
     host.Step(state);
     host.Tap(100, 50);
     host.Step(state);
-    host.Press(100, 50);
-    host.Move(100, 300);
-    host.Release(100, 300);
+    Drag(host, {{100, 50}, {100, 300}});
     host.Step(state);
     host.Tap(100, 150);
     host.Tap(100, 150);
@@ -651,10 +644,7 @@ TEST_F(SliderTest, AHorizontalDragInAScrollPanelStaysWithTheSlider)
     ScrollPanel* panel = nullptr;
     Slider* slider = nullptr;
     std::vector<int> seen;
-    host.Press(204, 160);
-    host.Move(300, 170);
-    host.Move(370, 175);
-    host.Release(370, 175);
+    Drag(host, {{204, 160}, {300, 170}, {370, 175}});
     host.Step([&] { seen = {slider->GetValue(), panel->GetScrollPosition()}; });
     TestApplication::Run(
         [&](TestApplication& app)

@@ -132,9 +132,7 @@ TEST_F(OptionMenuTest, ATouchOutsideTheListClosesItWithoutAnAction)
     host.Step([&] { EXPECT_FALSE(menu->GetShowState()); });
     // A press on an item that slides off it chooses nothing.
     host.Step([&] { menu->SetShowState(true); });
-    host.Press(240, MAIN_ROW_1);
-    host.Move(240, MAIN_ROW_0);
-    host.Release(240, MAIN_ROW_0);
+    Drag(host, {{240, MAIN_ROW_1}, {240, MAIN_ROW_0}});
     host.Step([&] { EXPECT_TRUE(menu->GetShowState()); });
     RunWithGraphMenu(log, menu);
     EXPECT_TRUE(log.events.empty());
@@ -423,11 +421,10 @@ TEST_F(ColorPickerTest, DraggingAlongTheHueTrackTurnsTheColourAndTheDumpShowsIt)
     ColorPicker* picker = nullptr;
     Rectangle track;
     host.Step([&] { track = picker->GetBarTrack(ColorPicker::BAR_HUE); });
-    host.Press(PICKER_X + 60, BarY(ColorPicker::BAR_HUE));
-    host.Move(PICKER_X + 200, BarY(ColorPicker::BAR_HUE));
-    host.Move(PICKER_X + 230, BarY(ColorPicker::BAR_HUE) + 200);
-    host.Move(PICKER_X + 900, BarY(ColorPicker::BAR_HUE));
-    host.Release(PICKER_X + 900, BarY(ColorPicker::BAR_HUE));
+    Drag(host, {{PICKER_X + 60, BarY(ColorPicker::BAR_HUE)},
+                {PICKER_X + 200, BarY(ColorPicker::BAR_HUE)},
+                {PICKER_X + 230, BarY(ColorPicker::BAR_HUE) + 200},
+                {PICKER_X + 900, BarY(ColorPicker::BAR_HUE)}});
     host.Step(
         [&]
         {

@@ -220,21 +220,15 @@ TEST_F(TouchTest, APressThatMovedBeyondTheTapSlopIsNoHalfOfADoublePress)
     // Two quick drags.
     for (int i = 0; i < 2; ++i)
     {
-        host.Press(20, 20);
-        host.Move(50, 20);
-        host.Release(50, 20);
+        Drag(host, {{20, 20}, {50, 20}});
     }
     host.Wait(400);
     // A drag, then a tap.
-    host.Press(20, 20);
-    host.Move(20, 50);
-    host.Release(20, 50);
+    Drag(host, {{20, 20}, {20, 50}});
     host.Tap(20, 20);
     host.Wait(400);
     // A tap that trembled within the slop, then a tap: a double press.
-    host.Press(20, 20);
-    host.Move(25, 24);
-    host.Release(25, 24);
+    Drag(host, {{20, 20}, {25, 24}});
     host.Press(20, 20);
     host.Release(20, 20);
     TestApplication::Run([&](TestApplication& app)

@@ -144,18 +144,11 @@ TEST(WebTest, DraggingScrollsWithinThePageAndATapOnALinkJumpsToItsAnchor)
     HeadlessHost host;
     Web* web = nullptr;
     std::vector<int> scrolls;
-    host.Press(240, 350);
-    host.Move(240, 330);
-    host.Move(240, 250);
-    host.Release(240, 250);
+    Drag(host, {{240, 350}, {240, 330}, {240, 250}});
     host.Step([&] { scrolls.push_back(web->GetScrollPosition()); });
-    host.Press(240, 100);
-    host.Move(240, 2000);
-    host.Release(240, 2000);
+    Drag(host, {{240, 100}, {240, 2000}});
     host.Step([&] { scrolls.push_back(web->GetScrollPosition()); });
-    host.Press(240, 390);
-    host.Move(240, -3000);
-    host.Release(240, -3000);
+    Drag(host, {{240, 390}, {240, -3000}});
     host.Step([&] { scrolls.push_back(web->GetScrollPosition()); });
     host.Step([&] { web->ScrollTo(0); });
     TestApplication::Run([&](TestApplication& app)
