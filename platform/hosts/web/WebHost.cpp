@@ -47,14 +47,13 @@ EM_JS(void, tallix_wait, (double ms), {
         Module.tallixWake = wake;
     });
 });
-// Ends the current wait soon, once the event being handled is done.
+// Ends the current wait as soon as the event being handled is done: a microtask runs once the
+// handler returns, where a zero timeout would wait for the browser's clamp (4 ms once nested).
 EM_JS(void, tallix_wake_soon, (), {
-    setTimeout(
-        function() {
-            if (Module.tallixWake)
-                Module.tallixWake();
-        },
-        0);
+    queueMicrotask(function() {
+        if (Module.tallixWake)
+            Module.tallixWake();
+    });
 });
 EM_JS(int, tallix_page_closing, (), { return Module.tallixClosing ? 1 : 0; });
 
