@@ -7,6 +7,7 @@
 #include <osp/System.h>
 
 #include "app/EventLoop.h"
+#include "app/HostServices.h"
 #include "ui/ClipboardStore.h"
 #include "ui/KeyInput.h"
 #include "ui/Screen.h"
@@ -551,13 +552,7 @@ SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {}
 
 SdlHost::~SdlHost()
 {
-    App::EventLoop& loop = App::EventLoop::Get();
-    if (loop.GetHost() == impl_.get())
-        loop.SetHost(nullptr);
-    if (Media::GetAudioOutput() == &impl_->mixer)
-        Media::SetAudioOutput(nullptr);
-    App::SetImageViewer(nullptr);
-    Ui::SetClipboardStore(nullptr);
+    App::ReleaseHostServices(impl_.get(), &impl_->mixer);
     Ui::Screen::Get().SetPixelScale(1);
 }
 

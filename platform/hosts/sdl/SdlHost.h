@@ -21,8 +21,6 @@ class SdlHost
 public:
     SdlHost();
     ~SdlHost();
-    SdlHost(const SdlHost&) = delete;
-    SdlHost& operator=(const SdlHost&) = delete;
 
     // Opens a resizable window of the screen's size times scale (0: as large as fits the desktop's
     // usable height, up to twice the size), titled with the application's name (the current form's

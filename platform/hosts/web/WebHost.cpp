@@ -6,6 +6,7 @@
 #include <osp/System.h>
 
 #include "app/EventLoop.h"
+#include "app/HostServices.h"
 #include "app/ImageViewer.h"
 #include "io/StorageHook.h"
 #include "media/AudioOutput.h"
@@ -681,13 +682,7 @@ WebHost::WebHost() : impl_(std::make_unique<Impl>()) {}
 WebHost::~WebHost()
 {
     impl_->StopListening();
-    App::EventLoop& loop = App::EventLoop::Get();
-    if (loop.GetHost() == impl_.get())
-        loop.SetHost(nullptr);
-    if (Media::GetAudioOutput() == &impl_->audio)
-        Media::SetAudioOutput(nullptr);
-    App::SetImageViewer(nullptr);
-    Ui::SetClipboardStore(nullptr);
+    App::ReleaseHostServices(impl_.get(), &impl_->audio);
     Io::SetStorageHook(nullptr);
 }
 

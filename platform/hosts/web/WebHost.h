@@ -18,8 +18,6 @@ class WebHost
 public:
     WebHost();
     ~WebHost();
-    WebHost(const WebHost&) = delete;
-    WebHost& operator=(const WebHost&) = delete;
 
     // Takes the page's input and becomes the host; applicationName ends the page's title.
     void Open(const std::string& applicationName);
