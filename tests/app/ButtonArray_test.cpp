@@ -510,12 +510,7 @@ TEST_F(KeypadScreenshot, KeypadWithTheBuiltFaces)
 {
     if (!BuiltHas("480x800/ButtonArray/clear_normal.png"))
         GTEST_SKIP() << "no built faces (build the resources target)";
-    std::filesystem::path here = test_folders::ProgramFolder();
-    Point five = KeyCentre(KeyIndex(105));
-    host.Press(five.x, five.y);
-    host.Wait(50);
-    host.Shot((here / "ButtonArray_keypad.png").string());
-    host.Release(five.x, five.y);
+    ShotWhileHeld(KeyCentre(KeyIndex(105)), "ButtonArray_keypad.png");
     RunOnBlackForm(
         [&](Form& form)
         {
@@ -534,5 +529,5 @@ TEST_F(KeypadScreenshot, KeypadWithTheBuiltFaces)
                 keypad->Set_Bitmap(key.id, stem + "_normal.png", stem + "_pressed.png", disabled.get());
             }
         });
-    shot_check::ExpectMatchesReference(here / "ButtonArray_keypad.png");
+    shot_check::ExpectMatchesReference(ShotPath("ButtonArray_keypad.png"));
 }

@@ -50,6 +50,13 @@ void Record(Form_Graph_Paper& paper, int equation)
     paper.DrawTheGraphs(false, true);
 }
 
+// Records the first equation's trace and reads back its first entry per column.
+std::vector<int> RecordedRows(Form_Graph_Paper& paper)
+{
+    Record(paper, 0);
+    return FirstEntries(paper, 0);
+}
+
 using GraphCurvesTest = graph_rows::GraphPaperFixture;
 
 TEST_F(GraphCurvesTest, IdentityPassesThroughItsPixelsAndIsRecordedPerColumn)
@@ -63,8 +70,7 @@ TEST_F(GraphCurvesTest, IdentityPassesThroughItsPixelsAndIsRecordedPerColumn)
                      [&]
                      {
                          at340 = host.ScreenPixel(340, 300);
-                         Record(*paper, 0);
-                         rows = FirstEntries(*paper, 0);
+                         rows = RecordedRows(*paper);
                      });
              });
     EXPECT_EQ(at340, Color::COLOR_BLUE);
@@ -87,8 +93,7 @@ TEST_F(GraphCurvesTest, SquareRootDrawsNothingLeftOfTheOrigin)
                      {
                          leftPixels = BluePixels(host, 0, 0, 239, 799);
                          rightPixels = BluePixels(host, 240, 0, 479, 799);
-                         Record(*paper, 0);
-                         rows = FirstEntries(*paper, 0);
+                         rows = RecordedRows(*paper);
                      });
              });
     EXPECT_EQ(leftPixels, 0);
@@ -137,8 +142,7 @@ TEST_F(GraphCurvesTest, PolarUnitCircleHasAnEightyPixelRadius)
                              onCircle += BluePixels(host, x - 1, y - 1, x + 1, y + 1) > 0 ? 1 : 0;
                          }
                          inside = BluePixels(host, 190, 350, 290, 450);
-                         Record(*paper, 0);
-                         rows = FirstEntries(*paper, 0);
+                         rows = RecordedRows(*paper);
                      });
              });
     EXPECT_EQ(onCircle, 18);

@@ -88,7 +88,7 @@ TEST_F(HistoryTest, SavesInTheSameMillisecondKeepEveryFile)
                     written = Driver::App().Save_EquationIn_EqHistory(Driver::App().pCalculator,
                                                                       Driver::App().pCalculator->CDH);
                 });
-            run.LongPressKey(KeyId("C"));
+            run.AllClear();
         });
     EXPECT_TRUE(written);
     EXPECT_EQ(ReadReal(History() / taken), snapshot);
@@ -177,10 +177,9 @@ TEST_F(HistoryTest, DoublePressInGraphModeIsNotAccepted)
 {
     Screen screen;
     Screen later;
-    RunApp(
+    RunGraph(
         [&](Driver& run)
         {
-            run.Event(Tallix_GraphEdition::RD_BackTo_GraphCalculator);
             run.DoubleTapDisplay();
             run.Look(screen);
             run.Wait(2100);
@@ -235,7 +234,7 @@ TEST_F(HistoryTest, BrowserStepsThroughTheFilesAndCloseRestoresTheExpression)
         [&](Driver& run)
         {
             run.Keys("C");
-            run.LongPressKey(KeyId("C"));
+            run.AllClear();
             run.Keys("7");
             OpenBrowser(run);
             run.Look(opened);
@@ -273,7 +272,7 @@ TEST_F(HistoryTest, BrowserOkKeepsTheLoadedExpression)
     RunApp(
         [&](Driver& run)
         {
-            run.LongPressKey(KeyId("C"));
+            run.AllClear();
             run.Keys("9");
             OpenBrowser(run);
             run.TapText("Pre");

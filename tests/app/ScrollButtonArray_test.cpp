@@ -373,7 +373,6 @@ TEST_F(StripScreenshot, FacesOneThousandToTenFiftyFour)
 {
     if (!BuiltHas("Images/SpecialOperators/1054_Focused.png"))
         GTEST_SKIP() << "no built faces (build the resources target)";
-    std::filesystem::path here = test_folders::ProgramFolder();
     ScrollButtonArray* all = nullptr;
     ScrollButtonArray* scientific = nullptr;
     auto fill = [](ScrollButtonArray& strip, const std::vector<int>& ids)
@@ -386,19 +385,16 @@ TEST_F(StripScreenshot, FacesOneThousandToTenFiftyFour)
             strip.Set_Bitmap(id, stem + ".png", stem + (toggle ? ".png" : "_Focused.png"), nullptr, false);
         }
     };
-    host.Press(48, 40);
-    host.Wait(50);
-    host.Shot((here / "ScrollButtonArray_faces.png").string());
-    host.Release(48, 40);
+    ShotWhileHeld(Osp::Graphics::Point(48, 40), "ScrollButtonArray_faces.png");
     host.Step([&] { all->SetScrollPosition(10000); });
-    host.Shot((here / "ScrollButtonArray_faces_end.png").string());
+    host.Shot(ShotPath("ScrollButtonArray_faces_end.png").string());
     host.Step(
         [&]
         {
             all->SetShowState(false);
             scientific->SetShowState(true);
         });
-    host.Shot((here / "ScrollButtonArray_scientific.png").string());
+    host.Shot(ShotPath("ScrollButtonArray_scientific.png").string());
     RunOnBlackForm(
         [&](Form& form)
         {
@@ -420,5 +416,5 @@ TEST_F(StripScreenshot, FacesOneThousandToTenFiftyFour)
         });
     for (const char* name : {"ScrollButtonArray_faces.png", "ScrollButtonArray_faces_end.png",
                              "ScrollButtonArray_scientific.png"})
-        shot_check::ExpectMatchesReference(here / name);
+        shot_check::ExpectMatchesReference(ShotPath(name));
 }

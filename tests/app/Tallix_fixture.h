@@ -173,6 +173,8 @@ public:
             Key(KeyId(name));
     }
     void LongPressKey(int id) { PressKey(id, &Osp::Hosts::HeadlessHost::LongPress, false); }
+    // All clear: the long press on "C".
+    void AllClear() { LongPressKey(KeyId("C")); }
     void Tap(int x, int y)
     {
         Do([this, x, y] { host_.Tap(x, y); });

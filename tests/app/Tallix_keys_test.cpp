@@ -185,7 +185,7 @@ TEST_F(KeysTest, SquareKeyFollowsDal)
                     Osp::Base::String error;
                     kindOff = Driver::App().pCalculator->CDH.Get_ElementType(1, error);
                 });
-            run.LongPressKey(KeyId("C"));
+            run.AllClear();
             run.Check([] { Driver::App().pCalculator->current_DAL = Calc::DAL_ON; });
             run.Keys("3 x2");
             run.Check(
@@ -259,7 +259,7 @@ TEST_F(KeysTest, StoredResultComesBackWithMemoryRecall)
         [&](Driver& run)
         {
             run.Keys("2 + 5 = MS C");
-            run.LongPressKey(KeyId("C"));
+            run.AllClear();
             run.Keys("M");
             run.TapText("MR");
             run.Keys("* 2 =");
@@ -334,10 +334,9 @@ TEST_F(KeysTest, GraphModeTakesXAndReportsAnIncompleteEquationForThreeSeconds)
     Screen withX;
     Screen incomplete;
     Screen later;
-    RunApp(
+    RunGraph(
         [&](Driver& run)
         {
-            run.Event(Tallix_GraphEdition::RD_BackTo_GraphCalculator);
             run.Keys("MS +");
             run.Look(withX);
             run.Keys("M");
@@ -382,7 +381,7 @@ TEST_F(KeysTest, RandomKeyStormKeepsDisplayAndEngineInStep)
             {
                 run.Key(KeyId(names[random() % names.size()]));
                 if (i % 97 == 0)
-                    run.LongPressKey(KeyId("C"));
+                    run.AllClear();
                 run.Wait(3000);
                 run.Look(screen);
                 run.Check(

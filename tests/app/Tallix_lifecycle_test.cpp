@@ -88,7 +88,7 @@ TEST_F(LifecycleTest, SavedSettingsComeBackAtTheNextStart)
 
 TEST_F(LifecycleTest, ASavedGraphTypeRestoresTheGraphCalculatorWithoutAWaitPopup)
 {
-    RunApp([](Driver& run) { run.Event(Tallix_GraphEdition::RD_BackTo_GraphCalculator); });
+    RunGraph([](Driver&) {});
     EXPECT_EQ(SavedKeys()["CalculatorType"], 1);
     Screen screen;
     int type = -1;
@@ -217,10 +217,9 @@ TEST_F(LifecycleTest, ScientificEventWhileScientificKeepsTheExpression)
 TEST_F(LifecycleTest, BackToScientificFromGraphRebuildsTheScientificScreen)
 {
     Screen screen;
-    RunApp(
+    RunGraph(
         [&](Driver& run)
         {
-            run.Event(Tallix_GraphEdition::RD_BackTo_GraphCalculator);
             run.Event(Tallix_GraphEdition::RD_BackTo_ScientificCalculator);
             run.Look(screen);
         });
@@ -300,10 +299,9 @@ TEST_F(LifecycleTest, GraphEventWhileGraphChangesNothing)
 {
     Screen before;
     Screen after;
-    RunApp(
+    RunGraph(
         [&](Driver& run)
         {
-            run.Event(Tallix_GraphEdition::RD_BackTo_GraphCalculator);
             run.Keys("MS");
             run.Look(before);
             run.Event(Tallix_GraphEdition::RD_BackTo_GraphCalculator);

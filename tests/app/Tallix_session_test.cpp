@@ -79,7 +79,7 @@ TEST_F(SessionTest, WhatTheDisplayShowedLastIsWhatTheNextStartShows)
         {
             run.Keys("3 4");
             run.Wait(1000);
-            run.LongPressKey(KeyId("C"));
+            run.AllClear();
         });
     Screen restarted;
     RunApp([&](Driver& run) { run.Look(restarted); });
@@ -95,7 +95,7 @@ TEST_F(SessionTest, TheBrowserDoesNotListTheSessionsOwnFile)
     RunApp(
         [&](Driver& run)
         {
-            run.LongPressKey(KeyId("C"));
+            run.AllClear();
             run.Keys("9");
             run.Wait(1000);
             run.DoubleTapDisplay();

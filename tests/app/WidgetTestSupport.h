@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace widget_test
 {
@@ -105,6 +106,19 @@ protected:
     static bool BuiltHas(const std::filesystem::path& picture)
     {
         return std::filesystem::exists(BuiltRes() / picture);
+    }
+    // Where the screenshot `name` is written: beside the test program.
+    static std::filesystem::path ShotPath(const std::string& name)
+    {
+        return test_folders::ProgramFolder() / name;
+    }
+    // Queues the screenshot `name`, taken while the screen is held down at `at`.
+    void ShotWhileHeld(Osp::Graphics::Point at, const std::string& name)
+    {
+        host.Press(at.x, at.y);
+        host.Wait(50);
+        host.Shot(ShotPath(name).string());
+        host.Release(at.x, at.y);
     }
     void RunOnBlackForm(std::function<void(Osp::Ui::Controls::Form&)> build)
     {
