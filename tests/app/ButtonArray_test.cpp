@@ -69,19 +69,6 @@ int KeyIndex(int id)
     return -1;
 }
 
-// Silent MPEG-1 layer III frames (128 kbit/s, 44.1 kHz, 417 bytes each), a valid click clip.
-void WriteSilentClip(const std::filesystem::path& path, int frames)
-{
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    for (int i = 0; i < frames; ++i)
-    {
-        const char header[] = {'\xFF', '\xFB', '\x90', '\x00'};
-        out.write(header, 4);
-        out << std::string(417 - 4, '\0');
-    }
-}
-
 void WriteFlatPicture(const std::filesystem::path& path, const Color& color)
 {
     std::filesystem::create_directories(path.parent_path());
@@ -131,7 +118,7 @@ std::string Describe(const std::vector<Heard>& heard)
 class KeypadTest : public ::testing::Test
 {
 protected:
-    KeypadTest() : recorder(host) { WriteSilentClip(roots.Res() / "sounds" / "A2.mp3", 5); }
+    KeypadTest() : recorder(host) { widget_test::WriteSilentClip(roots.Res() / "sounds" / "A2.mp3", 5); }
     ~KeypadTest() override { Osp::System::Vibrator::ClearRecordedPulses(); }
 
     void Run(std::function<void()> afterBuild = nullptr)
@@ -139,15 +126,8 @@ protected:
         TestApplication::Run(
             [this, afterBuild](TestApplication& app)
             {
-                auto* form = new Form;
-                form->Construct(FORM_STYLE_NORMAL);
-                app.GetAppFrame()->AddControl(*form);
-                app.GetAppFrame()->SetCurrentForm(*form);
-                sound.CreateSound();
-                keypad = new ButtonArray;
-                keypad->Create(Rectangle(0, kKeypadY, 480, 400), &recorder);
-                form->AddControl(*keypad);
-                keypad->Set_ClickSound(&sound);
+                keypad = widget_test::AddClickingWidget<ButtonArray>(app, Rectangle(0, kKeypadY, 480, 400),
+                                                                     recorder, sound);
                 for (int i = 0; i < 20; ++i)
                     keypad->Add_Button(KeyBounds(i), kKeypad[i].id, "", kKeypad[i].name,
                                        kKeypad[i].id == kClear, kKeypad[i].id == kClear ? kClearLong : -1);

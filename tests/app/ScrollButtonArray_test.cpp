@@ -33,19 +33,6 @@ const std::vector<int> kScientific = {1000, 1001, 1002, 1008, 1009, 1003, 1004, 
 const std::vector<int> kGraph = {1000, 1001, 1002, 1008, 1009, 1003, 1004, 1005, 1010, 1011, 1020, 1021,
                                  1022, 1023, 1024, 1006, 1013, 1016, 1017, 1015, 1025, 1007, 1012};
 
-// Silent MPEG-1 layer III frames (128 kbit/s, 44.1 kHz, 417 bytes each), a valid click clip.
-void WriteSilentClip(const std::filesystem::path& path, int frames)
-{
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    for (int i = 0; i < frames; ++i)
-    {
-        const char header[] = {'\xFF', '\xFB', '\x90', '\x00'};
-        out.write(header, 4);
-        out << std::string(417 - 4, '\0');
-    }
-}
-
 std::string Positions(const ScrollButtonArray& strip)
 {
     std::string text;
@@ -92,22 +79,15 @@ private:
 class StripTest : public ::testing::Test
 {
 protected:
-    StripTest() : recorder(host) { WriteSilentClip(roots.Res() / "sounds" / "A2.mp3", 5); }
+    StripTest() : recorder(host) { widget_test::WriteSilentClip(roots.Res() / "sounds" / "A2.mp3", 5); }
 
     void Run()
     {
         TestApplication::Run(
             [this](TestApplication& app)
             {
-                auto* form = new Form;
-                form->Construct(FORM_STYLE_NORMAL);
-                app.GetAppFrame()->AddControl(*form);
-                app.GetAppFrame()->SetCurrentForm(*form);
-                sound.CreateSound();
-                strip = new ScrollButtonArray;
-                strip->Create(Rectangle(0, kStripY, 480, 243), &recorder);
-                form->AddControl(*strip);
-                strip->Set_ClickSound(&sound);
+                strip = widget_test::AddClickingWidget<ScrollButtonArray>(
+                    app, Rectangle(0, kStripY, 480, 243), recorder, sound);
                 strip->Set_Gap(0, 0);
                 strip->Set_DefaultButtonSize(96, 81);
             });

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ButtonArray.h"
+#include "ClickSound.h"
 #include "iHeader.h"
 
 #include "../platform/TestApplication.h"
@@ -14,11 +15,25 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
 namespace widget_test
 {
+
+// Silent MPEG-1 layer III frames (128 kbit/s, 44.1 kHz, 417 bytes each), a valid click clip.
+inline void WriteSilentClip(const std::filesystem::path& path, int frames)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 0; i < frames; ++i)
+    {
+        const char header[] = {'\xFF', '\xFB', '\x90', '\x00'};
+        out.write(header, 4);
+        out << std::string(417 - 4, '\0');
+    }
+}
 
 // The build's Res/ folder.
 inline std::filesystem::path BuiltRes()
@@ -77,6 +92,7 @@ protected:
                                   std::filesystem::copy_options::overwrite_existing);
     }
 
+public:
     // A plain form in the application's frame, made the current one when asked.
     static Osp::Ui::Controls::Form* AddForm(TestApplication& app, bool makeCurrent = false)
     {
@@ -88,6 +104,7 @@ protected:
         return form;
     }
 
+protected:
     TempRoots roots;
     Osp::Hosts::HeadlessHost host;
     bool lastRan = false;
@@ -131,5 +148,20 @@ protected:
             });
     }
 };
+
+// A `Widget` at `bounds` alone on a new current form, telling `listener` its actions and clicking
+// with `sound` (made here).
+template <class Widget, class Listener>
+Widget* AddClickingWidget(TestApplication& app, const Osp::Graphics::Rectangle& bounds, Listener& listener,
+                          Orvane::ClickSound& sound)
+{
+    Osp::Ui::Controls::Form* form = HostedWidgetTest::AddForm(app, true);
+    sound.CreateSound();
+    auto* widget = new Widget;
+    widget->Create(bounds, &listener);
+    form->AddControl(*widget);
+    widget->Set_ClickSound(&sound);
+    return widget;
+}
 
 } // namespace widget_test
