@@ -2,7 +2,8 @@
 // window host (SDL: the display in DISPLAY, say Xvfb, or SDL_VIDEODRIVER=offscreen or dummy) and in
 // the headless host. The window gets SDL key and text events as the keyboard sends them; each key
 // is timed from the moment it is queued to the end of the first frame presented after it. Prints the
-// median, the fastest and the slowest of 20 keys in milliseconds as "figure" lines.
+// median, the fastest and the slowest of 20 keys in milliseconds as "figure" lines, and beside them the
+// window's floor: one whole frame put on a window (the blit and the update of the window's surface).
 
 #include "AppBench.h"
 #include "HeadlessHost.h"
@@ -27,6 +28,7 @@ namespace
 {
 
 constexpr int kKeys = 20;
+constexpr int kFrames = 200;
 // The first key waits until the calculator has drawn itself; the others follow at a typist's pace.
 constexpr long long kFirstKeyMs = 500;
 constexpr long long kKeyGapMs = 60;
@@ -155,6 +157,31 @@ bool Report(const char* host, std::vector<double> times)
     return true;
 }
 
+// Milliseconds to put one whole screen-sized frame on a window.
+double FrameFloor()
+{
+    SDL_Window* window = SDL_CreateWindow("floor", 0, 0, 480, 800, SDL_WINDOW_HIDDEN);
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 480, 800, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* target = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!frame || !target)
+    {
+        std::fprintf(stderr, "key_down_to_frame: %s\n", SDL_GetError());
+        std::exit(1);
+    }
+    SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < kFrames; ++i)
+    {
+        SDL_FillRect(frame, nullptr, static_cast<Uint32>(i));
+        SDL_BlitSurface(frame, nullptr, target, nullptr);
+        SDL_UpdateWindowSurface(window);
+    }
+    double ms = Milliseconds(start, Clock::now()) / kFrames;
+    SDL_FreeSurface(frame);
+    SDL_DestroyWindow(window);
+    return ms;
+}
+
 } // namespace
 
 int main()
@@ -174,5 +201,8 @@ int main()
                      error.c_str());
         return 1;
     }
+    SDL_Init(SDL_INIT_VIDEO);
+    std::printf("figure window-frame-floor-ms %.3f\n", FrameFloor());
+    SDL_Quit();
     return Report("window", window) && reported ? 0 : 1;
 }

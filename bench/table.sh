@@ -47,10 +47,10 @@ per100=$(awk -v t="$keys100" -v e="$empty" 'BEGIN {printf "%.3f", (t - e) * 1000
 per5000=$(awk -v t="$keys5000" -v e="$empty" 'BEGIN {printf "%.3f", (t - e) * 1000 / 5000}')
 
 "$build/bench/key_to_pixels" >"$work/pixels.txt"
-"$build/bench/key_to_window" >"$work/window.txt"
+SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=dummy "$build/bench/key_down_to_frame" >"$work/window.txt"
 headless=$(figure native-key-to-pixels-ms-median "$work/pixels.txt")
 copy=$(figure native-frame-copy-ms-median "$work/pixels.txt")
-window=$(figure window-key-to-frame-ms "$work/window.txt")
+window=$(figure window-key-down-to-frame-ms-median "$work/window.txt")
 blit=$(figure window-frame-floor-ms "$work/window.txt")
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf (b > 0 ? "%.2f×" : "-"), a / b}'; }
@@ -62,7 +62,7 @@ printf '| one key at 5,000 keys | %s ms | %s ms (one key at 100 keys) | %s | the
   "$per5000" "$per100" "$(ratio "$per5000" "$per100")"
 printf '| key → pixels, headless (median) | %s ms | %s ms (copying one frame) | %s | ≤ 0.3 ms |\n' \
   "$headless" "$copy" "$(ratio "$headless" "$copy")"
-printf '| key → frame, window (software surface) | %s ms | %s ms (one whole frame shown) | %s | |\n' \
+printf '| key down → frame, window (median) | %s ms | %s ms (one whole frame shown) | %s | |\n' \
   "$window" "$blit" "$(ratio "$window" "$blit")"
 printf '| key → pixels, web page | make bench-web | native key → pixels | | ≤ 2× |\n'
 "$(dirname "$0")/graph_rows.sh" "$build"
