@@ -1424,11 +1424,32 @@ void Calc::Print_IncompletedNumber() const
 
 // ---- snapshots ---------------------------------------------------------------------------------------
 
+namespace
+{
+
+long long SnapshotBytes(int Count, int Length)
+{
+    return kHeaderBytes + kRecordBytes * static_cast<long long>(Count) + 2LL * Length;
+}
+
+} // namespace
+
+bool Calc::HasSnapshot() const
+{
+    return current_CalculatorType != CalculatorType_ComplexNumberCalculator &&
+           SnapshotBytes(CountOf(CDH), IncompletedNumber.GetLength()) <= std::numeric_limits<int>::max();
+}
+
+bool Calc::IsSnapshotRecord(int Kind, int Detail, int Constant)
+{
+    return IsValidRecord(Kind, Detail, Constant);
+}
+
 ByteBuffer* Calc::To_ByteBufferN(const CalculatorDataHolder& List)
 {
     long long count = CountOf(List);
     long long length = IncompletedNumber.GetLength();
-    long long total = kHeaderBytes + kRecordBytes * count + 2 * length;
+    long long total = SnapshotBytes(static_cast<int>(count), static_cast<int>(length));
     if (current_CalculatorType == CalculatorType_ComplexNumberCalculator ||
         total > std::numeric_limits<int>::max())
     {

@@ -140,6 +140,10 @@ public:
 
     // Snapshots of an expression and its typed number.
     Osp::Base::ByteBuffer* To_ByteBufferN(const CalculatorDataHolder& CDH);
+    // Whether To_ByteBufferN writes a snapshot of CDH now.
+    bool HasSnapshot() const;
+    // Whether a snapshot's element of these codes is read back.
+    static bool IsSnapshotRecord(int Kind, int Detail, int Constant);
     bool Load_FromByteBuffer(Osp::Base::ByteBuffer& bb);
     // False for a missing buffer.
     bool Load_FromByteBuffer(Osp::Base::ByteBuffer* pbb);

@@ -2,54 +2,214 @@
 
 #include "Calc.h"
 
-#include <memory>
+#include <algorithm>
+#include <bit>
 
 using namespace Osp::Base;
 
-ExpressionUndo::State ExpressionUndo::Capture(Calc& calc)
+namespace
 {
-    State state;
-    std::unique_ptr<ByteBuffer> buffer(calc.To_ByteBufferN(calc.CDH));
-    if (buffer)
-        state.snapshot.assign(buffer->GetPointer(), buffer->GetPointer() + buffer->GetPosition());
-    state.hasResult = calc.CDH_Copy.Get_ElementType_List().GetCount() > 0;
-    return state;
-}
 
-bool ExpressionUndo::Restore(Calc& calc, const State& state)
+// The value a snapshot writes for an element without a number.
+constexpr std::uint64_t kNoValue = 0x7FF8000000000000ULL;
+
+} // namespace
+
+ExpressionUndo::Element ExpressionUndo::ElementAt(const CalculatorDataHolder& store, int i)
 {
-    ByteBuffer buffer;
-    int size = static_cast<int>(state.snapshot.size());
-    if (size == 0 || IsFailed(buffer.Construct(size)) ||
-        IsFailed(buffer.SetArray(state.snapshot.data(), 0, size)) || !calc.Load_FromByteBuffer(buffer))
-        return false;
     String error;
-    if (state.hasResult)
-        calc.StartExecutionOfExpression(error);
-    else
-        calc.CDH_Copy.ClearAll(error);
-    return true;
+    const double* value = store.Get_OperandDecimal(i, error);
+    return Element{store.Get_ElementType_List().Items()[i], store.Get_ElementTypeDetails_List().Items()[i],
+                   value != nullptr ? std::bit_cast<std::uint64_t>(*value) : kNoValue,
+                   store.Get_Constant_List().Items()[i]};
 }
 
-void ExpressionUndo::Record(const State& before, const State& after)
+int ExpressionUndo::Unrestorable(const std::vector<Element>& elements, size_t first)
 {
-    if (before == after || before.snapshot.empty())
+    return static_cast<int>(std::count_if(
+        elements.begin() + static_cast<std::ptrdiff_t>(first), elements.end(),
+        [](const Element& e) { return !Calc::IsSnapshotRecord(e.kind, e.detail, e.constant); }));
+}
+
+ExpressionUndo::Facts ExpressionUndo::FactsOf(Calc& calc) const
+{
+    Facts facts;
+    facts.number = calc.IncompletedNumber;
+    facts.type = calc.current_CalculatorType;
+    facts.complexInput = calc.IsComplexNumberInputStarted;
+    facts.hasResult = calc.CDH_Copy.Get_ElementType_List().GetCount() > 0;
+    facts.snapshot = calc.HasSnapshot();
+    return facts;
+}
+
+// The first element where the kept state and the store differ, at or after the change log's hint.
+int ExpressionUndo::FirstDifference(const CalculatorDataHolder& store, int hint) const
+{
+    int count = store.Get_ElementType_List().GetCount();
+    int kept = static_cast<int>(kept_.elements.size());
+    int i = std::min({hint, count, kept});
+    while (i < count && i < kept && kept_.elements[i] == ElementAt(store, i))
+        ++i;
+    return i;
+}
+
+// Makes the kept state the calculator's; what it was is returned when it changed.
+ExpressionUndo::Departure ExpressionUndo::Follow(Calc& calc)
+{
+    const CalculatorDataHolder& store = calc.CDH;
+    int hint = keptOf_ == &calc ? store.Get_LowestChangeSince(revision_) : 0;
+    int from = FirstDifference(store, hint);
+    int count = store.Get_ElementType_List().GetCount();
+    Facts facts = FactsOf(calc);
+    keptOf_ = &calc;
+    revision_ = store.Get_Revision();
+    Departure departure;
+    facts.unrestorable = kept_.facts.unrestorable;
+    if (from == count && from == static_cast<int>(kept_.elements.size()) && facts == kept_.facts)
+        return departure;
+    departure.changed = true;
+    departure.from = from;
+    departure.tail.assign(kept_.elements.begin() + from, kept_.elements.end());
+    departure.facts = kept_.facts;
+    kept_.elements.resize(from);
+    for (int i = from; i < count; ++i)
+        kept_.elements.push_back(ElementAt(store, i));
+    facts.unrestorable += Unrestorable(kept_.elements, from) - Unrestorable(departure.tail, 0);
+    kept_.facts = facts;
+    return departure;
+}
+
+// The change's near state was the kept state before the departure; it becomes the kept state now.
+void ExpressionUndo::Rebase(Change& change, const Departure& departure, const State& now)
+{
+    int from = std::min(change.from, departure.from);
+    if (from < change.from)
+    {
+        std::vector<Element> far(departure.tail.begin(), departure.tail.begin() + (change.from - from));
+        far.insert(far.end(), change.far.begin(), change.far.end());
+        change.far = std::move(far);
+    }
+    change.near.assign(now.elements.begin() + from, now.elements.end());
+    change.nearFacts = now.facts;
+    change.from = from;
+}
+
+void ExpressionUndo::Rebase(const Departure& departure)
+{
+    if (!past_.empty())
+        Rebase(past_.back(), departure, kept_);
+    if (!undone_.empty())
+        Rebase(undone_.back(), departure, kept_);
+}
+
+void ExpressionUndo::Sync(Calc& calc)
+{
+    Departure departure = Follow(calc);
+    if (departure.changed)
+        Rebase(departure);
+}
+
+void ExpressionUndo::Begin(Calc& calc)
+{
+    Sync(calc);
+}
+
+// The departure's state becomes the one undo returns to, unless nothing changed or it has no snapshot.
+void ExpressionUndo::Keep(Departure departure)
+{
+    if (!departure.changed)
         return;
-    past_.push_back(before);
+    if (!departure.facts.snapshot)
+    {
+        Rebase(departure);
+        return;
+    }
+    Change change;
+    change.from = departure.from;
+    change.near.assign(kept_.elements.begin() + departure.from, kept_.elements.end());
+    change.far = std::move(departure.tail);
+    change.nearFacts = kept_.facts;
+    change.farFacts = std::move(departure.facts);
+    past_.push_back(std::move(change));
     if (past_.size() > STEP_LIMIT)
         past_.pop_front();
     undone_.clear();
 }
 
-bool ExpressionUndo::Step(Calc& calc, std::deque<State>& from, std::deque<State>& to)
+void ExpressionUndo::Record(Calc& calc)
+{
+    Keep(Follow(calc));
+}
+
+void ExpressionUndo::Hold()
+{
+    held_ = kept_;
+}
+
+void ExpressionUndo::RecordFromHeld(Calc& calc)
+{
+    if (!held_)
+        return;
+    const State& held = *held_;
+    auto differ = std::mismatch(kept_.elements.begin(), kept_.elements.end(), held.elements.begin(),
+                                held.elements.end());
+    if (differ.first != kept_.elements.end() || differ.second != held.elements.end() ||
+        !(held.facts == kept_.facts))
+    {
+        Departure departure;
+        departure.changed = true;
+        departure.from = static_cast<int>(differ.first - kept_.elements.begin());
+        departure.tail.assign(differ.first, kept_.elements.end());
+        departure.facts = kept_.facts;
+        kept_ = held;
+        keptOf_ = nullptr;
+        Rebase(departure);
+    }
+    Record(calc);
+}
+
+// Puts the change's far state into the calculator: its tail of elements, number text and complex
+// input, and its result worked out again when it had one.
+void ExpressionUndo::Restore(Calc& calc, const Change& change)
+{
+    String error;
+    int count = calc.CDH.GetCount(error);
+    if (count > change.from)
+        calc.CDH.Remove(change.from, count - change.from, true, error);
+    for (const Element& e : change.far)
+        calc.CDH.Add(e.kind, e.detail,
+                     e.kind == Calc::Element_Type_Operand ? new double(std::bit_cast<double>(e.value))
+                                                          : nullptr,
+                     e.constant, error);
+    calc.IncompletedNumber = change.farFacts.number;
+    calc.IsComplexNumberInputStarted = change.farFacts.complexInput;
+}
+
+bool ExpressionUndo::Step(Calc& calc, std::deque<Change>& from, std::deque<Change>& to)
 {
     if (from.empty())
         return false;
-    State now = Capture(calc);
-    if (!Restore(calc, from.back()))
+    Sync(calc);
+    Change change = std::move(from.back());
+    if (!change.farFacts.snapshot || change.farFacts.unrestorable > 0)
+    {
+        from.back() = std::move(change);
         return false;
+    }
     from.pop_back();
-    to.push_back(std::move(now));
+    Restore(calc, change);
+    kept_.elements.resize(change.from);
+    kept_.elements.insert(kept_.elements.end(), change.far.begin(), change.far.end());
+    kept_.facts = change.farFacts;
+    revision_ = calc.CDH.Get_Revision();
+    String error;
+    if (change.farFacts.hasResult)
+        calc.StartExecutionOfExpression(error);
+    else
+        calc.CDH_Copy.ClearAll(error);
+    std::swap(change.near, change.far);
+    std::swap(change.nearFacts, change.farFacts);
+    to.push_back(std::move(change));
     return true;
 }
 

@@ -514,15 +514,19 @@ void Form1::OnActionPerformed(const Control&, int actionId)
     if (!pCalculator || !pCalculatorLED)
         return;
     bool browsing = pPopup_ExpressionHistory != nullptr;
-    ExpressionUndo::State before = ExpressionUndo::Capture(*pCalculator);
+    if (!browsing)
+        Undo.Begin(*pCalculator);
     bool drawn = Dispatch(actionId);
     // A browse of the history is one change, from the state it opened on to the one it closed on.
     if (!browsing && pPopup_ExpressionHistory)
-        StateBefore_Browse = before;
-    else if (browsing && !pPopup_ExpressionHistory)
-        before = StateBefore_Browse;
+        Undo.Hold();
     if (Is_UndoActive() && !pPopup_ExpressionHistory)
-        Undo.Record(before, ExpressionUndo::Capture(*pCalculator));
+    {
+        if (browsing)
+            Undo.RecordFromHeld(*pCalculator);
+        else
+            Undo.Record(*pCalculator);
+    }
     if (!drawn)
         return;
     pCalculatorLED->Draw_Middle_Region(false);
@@ -1179,11 +1183,11 @@ void Form1::Paste_Text(const String& Text)
     }
     if (!pCalculator || !pCalculatorLED)
         return;
-    ExpressionUndo::State before = ExpressionUndo::Capture(*pCalculator);
+    Undo.Begin(*pCalculator);
     for (int id : ids)
         Dispatch(id);
     if (Is_UndoActive())
-        Undo.Record(before, ExpressionUndo::Capture(*pCalculator));
+        Undo.Record(*pCalculator);
     pCalculatorLED->Draw_Middle_Region(false);
     pCalculatorLED->Draw_Lower_Region(true);
 }

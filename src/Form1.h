@@ -226,7 +226,6 @@ private:
     int FlashedKeyID = -1;
     // Undo and redo of the typed expression; a history browse counts from where it opened.
     ExpressionUndo Undo;
-    ExpressionUndo::State StateBefore_Browse;
     void Undo_Or_Redo(bool IsUndo);
     bool Is_UndoActive() const;
 };
