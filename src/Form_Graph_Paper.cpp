@@ -765,6 +765,28 @@ Point DrawnPoint(const PixelPoint& p)
     return Point(To_Pixel(Clamped(p.x)), To_Pixel(Clamped(p.y)));
 }
 
+// The segment rules for a curve given by its rows at the paper's columns, as SegmentWalker applies
+// them: `segment` receives the column and both rows of every segment to draw or record.
+template <typename OnSegment>
+void ForEachCartesianSegment(const std::vector<double>& rows, int height, OnSegment segment)
+{
+    // A row truncates into the paper (GraphViewport::Contains) exactly when it lies in (-1, height).
+    auto onPaper = [height](double row) { return row > -1.0 && row < height; };
+    for (size_t c = 1; c < rows.size(); ++c)
+    {
+        const double pre = rows[c - 1];
+        const double now = rows[c];
+        if (std::isfinite(pre) && !std::isnan(now) && (onPaper(pre) || onPaper(now)))
+            segment(static_cast<int>(c), pre, now);
+    }
+}
+
+// The pixel row of a row that is a number: To_Pixel(Clamped(row)).
+int DrawnRow(double row)
+{
+    return static_cast<int>(std::clamp(row, -GraphViewport::PIXEL_LIMIT, GraphViewport::PIXEL_LIMIT));
+}
+
 } // namespace
 
 void Form_Graph_Paper::Draw_CartesianCurve(Calc& Engine, const GraphViewport& view, Canvas* canvas,
@@ -780,46 +802,46 @@ void Form_Graph_Paper::Draw_CartesianCurve(Calc& Engine, const GraphViewport& vi
             Trace[c].RemoveAll();
             Trace[c].Add(TRACE_NO_POINT);
         }
-    std::vector<double> Y_Values(static_cast<size_t>(width));
-    if (!Engine.Get_Y_ValuesAtColumns(view.ColumnStep(), view.FirstColumn(), width, Y_Values.data()))
+    std::vector<double> rows(static_cast<size_t>(width));
+    if (!Engine.Get_Y_ValuesAtColumns(view.ColumnStep(), view.FirstColumn(), width, rows.data()))
         return;
-    auto row = [&](int c) { return view.RowOf(Y_Values[static_cast<size_t>(c)]); };
-    const double firstRow = row(0);
-    bool y_pre__Updated = false;
-    if (Record)
-    {
-        if (std::isnan(firstRow))
-            Trace[0].SetAt(TRACE_NO_POINT, 0);
-        else if (std::isinf(firstRow))
-            Trace[0].SetAt(TRACE_INFINITE, 0);
-        else
-        {
-            Trace[0].SetAt(RecordedRow(firstRow), 0);
-            y_pre__Updated = true;
-        }
-    }
-    // The curve's lines, drawn as one path.
-    std::vector<Point> ends;
-    SegmentWalker walker(view, PixelPoint{0, firstRow});
-    for (int c = 1; c < width; ++c)
-        walker.Next(PixelPoint{static_cast<double>(c), row(c)},
-                    [&](const PixelPoint& pre, const PixelPoint& clamped, const PixelPoint& now)
-                    {
-                        if (!Record)
-                        {
-                            ends.push_back(DrawnPoint(pre));
-                            ends.push_back(DrawnPoint(clamped));
-                            return;
-                        }
-                        if (!y_pre__Updated)
-                        {
-                            Trace[c - 1].SetAt(RecordedRow(pre.y), 0);
-                            y_pre__Updated = true;
-                        }
-                        Trace[c].SetAt(RecordedRow(now.y), 0);
-                    });
+    for (double& row : rows)
+        row = view.RowOf(row);
     if (!Record)
+    {
+        // The curve's lines, drawn as one path.
+        std::vector<Point> ends;
+        ends.reserve(2 * rows.size());
+        ForEachCartesianSegment(rows, view.height,
+                                [&](int c, double pre, double now)
+                                {
+                                    ends.emplace_back(c - 1, DrawnRow(pre));
+                                    ends.emplace_back(c, DrawnRow(now));
+                                });
         canvas->DrawLines(ends);
+        return;
+    }
+    const double firstRow = rows[0];
+    bool y_pre__Updated = false;
+    if (std::isnan(firstRow))
+        Trace[0].SetAt(TRACE_NO_POINT, 0);
+    else if (std::isinf(firstRow))
+        Trace[0].SetAt(TRACE_INFINITE, 0);
+    else
+    {
+        Trace[0].SetAt(RecordedRow(firstRow), 0);
+        y_pre__Updated = true;
+    }
+    ForEachCartesianSegment(rows, view.height,
+                            [&](int c, double pre, double now)
+                            {
+                                if (!y_pre__Updated)
+                                {
+                                    Trace[c - 1].SetAt(RecordedRow(pre), 0);
+                                    y_pre__Updated = true;
+                                }
+                                Trace[c].SetAt(RecordedRow(now), 0);
+                            });
 }
 
 void Form_Graph_Paper::Draw_PolarCurve(Calc& Engine, const GraphViewport& view, Canvas* canvas,

@@ -520,11 +520,16 @@ result Canvas::DrawLine(const Point& point1, const Point& point2)
 namespace
 {
 
-// Adds the lines of DrawLines to the current path, joining a line to the one before when it starts
-// where that one ended; collects the lines of no length.
-void AddLinesToPath(cairo_t* cr, const std::vector<Point>& ends, double offset, const Rectangle& clip,
-                    double margin, std::vector<Point>& dots)
+// Adds the lines of DrawLines to the current path, moved by the canvas's origin, joining a line to the
+// one before when it starts where that one ended; collects the lines of no length.
+void AddLinesToPath(cairo_t* cr, const std::vector<Point>& ends, double offset, const Point& origin,
+                    const Rectangle& clip, double margin, std::vector<Point>& dots)
 {
+    const double left = clip.x - margin;
+    const double top = clip.y - margin;
+    const double right = clip.x + clip.width + margin;
+    const double bottom = clip.y + clip.height + margin;
+    auto within = [&](double x, double y) { return x >= left && x <= right && y >= top && y <= bottom; };
     // Where the path's current line ended, when it ended unclipped.
     bool open = false;
     Point end;
@@ -542,15 +547,16 @@ void AddLinesToPath(cairo_t* cr, const std::vector<Point>& ends, double offset, 
         double y1 = from.y + offset;
         double x2 = to.x + offset;
         double y2 = to.y + offset;
-        if (!ClipSegment(x1, y1, x2, y2, clip.x - margin, clip.y - margin, clip.x + clip.width + margin,
-                         clip.y + clip.height + margin))
+        // A line within the box is cut to itself.
+        const bool inside = within(x1, y1) && within(x2, y2);
+        if (!inside && !ClipSegment(x1, y1, x2, y2, left, top, right, bottom))
         {
             open = false;
             continue;
         }
         if (!open || x1 != from.x + offset || y1 != from.y + offset)
-            cairo_move_to(cr, x1, y1);
-        cairo_line_to(cr, x2, y2);
+            cairo_move_to(cr, x1 + origin.x, y1 + origin.y);
+        cairo_line_to(cr, x2 + origin.x, y2 + origin.y);
         open = x2 == to.x + offset && y2 == to.y + offset;
         end = to;
     }
@@ -569,7 +575,10 @@ result Canvas::DrawLines(const std::vector<Point>& ends)
     {
         SavedState saved(cr);
         cairo_new_path(cr);
-        AddLinesToPath(cr, ends, CentreOffset(lineWidth_), clip, lineWidth_ + 2.0, dots);
+        // The points come with the canvas's origin added: cairo need not translate each of them.
+        cairo_identity_matrix(cr);
+        AddLinesToPath(cr, ends, CentreOffset(lineWidth_), Point(impl_->originX, impl_->originY), clip,
+                       lineWidth_ + 2.0, dots);
         SetSource(cr, foreground_);
         cairo_set_line_width(cr, lineWidth_);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
