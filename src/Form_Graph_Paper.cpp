@@ -135,6 +135,8 @@ bool Form_Graph_Paper::Initialize()
 result Form_Graph_Paper::OnInitializing()
 {
     pN = NumberFormatter::CreateNumberFormatterN();
+    // The screen fills the paper black before it paints it.
+    SetBackgroundColor(Color::COLOR_BLACK);
     View.Reset(GetWidth(), GetHeight());
     CartesianView = PolarView = View;
     PointOnWhichZoomInOrOut = Point(static_cast<int>(View.center_x), static_cast<int>(View.center_y));
@@ -396,6 +398,11 @@ void Form_Graph_Paper::Refresh_InformationPanel()
 void Form_Graph_Paper::Paint_Picture(Canvas& canvas, const GraphViewport& view) const
 {
     canvas.Clear();
+    Paint_PictureOverBlack(canvas, view);
+}
+
+void Form_Graph_Paper::Paint_PictureOverBlack(Canvas& canvas, const GraphViewport& view) const
+{
     Paint_Grid(canvas, view, true, true);
     Paint_Axes(canvas, view);
     Paint_Curves(canvas, view);

@@ -139,6 +139,8 @@ public:
     // Paints the whole paper as View shows it into canvas (a canvas of the paper's size) and changes
     // nothing else: the screen's paint and the image export both draw through it.
     void Paint_Picture(Osp::Graphics::Canvas& canvas, const GraphViewport& View) const;
+    // The same onto a canvas whose pixels are already the paper's black.
+    void Paint_PictureOverBlack(Osp::Graphics::Canvas& canvas, const GraphViewport& View) const;
     TraceColumn* Get_AddressOfTraceEquation(int Index) const;
     void Create_TraceArrays();
     void Delete_TraceArrays();
@@ -226,8 +228,8 @@ private:
     };
     PictureSource Get_PictureSource(const GraphViewport& view) const;
     std::vector<std::uint64_t> Get_CurveSamples(Calc& Engine, const GraphViewport& view) const;
-    // Paints the view's picture into canvas: a copy of the kept picture when it was painted from the
-    // same source; a source painted twice in a row is kept.
+    // Paints the view's picture into canvas (the screen's, filled black): a copy of the kept picture
+    // when it was painted from the same source; a source painted twice in a row is kept.
     void Paint_KeptPicture(Osp::Graphics::Canvas& canvas);
     std::unique_ptr<Osp::Graphics::Canvas> KeptPicture;
     PictureSource KeptSource;

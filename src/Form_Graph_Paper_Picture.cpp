@@ -75,14 +75,14 @@ void Form_Graph_Paper::Paint_KeptPicture(Canvas& canvas)
     KeptPicture.reset();
     if (!(LastSource == source))
     {
-        Paint_Picture(canvas, View);
+        Paint_PictureOverBlack(canvas, View);
         LastSource = std::move(source);
         return;
     }
     auto picture = std::make_unique<Canvas>();
     if (IsFailed(picture->Construct(paper)))
     {
-        Paint_Picture(canvas, View);
+        Paint_PictureOverBlack(canvas, View);
         return;
     }
     picture->SetBackgroundColor(canvas.GetBackgroundColor());

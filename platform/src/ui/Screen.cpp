@@ -343,6 +343,7 @@ void Screen::RepaintDirty()
 
 void Screen::PaintArea(const Rectangle& area)
 {
+    if (!IsFilledByCurrentForm(area))
     {
         Graphics::Canvas canvas;
         if (IsFailed(canvas.Construct(GetCanvas(), area)))
@@ -363,6 +364,13 @@ void Screen::PaintArea(const Rectangle& area)
     if (!painting_)
         Graphics::SurfaceAccess::LiftDrawingRestrictions();
     paintClip_ = outerClip;
+}
+
+bool Screen::IsFilledByCurrentForm(const Rectangle& area) const
+{
+    const Form* form = GetCurrentForm();
+    return form && UiAccess::IsShownFlag(*form) && form->GetBackgroundColor().GetAlpha() == 255 &&
+           GetVisibleBounds(*form).GetIntersection(area) == area;
 }
 
 Rectangle Screen::GetPaintClip() const

@@ -165,6 +165,8 @@ private:
     void PaintTree(Control& control, const Rectangle& clip);
     // Clears the area and paints the current form and the overlays into it.
     void PaintArea(const Rectangle& area);
+    // Whether the current form's opaque background covers the area, so that no clear is needed below it.
+    bool IsFilledByCurrentForm(const Rectangle& area) const;
     Rectangle FullScreen() const;
     // The area widened to whole display pixels; the whole screen where the scale allows no such grid.
     Rectangle AlignedToPixels(const Rectangle& area) const;
