@@ -1,9 +1,12 @@
 // One key press in continuous execution on a long expression: the sign key on the last number,
-// which rewrites it, copies the expression and evaluates the copy again.
+// which rewrites it, copies the expression and evaluates the copy again. And "=" after 5,000 keys of
+// "1+2*3-", and of "(1+2)*3-", in both modes.
 
 #include "Calc.h"
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 using Osp::Base::String;
 
@@ -55,7 +58,72 @@ void BM_KeyPressAlgebraic(benchmark::State& state)
     KeyPress(state, Calc::CALCULATOR_MODE_ALGEBRAIC);
 }
 
+// The keys typed one by one: digits, + - * and brackets.
+void TypeKeys(Calc& calc, const std::string& keys)
+{
+    String error;
+    for (char key : keys)
+    {
+        int bo = key == '+'   ? Calc::BO_PLUS
+                 : key == '-' ? Calc::BO_MINUS
+                 : key == '*' ? Calc::BO_MULTIPLY
+                              : -1;
+        if (bo >= 0)
+        {
+            if (calc.Is_ElementType_BinaryOperator_Accepted(-100, bo, error))
+                calc.Add_ElementType_BinaryOperator_intoCDH(bo, error);
+        }
+        else if (key == '(' || key == ')')
+        {
+            bool opening = key == '(';
+            if (opening ? calc.Is_ElementType_OpeningBracket_Accepted(-100, error)
+                        : calc.Is_ElementType_ClosingBracket_Accepted(-100, error))
+                calc.Add_ElementType_Bracket_intoCDH(opening, error);
+        }
+        else if (calc.Is_ElementType_Operand_Accepted(-100, Calc::OperandType_NUMBER,
+                                                      Calc::NUMBER_SPECIAL_NOTHING, error))
+            calc.Add_OperandType_Decimal_intoCDH(String(std::string(1, key).c_str()), false,
+                                                 Calc::Constant_NO_CONSTANT, error);
+    }
+}
+
+void Equals(benchmark::State& state, int mode, const std::string& unit)
+{
+    Calc calc;
+    calc.current_CalculatorMode = static_cast<byte>(mode);
+    std::string keys;
+    while (keys.size() < static_cast<size_t>(state.range(0)))
+        keys += unit;
+    TypeKeys(calc, keys.substr(0, static_cast<size_t>(state.range(0))) + "1");
+    String error;
+    for (auto _ : state)
+    {
+        calc.StartExecutionOfExpression(error);
+        benchmark::DoNotOptimize(calc.CDH_Copy.GetCount(error));
+    }
+    if (!error.IsEmpty() || calc.CDH_Copy.GetCount(error) != 1)
+        state.SkipWithError("= did not evaluate the expression");
+}
+
+void BM_EqualsAt5000KeysChain(benchmark::State& state)
+{
+    Equals(state, Calc::CALCULATOR_MODE_CHAIN, "1+2*3-");
+}
+
+void BM_EqualsAt5000KeysAlgebraic(benchmark::State& state)
+{
+    Equals(state, Calc::CALCULATOR_MODE_ALGEBRAIC, "1+2*3-");
+}
+
+void BM_EqualsAt5000KeysOfBracketsAlgebraic(benchmark::State& state)
+{
+    Equals(state, Calc::CALCULATOR_MODE_ALGEBRAIC, "(1+2)*3-");
+}
+
 } // namespace
 
+BENCHMARK(BM_EqualsAt5000KeysChain)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EqualsAt5000KeysAlgebraic)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EqualsAt5000KeysOfBracketsAlgebraic)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyPressChain)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyPressAlgebraic)->Unit(benchmark::kMicrosecond);

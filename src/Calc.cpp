@@ -831,6 +831,78 @@ bool Calc::IsExpressionReadyForExecution() const
     return !(current_DAL == DAL_ON && last == Element_Type_UONO);
 }
 
+// The evaluation works on a plain copy of the elements: each pass compacts it once, left to right
+// (right to left for prefix functions), and a bracket is evaluated as soon as the scan from the
+// right reaches it, so the whole expression costs a few passes over its elements. Every step
+// sees the elements before it (after it for prefix functions) as the one-reduction-at-a-time
+// evaluation of the list would, so results, errors and what is left on an error stay the same.
+
+namespace
+{
+
+bool HasValue(const Calc::Item& Item)
+{
+    return Item.kind == Calc::Element_Type_Operand &&
+           (Item.detail == Calc::OperandType_NUMBER || Item.detail == Calc::OperandType_VariableX);
+}
+
+// The value of the element at i; null for anything else and outside the tape.
+const double* ValueOn(const Calc::Tape& Tape, int i)
+{
+    return i >= 0 && i < static_cast<int>(Tape.size()) && HasValue(Tape[i]) ? &Tape[i].value : nullptr;
+}
+
+int KindOn(const Calc::Tape& Tape, int i)
+{
+    return i >= 0 && i < static_cast<int>(Tape.size()) ? Tape[i].kind : Calc::Element_Type_NO_Element;
+}
+
+bool IsPlainNumberOn(const Calc::Tape& Tape, int i)
+{
+    return KindOn(Tape, i) == Calc::Element_Type_Operand && Tape[i].detail == Calc::OperandType_NUMBER;
+}
+
+Calc::Item NumberItem(double Value)
+{
+    return Calc::Item{Calc::Element_Type_Operand, Calc::OperandType_NUMBER, Calc::Constant_NO_CONSTANT,
+                      Value};
+}
+
+Calc::Tape TapeOf(const CalculatorDataHolder& List)
+{
+    Calc::Tape tape;
+    tape.reserve(static_cast<size_t>(CountOf(List)));
+    for (int i = 0; i < CountOf(List); ++i)
+    {
+        const double* value = ValueAt(List, i);
+        tape.push_back(
+            Calc::Item{KindAt(List, i), DetailAt(List, i), ConstantAt(List, i), value ? *value : kNaN});
+    }
+    return tape;
+}
+
+void WriteBack(const Calc::Tape& Tape, CalculatorDataHolder& List)
+{
+    String error;
+    List.ClearAll(error);
+    for (const Calc::Item& item : Tape)
+        List.Add(item.kind, item.detail, HasValue(item) ? new double(item.value) : nullptr, item.constant,
+                 error);
+}
+
+// Whether the last opening bracket has a closing bracket after it.
+bool IsLastBracketClosed(const Calc::Tape& Tape)
+{
+    auto opening =
+        std::find_if(Tape.rbegin(), Tape.rend(),
+                     [](const Calc::Item& item) { return item.kind == Calc::Element_Type_OPENNING_BRACKET; });
+    return opening != Tape.rend() && std::any_of(Tape.rbegin(), opening,
+                                                 [](const Calc::Item& item)
+                                                 { return item.kind == Calc::Element_Type_CLOSING_BRACKET; });
+}
+
+} // namespace
+
 void Calc::StartExecutionOfExpression(String& Error)
 {
     if (!Error.IsEmpty())
@@ -851,58 +923,60 @@ void Calc::StartExecutionOfExpression(String& Error)
                  {CalculatorType_ScientificCalculator, CalculatorType_BooleanCalculator,
                   CalculatorType_ComplexNumberCalculator}))
         return;
-    SearchAndEleminate_Brackets(Error);
-    if (!Error.IsEmpty())
-        return;
-    ScanExpressionAndCalculateResult(0, CountOf(CDH_Copy) - 1, CDH_Copy, Error);
+    Tape tape = TapeOf(CDH_Copy);
+    EliminateBrackets(tape, Error);
+    if (Error.IsEmpty())
+        Evaluate(tape, 0, static_cast<int>(tape.size()) - 1, Error);
+    WriteBack(tape, CDH_Copy);
 }
 
-void Calc::SearchAndEleminate_Brackets(String& Error)
+// Replaces each bracketed part by its value, the last opening bracket first, once for every
+// opening bracket of the expression.
+void Calc::EliminateBrackets(Tape& Elements, String& Error)
 {
     int pairs = GetOpeningBracketCount(0, Error);
+    if (!IsReducingType())
+    {
+        // Nothing is reduced, so every round looks at the same brackets.
+        if (pairs > 0 && Error.IsEmpty() && !IsLastBracketClosed(Elements))
+            Error = kCodingError;
+        return;
+    }
+    // The elements after the next one to look at, reduced, last one first.
+    Tape rest;
+    int next = static_cast<int>(Elements.size()) - 1;
+    Tape group;
     for (int round = 0; round < pairs && Error.IsEmpty(); ++round)
     {
-        int opening = Get_LastIndexOf_OpenningBracket(CDH_Copy, Error);
-        int closing = Get_FirstIndexOf_ClosingBracket_AfterLastOpeningBracket(CDH_Copy, Error);
-        if (opening < 0 || closing < 0)
+        while (next >= 0 && Elements[next].kind != Element_Type_OPENNING_BRACKET)
+            rest.push_back(Elements[next--]);
+        auto closing =
+            std::find_if(rest.rbegin(), rest.rend(),
+                         [](const Item& item) { return item.kind == Element_Type_CLOSING_BRACKET; });
+        if (next < 0 || closing == rest.rend())
         {
             Error = kCodingError;
-            return;
+            break;
         }
-        ScanExpressionAndCalculateResult(opening + 1, closing - 1, CDH_Copy, Error);
-        if (!Error.IsEmpty() || !IsReducingType())
-            continue;
-        double* content = ValueAt(CDH_Copy, opening + 1);
-        if (content == nullptr || KindAt(CDH_Copy, opening + 2) != Element_Type_CLOSING_BRACKET)
+        group.assign(1, Elements[next]);
+        group.insert(group.end(), rest.rbegin(), closing + 1);
+        rest.resize(rest.size() - group.size() + 1);
+        Evaluate(group, 1, static_cast<int>(group.size()) - 2, Error);
+        if (!Error.IsEmpty())
+            break;
+        const double* content = ValueOn(group, 1);
+        if (content == nullptr || KindOn(group, 2) != Element_Type_CLOSING_BRACKET)
         {
             Error = kCodingError;
-            return;
+            break;
         }
-        ReplaceByNumber(CDH_Copy, opening, *content, Error);
-        CDH_Copy.Remove(opening + 1, 2, true, Error);
+        rest.push_back(NumberItem(*content));
+        group.clear();
+        --next;
     }
-}
-
-int Calc::Get_LastIndexOf_OpenningBracket(const CalculatorDataHolder& List, String& Error) const
-{
-    if (!Error.IsEmpty())
-        return -1;
-    for (int i = CountOf(List) - 1; i >= 0; --i)
-        if (KindAt(List, i) == Element_Type_OPENNING_BRACKET)
-            return i;
-    return -1;
-}
-
-int Calc::Get_FirstIndexOf_ClosingBracket_AfterLastOpeningBracket(const CalculatorDataHolder& List,
-                                                                  String& Error) const
-{
-    int opening = Get_LastIndexOf_OpenningBracket(List, Error);
-    if (opening < 0)
-        return -1;
-    for (int i = opening + 1; i < CountOf(List); ++i)
-        if (KindAt(List, i) == Element_Type_CLOSING_BRACKET)
-            return i;
-    return -1;
+    Elements.resize(static_cast<size_t>(next + (group.empty() ? 1 : 0)));
+    Elements.insert(Elements.end(), group.begin(), group.end());
+    Elements.insert(Elements.end(), rest.rbegin(), rest.rend());
 }
 
 bool Calc::IsReducingType() const
@@ -911,11 +985,10 @@ bool Calc::IsReducingType() const
            current_CalculatorType == CalculatorType_BooleanCalculator;
 }
 
-void Calc::ScanExpressionAndCalculateResult(int StartingIndex, int EndingIndex, CalculatorDataHolder& List,
-                                            String& Error)
+void Calc::Evaluate(Tape& Elements, int StartingIndex, int EndingIndex, String& Error)
 {
     int start = std::max(StartingIndex, 0);
-    int end = std::min(EndingIndex, CountOf(List) - 1);
+    int end = std::min(EndingIndex, static_cast<int>(Elements.size()) - 1);
     if (!Error.IsEmpty() || start >= end || !IsReducingType())
         return;
     bool isChain = current_CalculatorMode == CALCULATOR_MODE_CHAIN;
@@ -923,127 +996,103 @@ void Calc::ScanExpressionAndCalculateResult(int StartingIndex, int EndingIndex, 
         return;
     if (current_DAL == DAL_ON)
     {
-        RunPass(start, end, List, Error, IsPostfixElement);
-        RunPrefixPass(start, end, List, Error);
+        RunPass(Elements, start, end, Error, IsPostfixElement);
+        RunPrefixPass(Elements, start, end, Error);
     }
     else
-        RunPass(start, end, List, Error, IsUnaryElement);
+        RunPass(Elements, start, end, Error, IsUnaryElement);
     if (isChain)
     {
-        RunPass(start, end, List, Error, IsBinaryElement);
+        RunPass(Elements, start, end, Error, IsBinaryElement);
         return;
     }
     for (auto rank : {IsPowerRank, IsProductRank, IsSumRank, IsBooleanRank})
-        RunPass(start, end, List, Error, rank);
+        RunPass(Elements, start, end, Error, rank);
 }
 
-void Calc::RunPass(int StartingIndex, int& EndingIndex, CalculatorDataHolder& List, String& Error,
+// Reduces every matching operator, left to right, with the operand before it (and the one after
+// it for a binary operator). The elements before `kept` are the reduced ones, those from `next` on
+// are still to be read.
+void Calc::RunPass(Tape& Elements, int StartingIndex, int& EndingIndex, String& Error,
                    bool (*Matches)(int Kind, int Detail))
 {
-    int p = StartingIndex;
-    while (p <= EndingIndex && Error.IsEmpty())
+    int kept = StartingIndex;
+    int next = StartingIndex;
+    while (next <= EndingIndex && Error.IsEmpty())
     {
-        int kind = KindAt(List, p);
-        int countBefore = CountOf(List);
-        if (Matches(kind, DetailAt(List, p)))
+        const Item item = Elements[next];
+        if (!Matches(item.kind, item.detail))
         {
-            if (kind == Element_Type_BINARY_OPERATOR)
-                Calculate_BinaryOperator(p, List, Error);
-            else
-                Calculate_UnaryOperator(p, List, Error);
-        }
-        int removed = countBefore - CountOf(List);
-        EndingIndex -= removed;
-        if (removed == 0)
-            ++p;
-    }
-}
-
-void Calc::RunPrefixPass(int StartingIndex, int& EndingIndex, CalculatorDataHolder& List, String& Error)
-{
-    for (int p = EndingIndex; p >= StartingIndex && Error.IsEmpty(); --p)
-    {
-        if (KindAt(List, p) != Element_Type_UONO)
+            Elements[kept++] = item;
+            ++next;
             continue;
-        int countBefore = CountOf(List);
-        Calculate_UONO(p, List, Error);
-        EndingIndex -= countBefore - CountOf(List);
+        }
+        bool binary = item.kind == Element_Type_BINARY_OPERATOR;
+        const double* left = ValueOn(Elements, kept - 1);
+        const double* right = binary ? ValueOn(Elements, next + 1) : nullptr;
+        if (left == nullptr || (binary && right == nullptr))
+        {
+            Error = kCodingError;
+            break;
+        }
+        double result = binary ? OperationResult(item, *left, *right, kept, Elements, Error)
+                               : OperationResult(item, *left, -1, kept, Elements, Error);
+        if (!Error.IsEmpty())
+            break;
+        Elements[kept - 1] = NumberItem(result);
+        next += binary ? 2 : 1;
     }
+    Elements.erase(Elements.begin() + kept, Elements.begin() + next);
+    EndingIndex -= next - kept;
 }
 
-void Calc::ReplaceByNumber(CalculatorDataHolder& List, int Index, double Value, String& Error)
+// Reduces every prefix function, right to left, with the operand after it. The elements after
+// `kept` are the reduced ones, those up to `next` are still to be read.
+void Calc::RunPrefixPass(Tape& Elements, int StartingIndex, int& EndingIndex, String& Error)
 {
-    List.Set_AllData(Index, Element_Type_Operand, OperandType_NUMBER, new double(Value), true,
-                     Constant_NO_CONSTANT, Error);
-}
-
-void Calc::Calculate_UnaryOperator(int IndexOfUO, CalculatorDataHolder& List, String& Error)
-{
-    if (!Error.IsEmpty() || !IsReducingType())
-        return;
-    const double* operand = ValueAt(List, IndexOfUO - 1);
-    if (operand == nullptr)
+    int kept = EndingIndex;
+    int next = EndingIndex;
+    while (next >= StartingIndex && Error.IsEmpty())
     {
-        Error = kCodingError;
-        return;
+        const Item item = Elements[next];
+        if (item.kind != Element_Type_UONO)
+        {
+            Elements[kept--] = item;
+            --next;
+            continue;
+        }
+        const double* operand = ValueOn(Elements, kept + 1);
+        if (operand == nullptr)
+        {
+            Error = kCodingError;
+            break;
+        }
+        double result = OperationResult(item, *operand, kNaN, next, Elements, Error);
+        if (!Error.IsEmpty())
+            break;
+        Elements[kept + 1] = NumberItem(result);
+        --next;
     }
-    double result = DoNumberCalculation(IndexOfUO, *operand, -1, -1, DetailAt(List, IndexOfUO), List, Error);
-    if (!Error.IsEmpty())
-        return;
-    ReplaceByNumber(List, IndexOfUO - 1, result, Error);
-    List.Remove(IndexOfUO, true, Error);
+    Elements.erase(Elements.begin() + next + 1, Elements.begin() + kept + 1);
+    EndingIndex -= kept - next;
 }
 
-void Calc::Calculate_BinaryOperator(int IndexOfBO, CalculatorDataHolder& List, String& Error)
-{
-    if (!Error.IsEmpty() || !IsReducingType())
-        return;
-    const double* left = ValueAt(List, IndexOfBO - 1);
-    const double* right = ValueAt(List, IndexOfBO + 1);
-    if (left == nullptr || right == nullptr)
-    {
-        Error = kCodingError;
-        return;
-    }
-    double result = DoNumberCalculation(IndexOfBO, *left, *right, DetailAt(List, IndexOfBO), -1, List, Error);
-    if (!Error.IsEmpty())
-        return;
-    ReplaceByNumber(List, IndexOfBO - 1, result, Error);
-    List.Remove(IndexOfBO, 2, true, Error);
-}
-
-void Calc::Calculate_UONO(int IndexOf_UONO, CalculatorDataHolder& List, String& Error)
-{
-    if (!Error.IsEmpty() || !IsReducingType())
-        return;
-    const double* operand = ValueAt(List, IndexOf_UONO + 1);
-    if (operand == nullptr)
-    {
-        Error = kCodingError;
-        return;
-    }
-    double result =
-        DoNumberCalculation(IndexOf_UONO, *operand, kNaN, -1, DetailAt(List, IndexOf_UONO), List, Error);
-    if (!Error.IsEmpty())
-        return;
-    ReplaceByNumber(List, IndexOf_UONO, result, Error);
-    List.Remove(IndexOf_UONO + 1, true, Error);
-}
-
-double Calc::DoNumberCalculation(int IndexOf_Operator, double OP_Value_1, double OP_Value_2, int BO, int UO,
-                                 CalculatorDataHolder& List, String& Error)
+// The value of the operator on its operands; Elements holds, before Index, what precedes the
+// operator in the expression being reduced.
+double Calc::OperationResult(const Item& Operator, double OP_Value_1, double OP_Value_2, int Index,
+                             const Tape& Elements, String& Error)
 {
     if (!Error.IsEmpty() || !ResultError.IsEmpty())
         return kNaN;
-    int kind = KindAt(List, IndexOf_Operator);
     double result = 0;
-    if (kind == Element_Type_BINARY_OPERATOR)
+    if (Operator.kind == Element_Type_BINARY_OPERATOR)
     {
         if (current_CalculatorType != CalculatorType_StatisticsCalculator)
-            result = BinaryResult(OP_Value_1, OP_Value_2, BO);
+            result = BinaryResult(OP_Value_1, OP_Value_2, Operator.detail);
     }
-    else if (IsOneOf(kind, {Element_Type_UNARY_OPERATOR, Element_Type_UONO, Element_Type_NOUO}))
-        result = FunctionResult(FunctionOf(kind, UO), OP_Value_1, IndexOf_Operator, List, Error);
+    else if (IsOneOf(Operator.kind, {Element_Type_UNARY_OPERATOR, Element_Type_UONO, Element_Type_NOUO}))
+        result =
+            FunctionResult(FunctionOf(Operator.kind, Operator.detail), OP_Value_1, Index, Elements, Error);
     if (std::isnan(result))
         ResultError = kInvalidInput;
     return ResultError.IsEmpty() ? result : kNaN;
@@ -1070,11 +1119,10 @@ double Calc::ArrangementResult(double x, double y, int BO)
     return kNaN;
 }
 
-double Calc::FunctionResult(int Function, double v, int IndexOf_Operator, CalculatorDataHolder& List,
-                            String& Error)
+double Calc::FunctionResult(int Function, double v, int IndexOf_Operator, const Tape& Elements, String& Error)
 {
     if (Function == UO_PERCENTAGE)
-        return PercentageResult(IndexOf_Operator, v, List, Error);
+        return PercentageResult(IndexOf_Operator, v, Elements, Error);
     double result = OperatorValues::VisitFunction(*this, Function, Error, [&](auto f) { return f(v); });
     if (Function == UO_FACTORIAL)
         ResultError = iM.Msg;
@@ -1085,7 +1133,7 @@ double Calc::FunctionResult(int Function, double v, int IndexOf_Operator, Calcul
 
 // The base of a percentage is what stands before the operator preceding its operand, back to the
 // nearest opening bracket; it only matters after a plus or a minus.
-double Calc::PercentageResult(int IndexOf_Operator, double v, CalculatorDataHolder& List, String& Error)
+double Calc::PercentageResult(int IndexOf_Operator, double v, const Tape& Elements, String& Error)
 {
     if (current_CalculatorMode == CALCULATOR_MODE_RPN)
         return v / 100;
@@ -1096,15 +1144,15 @@ double Calc::PercentageResult(int IndexOf_Operator, double v, CalculatorDataHold
     int nearestOperator = BO_MULTIPLY;
     for (int i = p - 2; i >= 0; --i)
     {
-        if (KindAt(List, i) == Element_Type_OPENNING_BRACKET)
+        if (KindOn(Elements, i) == Element_Type_OPENNING_BRACKET)
         {
             startIndex = i + 1;
             break;
         }
-        if (!endIndexFound && IsPlainNumberAt(List, i))
+        if (!endIndexFound && IsPlainNumberOn(Elements, i))
         {
             endIndex = i;
-            nearestOperator = DetailAt(List, i + 1);
+            nearestOperator = i + 1 < static_cast<int>(Elements.size()) ? Elements[i + 1].detail : -1;
             endIndexFound = true;
         }
     }
@@ -1113,15 +1161,15 @@ double Calc::PercentageResult(int IndexOf_Operator, double v, CalculatorDataHold
     double base = kNaN;
     if (endIndex == startIndex)
     {
-        const double* value = ValueAt(List, startIndex);
+        const double* value = ValueOn(Elements, startIndex);
         base = value != nullptr ? *value : kNaN;
     }
     else if (endIndex > startIndex)
     {
-        CalculatorDataHolder before;
-        List.CopyTo(startIndex, endIndex, before);
-        ScanExpressionAndCalculateResult(0, CountOf(before) - 1, before, Error);
-        const double* value = ValueAt(before, 0);
+        int last = std::min(endIndex, static_cast<int>(Elements.size()) - 1);
+        Tape before(Elements.begin() + startIndex, Elements.begin() + std::max(last + 1, startIndex));
+        Evaluate(before, 0, static_cast<int>(before.size()) - 1, Error);
+        const double* value = ValueOn(before, 0);
         base = value != nullptr ? *value : kNaN;
     }
     return v * base / 100;

@@ -105,17 +105,15 @@ public:
     // Evaluation of CDH into CDH_Copy.
     bool IsExpressionReadyForExecution() const;
     void StartExecutionOfExpression(Osp::Base::String& Error);
-    void SearchAndEleminate_Brackets(Osp::Base::String& Error);
-    int Get_LastIndexOf_OpenningBracket(const CalculatorDataHolder& List, Osp::Base::String& Error) const;
-    int Get_FirstIndexOf_ClosingBracket_AfterLastOpeningBracket(const CalculatorDataHolder& List,
-                                                                Osp::Base::String& Error) const;
-    void ScanExpressionAndCalculateResult(int StartingIndex, int EndingIndex, CalculatorDataHolder& List,
-                                          Osp::Base::String& Error);
-    void Calculate_UnaryOperator(int IndexOfUO, CalculatorDataHolder& List, Osp::Base::String& Error);
-    void Calculate_BinaryOperator(int IndexOfBO, CalculatorDataHolder& List, Osp::Base::String& Error);
-    void Calculate_UONO(int IndexOf_UONO, CalculatorDataHolder& List, Osp::Base::String& Error);
-    double DoNumberCalculation(int IndexOf_Operator, double OP_Value_1, double OP_Value_2, int BO, int UO,
-                               CalculatorDataHolder& List, Osp::Base::String& Error);
+    // An element of an expression being evaluated; value is that of a number or variable operand.
+    struct Item
+    {
+        int kind;
+        int detail;
+        int constant;
+        double value;
+    };
+    using Tape = std::vector<Item>;
 
     // Settings, angle units and memory. The memory keys use Error__ as their error text.
     void Set_DefaultValues();
@@ -254,17 +252,18 @@ private:
     int CountBrackets(int Kind, int IndexUpto, Osp::Base::String& Error) const;
 
     bool IsReducingType() const;
-    void RunPass(int StartingIndex, int& EndingIndex, CalculatorDataHolder& List, Osp::Base::String& Error,
+    void EliminateBrackets(Tape& Elements, Osp::Base::String& Error);
+    void Evaluate(Tape& Elements, int StartingIndex, int EndingIndex, Osp::Base::String& Error);
+    void RunPass(Tape& Elements, int StartingIndex, int& EndingIndex, Osp::Base::String& Error,
                  bool (*Matches)(int Kind, int Detail));
-    void RunPrefixPass(int StartingIndex, int& EndingIndex, CalculatorDataHolder& List,
-                       Osp::Base::String& Error);
-    void ReplaceByNumber(CalculatorDataHolder& List, int Index, double Value, Osp::Base::String& Error);
+    void RunPrefixPass(Tape& Elements, int StartingIndex, int& EndingIndex, Osp::Base::String& Error);
+    double OperationResult(const Item& Operator, double OP_Value_1, double OP_Value_2, int Index,
+                           const Tape& Elements, Osp::Base::String& Error);
     double BinaryResult(double x, double y, int BO);
     double ArrangementResult(double x, double y, int BO);
-    double FunctionResult(int Function, double v, int IndexOf_Operator, CalculatorDataHolder& List,
+    double FunctionResult(int Function, double v, int IndexOf_Operator, const Tape& Elements,
                           Osp::Base::String& Error);
-    double PercentageResult(int IndexOf_Operator, double v, CalculatorDataHolder& List,
-                            Osp::Base::String& Error);
+    double PercentageResult(int IndexOf_Operator, double v, const Tape& Elements, Osp::Base::String& Error);
 
     void ConvertNumberToNextAngleUnit(int Index, Osp::Base::String& Error);
     double MemoryOfCurrentType() const;

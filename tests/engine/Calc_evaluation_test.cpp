@@ -125,6 +125,53 @@ TEST(CalcEvaluation, PercentageAfterNestedPrefixFunctions)
     ExpectResults(cases, std::size(cases), Calc::CALCULATOR_MODE_CHAIN, Calc::DAL_ON);
 }
 
+std::string Repeated(const std::string& keys, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += keys + " ";
+    return all;
+}
+
+// Thousands of elements, each case's value worked out by hand: the precedence, the brackets and the
+// functions of long expressions.
+TEST(CalcEvaluation, LongExpressions)
+{
+    const int k = 834;
+    const struct
+    {
+        std::string keys;
+        int mode;
+        int dal;
+        double expected;
+    } cases[] = {
+        // 1 + 2 × 3 − 1 + 2 × 3 − … − 1: 5,005 keys
+        {Repeated("1 + 2 * 3 -", k) + "1", Calc::CALCULATOR_MODE_ALGEBRAIC, Calc::DAL_OFF, 5.0 * k + 1},
+        // left to right, 5 × 3 − 10 is 5 again
+        {"5 " + Repeated("* 3 - 1 0", k), Calc::CALCULATOR_MODE_CHAIN, Calc::DAL_OFF, 5},
+        // (1 + 2) × 3 − (1 + 2) × 3 − … − 1
+        {Repeated("( 1 + 2 ) * 3 -", k) + "1", Calc::CALCULATOR_MODE_ALGEBRAIC, Calc::DAL_OFF,
+         9.0 * (2 - k) - 1},
+        // 1 + (1 + (1 + … (1) …)), nested k deep
+        {Repeated("( 1 +", k) + "1 " + Repeated(")", k), Calc::CALCULATOR_MODE_ALGEBRAIC, Calc::DAL_OFF,
+         k + 1.0},
+        // 10000 − 2² − 2² − … and 1 + √4 + √4 + … with the functions before and after their operands
+        {"1 0 0 0 0 " + Repeated("- 2 sq", k), Calc::CALCULATOR_MODE_ALGEBRAIC, Calc::DAL_ON,
+         10000.0 - 4 * k},
+        {"1 " + Repeated("+ sqrt 4", k), Calc::CALCULATOR_MODE_CHAIN, Calc::DAL_ON, 1.0 + 2 * k},
+        {"1 " + Repeated("+ 4 sqrt * 2", k), Calc::CALCULATOR_MODE_ALGEBRAIC, Calc::DAL_OFF, 1.0 + 4 * k},
+    };
+    for (const auto& c : cases)
+    {
+        Calc calc;
+        calc.current_CalculatorMode = static_cast<byte>(c.mode);
+        calc.current_DAL = static_cast<byte>(c.dal);
+        Keys(calc, c.keys + " =");
+        EXPECT_EQ(Result(calc), c.expected) << c.keys.substr(0, 40) << "…";
+        EXPECT_EQ(calc.Get_LastResultError().ToUtf8(), "") << c.keys.substr(0, 40) << "…";
+    }
+}
+
 TEST(CalcEvaluation, TrigonometryInDegrees)
 {
     const EvalCase cases[] = {
