@@ -1,6 +1,6 @@
 // One key press in continuous execution on a long expression: the sign key on the last number,
-// which rewrites it, copies the expression and evaluates the copy again. And "=" after 5,000 keys of
-// "1+2*3-", and of "(1+2)*3-", in both modes.
+// which rewrites it, copies the expression and evaluates the copy again. And "=" after 5,000 and
+// 20,000 keys of "1+2*3-" in both modes, and of "(1+2)*3-".
 
 #include "Calc.h"
 
@@ -105,25 +105,25 @@ void Equals(benchmark::State& state, int mode, const std::string& unit)
         state.SkipWithError("= did not evaluate the expression");
 }
 
-void BM_EqualsAt5000KeysChain(benchmark::State& state)
+void BM_EqualsChain(benchmark::State& state)
 {
     Equals(state, Calc::CALCULATOR_MODE_CHAIN, "1+2*3-");
 }
 
-void BM_EqualsAt5000KeysAlgebraic(benchmark::State& state)
+void BM_EqualsAlgebraic(benchmark::State& state)
 {
     Equals(state, Calc::CALCULATOR_MODE_ALGEBRAIC, "1+2*3-");
 }
 
-void BM_EqualsAt5000KeysOfBracketsAlgebraic(benchmark::State& state)
+void BM_EqualsOfBracketsAlgebraic(benchmark::State& state)
 {
     Equals(state, Calc::CALCULATOR_MODE_ALGEBRAIC, "(1+2)*3-");
 }
 
 } // namespace
 
-BENCHMARK(BM_EqualsAt5000KeysChain)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EqualsAt5000KeysAlgebraic)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EqualsAt5000KeysOfBracketsAlgebraic)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EqualsChain)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EqualsAlgebraic)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EqualsOfBracketsAlgebraic)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyPressChain)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyPressAlgebraic)->Unit(benchmark::kMicrosecond);

@@ -46,6 +46,17 @@ keys5000=$(best_run "$work/keys5000.txt")
 per100=$(awk -v t="$keys100" -v e="$empty" 'BEGIN {printf "%.3f", (t - e) * 1000 / 100}')
 per5000=$(awk -v t="$keys5000" -v e="$empty" 'BEGIN {printf "%.3f", (t - e) * 1000 / 5000}')
 
+# "=" on the engine after 5,000 and 20,000 keys of "1+2*3-", algebraic: a linear evaluation takes
+# a quarter of the longer one's time for the shorter.
+"$build/bench/calc_keypress" --benchmark_filter='BM_EqualsAlgebraic/' --benchmark_format=json \
+  --benchmark_out="$work/equals.json" --benchmark_out_format=json >/dev/null
+read -r equals5000 equals20000 < <(python3 - "$work/equals.json" <<'PY'
+import json, sys
+runs = {b["name"]: b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]}
+print("%.3f %.3f" % (runs["BM_EqualsAlgebraic/5000"], runs["BM_EqualsAlgebraic/20000"] / 4))
+PY
+)
+
 "$build/bench/key_to_pixels" >"$work/pixels.txt"
 SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=dummy "$build/bench/key_down_to_frame" >"$work/window.txt"
 headless=$(figure native-key-to-pixels-ms-median "$work/pixels.txt")
@@ -60,6 +71,8 @@ printf '| typing 5,000 keys, whole process | %.3f s | %.3f s (start and end, no 
   "$keys5000" "$empty" "$(ratio "$keys5000" "$empty")"
 printf '| one key at 5,000 keys | %s ms | %s ms (one key at 100 keys) | %s | the same |\n' \
   "$per5000" "$per100" "$(ratio "$per5000" "$per100")"
+printf '| "=" at 5,000 keys (engine, algebraic) | %s ms | %s ms (a quarter of "=" at 20,000 keys) | %s | the same |\n' \
+  "$equals5000" "$equals20000" "$(ratio "$equals5000" "$equals20000")"
 printf '| key → pixels, headless (median) | %s ms | %s ms (copying one frame) | %s | ≤ 0.3 ms |\n' \
   "$headless" "$copy" "$(ratio "$headless" "$copy")"
 printf '| key down → frame, window (median) | %s ms | %s ms (one whole frame shown) | %s | |\n' \
