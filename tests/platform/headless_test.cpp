@@ -277,6 +277,76 @@ TEST(HeadlessHostTest, OnlyAPressOrReleaseOfASoftkeyRepaintsTheForm)
     EXPECT_GT(paints[4], paints[3]) << "its release shows it up again";
 }
 
+TEST(HeadlessHostTest, OnlyAScriptWithAShotReadsTheScreensPixels)
+{
+    for (const auto& [lines, shoots] : std::vector<std::pair<std::vector<std::string>, bool>>{
+             {{"tap 10 10", "dump"}, false}, {{"tap 10 10", "shot a.png", "dump"}, true}})
+    {
+        HeadlessHost host;
+        std::string error;
+        ASSERT_TRUE(host.LoadScript(lines, error)) << error;
+        EXPECT_EQ(host.ScriptTakesShots(), shoots) << lines[1];
+    }
+}
+
+// What a run does, and the colour of a pixel inside its button, with the screen drawn or not.
+struct PaintedRun
+{
+    std::string dumped;
+    std::vector<int> paints;
+    std::vector<Osp::Graphics::Rectangle> presented;
+    Osp::Graphics::Color pixel;
+};
+
+PaintedRun RunWithAButton(bool undrawn)
+{
+    using namespace Osp::Ui::Controls;
+    TempRoots roots;
+    HeadlessHost host;
+    std::ostringstream out;
+    host.SetOutput(out);
+    if (undrawn)
+        host.LeaveScreenUndrawn();
+    PaintedRun run;
+    PaintCounter* form = nullptr;
+    Button* button = nullptr;
+    auto count = [&] { host.Step([&] { run.paints.push_back(form->paints); }); };
+    count();
+    host.Tap(240, 300);
+    count();
+    host.Step([&] { button->SetText("changed"); });
+    host.Dump();
+    count();
+    host.Step([&] { run.pixel = host.ScreenPixel(150, 260); });
+    TestApplication::Run(
+        [&](TestApplication& app)
+        {
+            form = new PaintCounter;
+            form->Construct(FORM_STYLE_NORMAL | FORM_STYLE_SOFTKEY_0);
+            form->SetSoftkeyText(SOFTKEY_0, "Back");
+            button = new Button;
+            button->Construct(Osp::Graphics::Rectangle(140, 250, 200, 100), "Press");
+            button->SetColor(BUTTON_STATUS_NORMAL, Osp::Graphics::Color(200, 40, 40));
+            form->AddControl(*button);
+            app.GetAppFrame()->AddControl(*form);
+        });
+    run.dumped = out.str();
+    run.presented = host.TakePresentedAreas();
+    return run;
+}
+
+TEST(HeadlessHostTest, AScreenLeftUndrawnPaintsPresentsAndDumpsAsADrawnOne)
+{
+    PaintedRun drawn = RunWithAButton(false);
+    PaintedRun undrawn = RunWithAButton(true);
+    EXPECT_EQ(undrawn.dumped, drawn.dumped);
+    EXPECT_EQ(undrawn.paints, drawn.paints);
+    EXPECT_EQ(undrawn.presented, drawn.presented);
+    EXPECT_GT(drawn.paints.back(), drawn.paints.front());
+    EXPECT_EQ(drawn.pixel.GetRed(), 200);
+    EXPECT_EQ(undrawn.pixel.GetAlpha(), 0) << "nothing is drawn";
+}
+
 TEST(HeadlessHostTest, AStepThatCannotBeDoneStopsTheRun)
 {
     TempRoots roots;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs one scenario through a program on the headless host and compares what it prints with the
 # scenario's expected lines. With --update the expectations are rewritten from this run instead.
+# With --without-shots the script runs with its shot lines made comments, so that nothing reads the
+# screen's pixels, and must print and end as with them (the pictures are not compared).
 #
-#   run.sh NAME PROGRAM [--update]
+#   run.sh NAME PROGRAM [--update | --without-shots]
 #
 # A scenario folder holds script.txt and expected.txt, and optionally:
 #   status     the exit code the run must end with (0 when absent)
@@ -16,7 +18,7 @@
 set -uo pipefail
 
 if [ $# -lt 2 ]; then
-  echo "usage: $0 NAME PROGRAM [--update]" >&2
+  echo "usage: $0 NAME PROGRAM [--update | --without-shots]" >&2
   exit 2
 fi
 name=$1
@@ -28,8 +30,14 @@ dir="$(cd "$(dirname "$0")" && pwd)/$name"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+script="$dir/script.txt"
+if [ "$update" = "--without-shots" ]; then
+  script="$work/script.txt"
+  sed -E 's/^([[:space:]]*)shot([[:space:]]|$)/\1# shot\2/' "$dir/script.txt" >"$script"
+fi
+
 status=0
-(cd "$work" && "$program" --headless --script "$dir/script.txt" --data-dir "$work/data") \
+(cd "$work" && "$program" --headless --script "$script" --data-dir "$work/data") \
   >"$work/stdout.txt" 2>"$work/stderr.txt" || status=$?
 
 find_shotdiff() {
@@ -98,7 +106,7 @@ compare_shot() {
   fi
 }
 
-if [ -f "$dir/shots" ]; then
+if [ -f "$dir/shots" ] && [ "$update" != "--without-shots" ]; then
   shotdiff=$(find_shotdiff)
   if [ -z "$shotdiff" ]; then
     echo "$name: no shotdiff beside $program (build it, or set SHOTDIFF)" >&2

@@ -146,6 +146,7 @@ struct HeadlessHost::Impl : App::HostDriver
     std::string scriptSource;
     int currentLine = 0;
     std::string currentSource;
+    bool shoots = false;
     std::string error;
     std::ostream* out = &std::cout;
     SoundRecorder sounds;
@@ -224,6 +225,7 @@ bool HeadlessHost::LoadScript(const std::vector<std::string>& lines, std::string
             Rotate(c.orientation);
             break;
         case CommandKind::Shot:
+            impl_->shoots = true;
             Shot(c.argument);
             break;
         case CommandKind::Dump:
@@ -249,6 +251,16 @@ bool HeadlessHost::LoadScript(const std::vector<std::string>& lines, std::string
     impl_->scriptLine = 0;
     impl_->scriptSource.clear();
     return true;
+}
+
+bool HeadlessHost::ScriptTakesShots() const
+{
+    return impl_->shoots;
+}
+
+void HeadlessHost::LeaveScreenUndrawn()
+{
+    Ui::Screen::Get().SetPixelsUnread();
 }
 
 void HeadlessHost::Press(int x, int y)

@@ -44,6 +44,11 @@ public:
     // Parses a whole script (blank lines and # comments ignored) into steps. On a malformed line,
     // returns false with error naming the line, and queues nothing.
     bool LoadScript(const std::vector<std::string>& lines, std::string& error);
+    // Whether a loaded script takes a shot, the one step that reads the screen's pixels.
+    bool ScriptTakesShots() const;
+    // No one will read the screen's pixels in this run: the screen is left undrawn. Controls still
+    // paint, so what they hold, dump and present is as when drawn; ScreenPixel reads nothing drawn.
+    void LeaveScreenUndrawn();
 
     // Steps run one at a time whenever the application is idle; the application ends after the last.
     void Press(int x, int y);

@@ -100,6 +100,8 @@ bool LoadScript(const std::string& program, const Options& options, Osp::Hosts::
         Complain(program) << error << '\n';
         return false;
     }
+    if (!host.ScriptTakesShots())
+        host.LeaveScreenUndrawn();
     return true;
 }
 

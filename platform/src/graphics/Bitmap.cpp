@@ -303,6 +303,11 @@ cairo_surface_t* SurfaceAccess::SurfaceOf(const Bitmap& bitmap)
     return bitmap.impl_ != nullptr ? bitmap.impl_->Surface() : nullptr;
 }
 
+bool SurfaceAccess::HasPicture(const Bitmap& bitmap)
+{
+    return bitmap.impl_ != nullptr;
+}
+
 void SurfaceAccess::Adopt(Bitmap& bitmap, cairo_surface_t* surface)
 {
     bitmap.impl_ = std::make_unique<Bitmap::Impl>(surface);

@@ -235,7 +235,7 @@ struct Canvas::Impl
 
     void ApplyClip()
     {
-        Rectangle drawn = clip.GetIntersection(reach);
+        Rectangle drawn = drawsNothing ? Rectangle(0, 0, 0, 0) : clip.GetIntersection(reach);
         cairo_reset_clip(cr);
         cairo_rectangle(cr, drawn.x, drawn.y, std::max(0, drawn.width), std::max(0, drawn.height));
         cairo_clip(cr);
@@ -255,6 +255,8 @@ struct Canvas::Impl
     Rectangle limit;
     // Where drawing reaches besides the clip, unseen by the canvas's user (the part being repainted).
     Rectangle reach = Everywhere();
+    // Pixels no one reads: every drawing is clipped away.
+    bool drawsNothing = false;
     static Rectangle Everywhere() { return Rectangle(-(1 << 29), -(1 << 29), 1 << 30, 1 << 30); }
 };
 
@@ -338,6 +340,14 @@ void SurfaceAccess::RestrictDrawing(Canvas& canvas, const Rectangle& reach)
         restricted.push_back(canvas.impl_.get());
 }
 
+void SurfaceAccess::DrawNothingOn(Canvas& canvas)
+{
+    if (canvas.impl_ == nullptr)
+        return;
+    canvas.impl_->drawsNothing = true;
+    canvas.impl_->ApplyClip();
+}
+
 void SurfaceAccess::LiftDrawingRestrictions()
 {
     std::vector<Canvas::Impl*> lifted;
@@ -359,6 +369,7 @@ result Canvas::Construct(const Canvas& target, const Rectangle& area)
     Rectangle visible = area.GetIntersection(parent.clip);
     impl_ = std::make_unique<Impl>(parent.surface, parent.originX + area.x, parent.originY + area.y,
                                    area.width, area.height, area);
+    impl_->drawsNothing = parent.drawsNothing;
     impl_->limit = impl_->clip =
         visible.IsEmpty() ? Rectangle(0, 0, 0, 0)
                           : Rectangle(visible.x - area.x, visible.y - area.y, visible.width, visible.height);
@@ -407,6 +418,8 @@ result Canvas::Transfer(const Rectangle& destRect, const Canvas& srcCanvas, cons
         return E_INVALID_ARG;
     if (!Rectangle(0, 0, source.width, source.height).GetIntersection(srcRect).Equals(srcRect))
         return E_OUT_OF_RANGE;
+    if (impl_->drawsNothing)
+        return E_SUCCESS;
     cairo_surface_flush(source.surface);
     // A copy within one surface reads from a snapshot of the source area.
     cairo_surface_t* picture = nullptr;
@@ -463,11 +476,15 @@ result Canvas::DrawBitmap(const Rectangle& destRect, const Bitmap& bitmap, const
 {
     if (impl_ == nullptr)
         return E_INVALID_STATE;
-    cairo_surface_t* picture = SurfaceAccess::SurfaceOf(bitmap);
-    if (picture == nullptr || destRect.IsEmpty() || srcRect.IsEmpty() || !WithinLimits(destRect))
+    if (!SurfaceAccess::HasPicture(bitmap) || destRect.IsEmpty() || srcRect.IsEmpty() ||
+        !WithinLimits(destRect))
         return E_INVALID_ARG;
     if (!Rectangle(0, 0, bitmap.GetWidth(), bitmap.GetHeight()).GetIntersection(srcRect).Equals(srcRect))
         return E_OUT_OF_RANGE;
+    // A picture not yet decoded stays so.
+    if (impl_->drawsNothing)
+        return E_SUCCESS;
+    cairo_surface_t* picture = SurfaceAccess::SurfaceOf(bitmap);
     cairo_t* cr = impl_->cr;
     SavedState saved(cr);
     cairo_rectangle(cr, destRect.x, destRect.y, destRect.width, destRect.height);
@@ -765,6 +782,8 @@ result Canvas::DrawText(const Point& point, const Base::String& text, int length
     cairo_scaled_font_t* scaled = SurfaceAccess::ScaledFontOf(font);
     if (scaled == nullptr)
         return E_SYSTEM;
+    if (impl_->drawsNothing)
+        return E_SUCCESS;
     std::string utf8 = Base::Utf16ToUtf8(text.GetStdString().substr(0, static_cast<size_t>(length)));
     cairo_t* cr = impl_->cr;
     SavedState saved(cr);

@@ -33,6 +33,8 @@ class SurfaceAccess
 public:
     static CanvasSurface SurfaceOf(const Canvas& canvas);
     static cairo_surface_t* SurfaceOf(const Bitmap& bitmap);
+    // Whether the bitmap has a picture, made or deferred (without making it).
+    static bool HasPicture(const Bitmap& bitmap);
     // Gives the bitmap a new picture; takes over the reference.
     static void Adopt(Bitmap& bitmap, cairo_surface_t* surface);
     // Gives the bitmap a picture of the size whose pixels are made at their first use.
@@ -47,6 +49,9 @@ public:
     // Keeps drawing within the rectangle (canvas coordinates) while the clip the canvas reports stays,
     // until the restrictions are lifted.
     static void RestrictDrawing(Canvas& canvas, const Rectangle& reach);
+    // Makes drawing on the canvas, and on the canvases later made on it, do nothing: for pixels no
+    // one reads. Drawing calls check their arguments and return as if they had drawn.
+    static void DrawNothingOn(Canvas& canvas);
     // Lets every restricted canvas still alive draw within its clip again.
     static void LiftDrawingRestrictions();
     // The canvases whose drawing is restricted.

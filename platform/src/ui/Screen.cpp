@@ -135,10 +135,19 @@ void Screen::SetPixelScale(double scale)
     Invalidate(FullScreen());
 }
 
+void Screen::SetPixelsUnread()
+{
+    pixelsUnread_ = true;
+    if (canvas_)
+        Graphics::SurfaceAccess::DrawNothingOn(*canvas_);
+}
+
 void Screen::ResizeCanvas(const Dimension& size)
 {
     canvas_ = std::make_unique<Graphics::Canvas>();
     Graphics::SurfaceAccess::ConstructScaled(*canvas_, size, pixelScale_);
+    if (pixelsUnread_)
+        Graphics::SurfaceAccess::DrawNothingOn(*canvas_);
     canvas_->SetBackgroundColor(Color(0, 0, 0));
     canvas_->Clear();
 }
@@ -785,6 +794,7 @@ void Screen::Reset()
     frame_ = nullptr;
     overlays_.clear();
     canvas_.reset();
+    pixelsUnread_ = false;
     pixelScale_ = 1;
     pixelGrid_ = 1;
     dirty_.clear();

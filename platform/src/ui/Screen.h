@@ -79,6 +79,9 @@ public:
     Controls::Form* GetCurrentForm() const;
 
     Graphics::Canvas& GetCanvas();
+    // No one reads the screen's pixels (a scripted run that takes no shot): its canvas then draws
+    // nothing, while the controls paint and the screen presents as usual.
+    void SetPixelsUnread();
     Dimension GetSize() const;
     // Display pixels per screen pixel: the canvas keeps the screen's size but draws at this
     // resolution (the desktop host follows its window's size).
@@ -191,6 +194,7 @@ private:
     Controls::Frame* frame_ = nullptr;
     std::unique_ptr<Graphics::Canvas> canvas_;
     std::vector<Container*> overlays_;
+    bool pixelsUnread_ = false;
     double pixelScale_ = 1;
     OrientationStatus phone_ = ORIENTATION_STATUS_PORTRAIT;
     OrientationStatus shown_ = ORIENTATION_STATUS_PORTRAIT;
