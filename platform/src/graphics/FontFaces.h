@@ -1,8 +1,10 @@
-// The typeface of each font style (private to the graphics code): looked up through fontconfig on
-// the desktop, opened from the font files by path in the browser.
+// The typeface of each font style (private to the graphics code): opened from the font files by
+// path, on the desktop through fontconfig where they are not.
 #pragma once
 
 #include <cairo.h>
+
+#include <string>
 
 namespace Osp
 {
@@ -12,6 +14,11 @@ namespace Graphics
 // The face for a style (bold and italic bits of FONT_STYLE_*), made once and kept; null when the
 // font cannot be found.
 cairo_font_face_t* FaceFor(int style);
+
+// The file of DejaVu Sans in a style (bold and italic bits), and a face opened from it, or null when
+// it cannot be opened.
+std::string FontFileFor(int key);
+cairo_font_face_t* OpenFontFile(int key);
 
 } // namespace Graphics
 } // namespace Osp

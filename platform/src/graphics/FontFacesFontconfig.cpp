@@ -1,4 +1,6 @@
-// Font faces through fontconfig: DejaVu Sans, or what fontconfig offers in its place.
+// Font faces on the desktop: DejaVu Sans from its files, else through fontconfig, which offers what
+// stands in for it. The files are drawn as fontconfig's match is, with the options each scaled font
+// sets, without the time fontconfig takes to read its configuration.
 #include "FontFaces.h"
 
 #include <osp/Base.h>
@@ -27,15 +29,8 @@ namespace
 
 constexpr const char* FONT_FAMILY = "DejaVu Sans";
 
-} // namespace
-
-cairo_font_face_t* FaceFor(int style)
+cairo_font_face_t* MatchFace(int key)
 {
-    static std::map<int, cairo_font_face_t*> faces;
-    int key = style & (FONT_STYLE_BOLD | FONT_STYLE_ITALIC);
-    auto found = faces.find(key);
-    if (found != faces.end())
-        return found->second;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(FONT_FAMILY));
     FcPatternAddInteger(pattern, FC_SLANT, (key & FONT_STYLE_ITALIC) ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
@@ -59,7 +54,23 @@ cairo_font_face_t* FaceFor(int style)
         cairo_font_face_destroy(face);
         return nullptr;
     }
-    faces[key] = face;
+    return face;
+}
+
+} // namespace
+
+cairo_font_face_t* FaceFor(int style)
+{
+    static std::map<int, cairo_font_face_t*> faces;
+    int key = style & (FONT_STYLE_BOLD | FONT_STYLE_ITALIC);
+    auto found = faces.find(key);
+    if (found != faces.end())
+        return found->second;
+    cairo_font_face_t* face = OpenFontFile(key);
+    if (face == nullptr)
+        face = MatchFace(key);
+    if (face != nullptr)
+        faces[key] = face;
     return face;
 }
 
