@@ -2,6 +2,7 @@
 #include "FontFaces.h"
 
 #include <osp/Base.h>
+#include <osp/Graphics.h>
 
 #include <map>
 
