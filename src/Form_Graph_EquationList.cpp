@@ -127,7 +127,7 @@ void Keep_State()
 } // namespace
 
 Form_Graph_EquationList::Form_Graph_EquationList()
-    : pForm_Graph_Paper(nullptr), EditEquation(false), r(E_SUCCESS), pCanvasBuffer(nullptr),
+    : pForm_Graph_Paper(nullptr), EditEquation(false), r(E_SUCCESS), pBackground(nullptr),
       EquationIndex_ToBeAdded(0), LED_Height(80), pPopup(nullptr), pCalculator(nullptr),
       pButtonArray(nullptr), IndexOfSelectedEquationIn_EquationList(0), Alive(std::make_shared<bool>(true))
 {
@@ -142,7 +142,7 @@ Form_Graph_EquationList::~Form_Graph_EquationList()
 {
     *Alive = false;
     delete pPopup;
-    delete pCanvasBuffer;
+    delete pBackground;
 }
 
 bool Form_Graph_EquationList::Initialize()
@@ -231,13 +231,8 @@ result Form_Graph_EquationList::Create_Popup()
 
 void Form_Graph_EquationList::Create_Background()
 {
-    std::unique_ptr<Bitmap> background(LoadPictureN(String(PICTURES) + String("Background.png")));
-    auto canvas = std::make_unique<Canvas>();
-    if (IsFailed(canvas->Construct(Rectangle(0, 0, GetWidth(), GetHeight()))))
-        return;
-    if (background)
-        canvas->DrawBitmap(Point(0, 0), *background);
-    pCanvasBuffer = canvas.release();
+    delete pBackground;
+    pBackground = LoadPictureN(String(PICTURES) + String("Background.png"));
 }
 
 void Form_Graph_EquationList::Create_BottomButtons()
@@ -275,19 +270,19 @@ result Form_Graph_EquationList::OnTerminating()
     M.HideAndDelete_Popup();
     delete pPopup;
     pPopup = nullptr;
-    delete pCanvasBuffer;
-    pCanvasBuffer = nullptr;
+    delete pBackground;
+    pBackground = nullptr;
     pH = nullptr;
     return E_SUCCESS;
 }
 
 result Form_Graph_EquationList::OnDraw()
 {
-    if (!pCanvasBuffer)
+    if (!pBackground)
         return E_SUCCESS;
     std::unique_ptr<Canvas> canvas(GetCanvasN());
     if (canvas)
-        canvas->Copy(Point(0, 0), *pCanvasBuffer, pCanvasBuffer->GetClipBounds());
+        canvas->DrawBitmap(Point(0, 0), *pBackground);
     return E_SUCCESS;
 }
 

@@ -92,7 +92,7 @@ public:
     bool EditEquation;
     result r;
     Miscellaneous M;
-    Osp::Graphics::Canvas* pCanvasBuffer;
+    Osp::Graphics::Bitmap* pBackground;
     int EquationIndex_ToBeAdded;
     int LED_Height;
     Osp::Ui::Controls::Popup* pPopup;
