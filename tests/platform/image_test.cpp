@@ -474,7 +474,8 @@ TEST(ImageEncodersTest, AFailureComesWithItsReason)
     const uint32_t pixel = 0xFF102030;
     const Argb32Pixels one{reinterpret_cast<const unsigned char*>(&pixel), 1, 1, 4};
     const Argb32Pixels none{nullptr, 0, 0, 0};
-    // Rows too long for BMP's 32-bit size field; no pixel is read before the check.
+    // Too large for BMP's 32-bit size field and for PNG's one compression call; no pixel is read
+    // before the check.
     const Argb32Pixels huge{nullptr, 70000, 70000, 280000};
     struct Case
     {
@@ -487,11 +488,9 @@ TEST(ImageEncodersTest, AFailureComesWithItsReason)
     auto jpeg = [](const Argb32Pixels& p, std::string& out) { return EncodeJpeg(p, 90, out); };
     auto bmp = [](const Argb32Pixels& p, std::string& out) { return EncodeBmp(p, out); };
     const Case cases[] = {
-        {"png", png, one, nullptr},
-        {"jpeg", jpeg, one, nullptr},
-        {"bmp", bmp, one, nullptr},
-        {"empty png", png, none, "libspng: "},
-        {"empty jpeg", jpeg, none, "TurboJPEG: "},
+        {"png", png, one, nullptr},       {"jpeg", jpeg, one, nullptr},
+        {"bmp", bmp, one, nullptr},       {"empty png", png, none, "PNG: "},
+        {"huge png", png, huge, "PNG: "}, {"empty jpeg", jpeg, none, "TurboJPEG: "},
         {"huge bmp", bmp, huge, "BMP: "},
     };
     for (const Case& c : cases)

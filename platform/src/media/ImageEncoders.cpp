@@ -1,9 +1,9 @@
 #include "ImageEncoders.h"
 
-#include <spng.h>
 #include <turbojpeg.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -23,12 +23,13 @@ namespace
 // its time.
 constexpr int PNG_COMPRESSION_LEVEL = 3;
 constexpr int PNG_COMPRESSION_STRATEGY = Z_RLE;
-constexpr std::pair<spng_option, int> PNG_OPTIONS[] = {
-    {SPNG_ENCODE_TO_BUFFER, 1},
-    {SPNG_IMG_COMPRESSION_LEVEL, PNG_COMPRESSION_LEVEL},
-    {SPNG_IMG_COMPRESSION_STRATEGY, PNG_COMPRESSION_STRATEGY},
-    {SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP},
-};
+constexpr int PNG_WINDOW_BITS = 15;
+constexpr int PNG_MEMORY_LEVEL = 8;
+constexpr unsigned char PNG_FILTER_UP = 2;
+constexpr unsigned char PNG_COLOR_TRUECOLOR = 2;
+constexpr unsigned char PNG_COLOR_TRUECOLOR_ALPHA = 6;
+// Compressed pixels go into IDAT chunks of at most this many bytes.
+constexpr size_t PNG_IDAT_BYTES = 1u << 20;
 
 uint32_t PixelAt(const Argb32Pixels& pixels, int x, int y)
 {
@@ -81,10 +82,66 @@ std::vector<unsigned char> PngRows(const Argb32Pixels& pixels, bool opaque)
     return rows;
 }
 
-struct SpngContextDeleter
+// Each row behind its filter byte, as the difference from the row above (the first from zeros).
+std::vector<unsigned char> FilteredRows(const std::vector<unsigned char>& rows, size_t rowBytes, int height)
 {
-    void operator()(spng_ctx* context) const { spng_ctx_free(context); }
-};
+    std::vector<unsigned char> filtered((rowBytes + 1) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+    {
+        const unsigned char* row = rows.data() + static_cast<size_t>(y) * rowBytes;
+        unsigned char* out = filtered.data() + static_cast<size_t>(y) * (rowBytes + 1);
+        *out++ = PNG_FILTER_UP;
+        if (y == 0)
+            std::memcpy(out, row, rowBytes);
+        else
+            for (size_t i = 0; i < rowBytes; ++i)
+                out[i] = static_cast<unsigned char>(row[i] - row[i - rowBytes]);
+    }
+    return filtered;
+}
+
+void PutBigEndian(std::string& bytes, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+}
+
+void PutChunk(std::string& bytes, const char* type, const unsigned char* data, size_t length)
+{
+    PutBigEndian(bytes, static_cast<uint32_t>(length));
+    size_t start = bytes.size();
+    bytes.append(type, 4);
+    bytes.append(reinterpret_cast<const char*>(data), length);
+    uLong crc =
+        crc32(0L, reinterpret_cast<const Bytef*>(bytes.data() + start), static_cast<uInt>(4 + length));
+    PutBigEndian(bytes, static_cast<uint32_t>(crc));
+}
+
+// The rows compressed as one zlib stream, or empty when zlib fails.
+std::vector<unsigned char> Deflated(std::vector<unsigned char>& rows, std::string& why)
+{
+    z_stream stream = {};
+    if (deflateInit2(&stream, PNG_COMPRESSION_LEVEL, Z_DEFLATED, PNG_WINDOW_BITS, PNG_MEMORY_LEVEL,
+                     PNG_COMPRESSION_STRATEGY) != Z_OK)
+    {
+        why = "zlib: no compressor";
+        return {};
+    }
+    std::vector<unsigned char> out(deflateBound(&stream, static_cast<uLong>(rows.size())));
+    stream.next_in = rows.data();
+    stream.avail_in = static_cast<uInt>(rows.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    int status = deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (status != Z_STREAM_END)
+    {
+        why = std::string("zlib: ") + (stream.msg != nullptr ? stream.msg : "the compression failed");
+        return {};
+    }
+    return out;
+}
 
 void PutLittleEndian(std::string& bytes, size_t at, uint32_t value, int size)
 {
@@ -96,34 +153,29 @@ void PutLittleEndian(std::string& bytes, size_t at, uint32_t value, int size)
 
 EncodeOutcome EncodePng(const Argb32Pixels& pixels, std::string& bytes)
 {
-    std::unique_ptr<spng_ctx, SpngContextDeleter> context(spng_ctx_new(SPNG_CTX_ENCODER));
-    if (!context)
-        return {"libspng: no encoder context"};
+    static const unsigned char SIGNATURE[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (pixels.width <= 0 || pixels.height <= 0)
+        return {"PNG: the picture has no pixels"};
+    // zlib takes the rows in one call, so their size must fit its 32-bit counts.
+    if (static_cast<uint64_t>(pixels.width) * static_cast<uint64_t>(pixels.height) * 5 > UINT32_MAX)
+        return {"PNG: the picture is too large"};
     bool opaque = IsOpaque(pixels);
-    spng_ihdr header = {};
-    header.width = static_cast<uint32_t>(pixels.width);
-    header.height = static_cast<uint32_t>(pixels.height);
-    header.bit_depth = 8;
-    header.color_type = opaque ? SPNG_COLOR_TYPE_TRUECOLOR : SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
-    std::vector<unsigned char> rows = PngRows(pixels, opaque);
-    int error = 0;
-    for (const auto& [option, value] : PNG_OPTIONS)
-        if (error == 0)
-            error = spng_set_option(context.get(), option, value);
-    if (error == 0)
-        error = spng_set_ihdr(context.get(), &header);
-    if (error == 0)
-        error =
-            spng_encode_image(context.get(), rows.data(), rows.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
-    size_t length = 0;
-    void* encoded = error == 0 ? spng_get_png_buffer(context.get(), &length, &error) : nullptr;
-    if (encoded == nullptr || error != 0)
-    {
-        std::free(encoded);
-        return {std::string("libspng: ") + (error != 0 ? spng_strerror(error) : "no encoded picture")};
-    }
-    bytes.assign(static_cast<const char*>(encoded), length);
-    std::free(encoded);
+    size_t rowBytes = static_cast<size_t>(pixels.width) * (opaque ? 3 : 4);
+    std::vector<unsigned char> filtered = FilteredRows(PngRows(pixels, opaque), rowBytes, pixels.height);
+    std::string why;
+    std::vector<unsigned char> compressed = Deflated(filtered, why);
+    if (!why.empty())
+        return {why};
+    std::string out(reinterpret_cast<const char*>(SIGNATURE), sizeof SIGNATURE);
+    std::string header;
+    PutBigEndian(header, static_cast<uint32_t>(pixels.width));
+    PutBigEndian(header, static_cast<uint32_t>(pixels.height));
+    header += {8, static_cast<char>(opaque ? PNG_COLOR_TRUECOLOR : PNG_COLOR_TRUECOLOR_ALPHA), 0, 0, 0};
+    PutChunk(out, "IHDR", reinterpret_cast<const unsigned char*>(header.data()), header.size());
+    for (size_t at = 0; at < compressed.size(); at += PNG_IDAT_BYTES)
+        PutChunk(out, "IDAT", compressed.data() + at, std::min(PNG_IDAT_BYTES, compressed.size() - at));
+    PutChunk(out, "IEND", nullptr, 0);
+    bytes = std::move(out);
     return {};
 }
 

@@ -1,4 +1,4 @@
-// PNG (libspng), JPEG (TurboJPEG) and BMP encoding of ARGB32 pixels (private to the platform).
+// PNG (zlib), JPEG (TurboJPEG) and BMP encoding of ARGB32 pixels (private to the platform).
 #pragma once
 
 #include <cstdint>
