@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,9 +95,12 @@ String NumberText(const iString& iStr, double value, int SignificantDigits)
 
 Font LabelFont(int size)
 {
-    Font font;
-    font.Construct(FONT_STYLE_ITALIC, size);
-    return font;
+    // Constructed once per size: a construction looks the face up and scales it.
+    static std::map<int, Font> fonts;
+    auto [font, added] = fonts.try_emplace(size);
+    if (added)
+        font->second.Construct(FONT_STYLE_ITALIC, size);
+    return font->second;
 }
 
 int FirstEntry(const TraceColumn* trace, int column)
@@ -598,10 +602,8 @@ std::vector<Form_Graph_Paper::PaperLabel> Form_Graph_Paper::Get_AxisLabels(const
 
 result Form_Graph_Paper::Paint_Axes(Canvas& canvas, const GraphViewport& view) const
 {
-    Font font;
-    result painted = font.Construct(FONT_STYLE_ITALIC, LABEL_FONT_SIZE);
-    if (!IsFailed(painted))
-        painted = canvas.SetFont(font);
+    const Font font = LabelFont(LABEL_FONT_SIZE);
+    result painted = canvas.SetFont(font);
     if (IsFailed(painted))
     {
         AppLogException("%s", GetErrorMessage(painted));

@@ -72,7 +72,7 @@ namespace Base
 class Object
 {
 public:
-    virtual ~Object();
+    virtual ~Object() = default;
     virtual bool Equals(const Object& obj) const;
     virtual int GetHashCode() const;
 };

@@ -12,7 +12,7 @@ namespace Graphics
 {
 
 // A point in integer pixels.
-class Point : public Base::Object
+class Point final : public Base::Object
 {
 public:
     Point() = default;

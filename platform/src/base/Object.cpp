@@ -3,8 +3,6 @@
 namespace Osp::Base
 {
 
-Object::~Object() = default;
-
 bool Object::Equals(const Object& obj) const
 {
     return this == &obj;

@@ -227,7 +227,10 @@ struct Canvas::Impl
         : surface(cairo_surface_reference(target)), cr(cairo_create(target)), originX(x), originY(y),
           width(w), height(h), bounds(constructedBounds)
     {
-        cairo_translate(cr, originX, originY);
+        // Left untranslated at the surface's origin, cairo knows the matrix for the identity and
+        // transforms no point.
+        if (originX != 0 || originY != 0)
+            cairo_translate(cr, originX, originY);
     }
     ~Impl();
     Impl(const Impl&) = delete;
