@@ -263,6 +263,7 @@ void Form_Graph_Paper::OnFormForeground(CoordinateSystem CS)
     // The equations, their colours or the number format may have changed meanwhile.
     KeptPicture.reset();
     LastSource = PictureSource();
+    PanelShows.reset();
     const GraphViewport& saved = CS == CoordinateSystem_Cartesian ? CartesianView : PolarView;
     View.center_x = saved.center_x;
     View.center_y = saved.center_y;

@@ -281,6 +281,24 @@ private:
     // for the scale (at least 8).
     Osp::Base::String Get_TracedValueText(double Value) const;
     void Move_InformationPanel(const Osp::Graphics::Point& currentPosition);
+    // What the panel's lines are made from (values as bit patterns, so that NaN equals NaN).
+    struct PanelInputs
+    {
+        std::uint64_t x;
+        std::uint64_t y;
+        Osp::Base::String text;
+        bool tracing;
+        bool found;
+        CoordinateSystem system;
+        std::uint64_t zoom;
+        int angle;
+        Osp::Graphics::Dimension paper;
+        bool operator==(const PanelInputs&) const = default;
+    };
+    // The inputs of the panel's canvas as last painted.
+    std::optional<PanelInputs> PanelShows;
+    // Paints the panel's lines into its canvas and fits the panel to them.
+    void Paint_InformationPanel(double x, double y, const Osp::Base::String& Text);
     void Move_Tracing(int Step);
     // The step of the side key's next repeat: ±1 for the first half second, then longer.
     int Get_AutoMoveStep();

@@ -7,6 +7,7 @@
 #include "iPanel.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -220,8 +221,6 @@ result Form_Graph_Paper::Print_TracingStatus()
 {
     if (!pGTC || !pIPanel)
         return E_INVALID_STATE;
-    if (Canvas* canvas = pIPanel->Get_Canvas())
-        canvas->Clear(Rectangle(2, 2, pIPanel->GetWidth() - 4, pIPanel->GetHeight() - 4));
     const int x1 = pGTC->GetX();
     const int y1 = pGTC->GetY();
     // A found point is shown as it was found, not as the pointer's pixel.
@@ -327,6 +326,30 @@ void Form_Graph_Paper::DrawBackAndForegroundOf_IPanel(double x, double y, String
 {
     if (!pIPanel || !pIPanel->Get_Canvas())
         return;
+    // The panel's canvas still holds what these inputs give.
+    PanelInputs inputs{std::bit_cast<std::uint64_t>(x),
+                       std::bit_cast<std::uint64_t>(y),
+                       Text,
+                       IsTracing(),
+                       FoundPoint.has_value(),
+                       View.system,
+                       std::bit_cast<std::uint64_t>(View.zoom),
+                       currentAngleInTracingMode,
+                       Dimension(GetWidth(), GetHeight())};
+    if (PanelShows != inputs)
+    {
+        Paint_InformationPanel(x, y, Text);
+        PanelShows = std::move(inputs);
+    }
+    // While the form paints, its children are painted after it. Drawing the panel puts it on the
+    // display at once; a repaint asked for meanwhile follows the current event.
+    if (Painting)
+        return;
+    pIPanel->Draw();
+}
+
+void Form_Graph_Paper::Paint_InformationPanel(double x, double y, const String& Text)
+{
     Canvas& canvas = *pIPanel->Get_Canvas();
     Font font = LabelFont(PANEL_FONT_SIZE);
     const String S = Get_ScaleText(font);
@@ -388,9 +411,4 @@ void Form_Graph_Paper::DrawBackAndForegroundOf_IPanel(double x, double y, String
     if (panel.x < 0 || panel.y < 0 || panel.x + panel.width > GetWidth() ||
         panel.y + panel.height > GetHeight())
         pIPanel->SetPosition((GetWidth() - panel.width) / 2, 50);
-    // While the form paints, its children are painted after it. Drawing the panel puts it on the
-    // display at once; a repaint asked for meanwhile follows the current event.
-    if (Painting)
-        return;
-    pIPanel->Draw();
 }
