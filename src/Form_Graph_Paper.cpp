@@ -12,6 +12,7 @@
 #include <osp/System.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -406,11 +407,12 @@ void Form_Graph_Paper::Paint_Picture(Canvas& canvas, const GraphViewport& view) 
     Paint_PictureOverBlack(canvas, view);
 }
 
-void Form_Graph_Paper::Paint_PictureOverBlack(Canvas& canvas, const GraphViewport& view) const
+void Form_Graph_Paper::Paint_PictureOverBlack(Canvas& canvas, const GraphViewport& view,
+                                              const PictureSource* source) const
 {
     Paint_Grid(canvas, view, true, true);
     Paint_Axes(canvas, view);
-    Paint_Curves(canvas, view);
+    Paint_Curves(canvas, view, source ? &source->samples : nullptr);
 }
 
 void Form_Graph_Paper::Paint_GraphPicture(Canvas& Picture, const GraphViewport& view) const
@@ -721,13 +723,15 @@ void Form_Graph_Paper::Record_Traces()
     }
 }
 
-void Form_Graph_Paper::Paint_Curves(Canvas& canvas, const GraphViewport& view) const
+void Form_Graph_Paper::Paint_Curves(Canvas& canvas, const GraphViewport& view,
+                                    const std::vector<std::vector<std::uint64_t>>* samples) const
 {
     if (view.system == CoordinateSystem_Nothing)
         return;
     canvas.SetLineWidth(1);
     // Curves cover whole pixels: a point of a curve shows in its line colour.
     canvas.SetAntialiasing(false);
+    size_t drawn = 0;
     for (int i = 0; i < NoOfEquations; ++i)
     {
         Calc* engine = Get_EquationEngine(i);
@@ -736,8 +740,11 @@ void Form_Graph_Paper::Paint_Curves(Canvas& canvas, const GraphViewport& view) c
         if (!pForm_Graph_EquationList->Is_GraphToBeDrawn(i))
             continue;
         canvas.SetForegroundColor(pForm_Graph_EquationList->Get_ColorOfGraphLine(i));
+        const std::vector<std::uint64_t>* values =
+            samples && drawn < samples->size() ? &(*samples)[drawn] : nullptr;
+        ++drawn;
         if (view.system == CoordinateSystem_Cartesian)
-            Draw_CartesianCurve(*engine, view, &canvas, nullptr);
+            Draw_CartesianCurve(*engine, view, &canvas, nullptr, values);
         else
             Draw_PolarCurve(*engine, view, &canvas, nullptr);
     }
@@ -800,7 +807,8 @@ int DrawnRow(double row)
 } // namespace
 
 void Form_Graph_Paper::Draw_CartesianCurve(Calc& Engine, const GraphViewport& view, Canvas* canvas,
-                                           TraceColumn* Trace) const
+                                           TraceColumn* Trace,
+                                           const std::vector<std::uint64_t>* samples) const
 {
     const bool Record = !canvas;
     const int width = view.width;
@@ -813,7 +821,15 @@ void Form_Graph_Paper::Draw_CartesianCurve(Calc& Engine, const GraphViewport& vi
             Trace[c].Add(TRACE_NO_POINT);
         }
     std::vector<double> rows(static_cast<size_t>(width));
-    if (!Engine.Get_Y_ValuesAtColumns(view.ColumnStep(), view.FirstColumn(), width, rows.data()))
+    if (samples)
+    {
+        // Samples that could not be taken are none.
+        if (samples->size() != rows.size())
+            return;
+        std::transform(samples->begin(), samples->end(), rows.begin(),
+                       [](std::uint64_t bits) { return std::bit_cast<double>(bits); });
+    }
+    else if (!Engine.Get_Y_ValuesAtColumns(view.ColumnStep(), view.FirstColumn(), width, rows.data()))
         return;
     for (double& row : rows)
         row = view.RowOf(row);

@@ -139,8 +139,6 @@ public:
     // Paints the whole paper as View shows it into canvas (a canvas of the paper's size) and changes
     // nothing else: the screen's paint and the image export both draw through it.
     void Paint_Picture(Osp::Graphics::Canvas& canvas, const GraphViewport& View) const;
-    // The same onto a canvas whose pixels are already the paper's black.
-    void Paint_PictureOverBlack(Osp::Graphics::Canvas& canvas, const GraphViewport& View) const;
     TraceColumn* Get_AddressOfTraceEquation(int Index) const;
     void Create_TraceArrays();
     void Delete_TraceArrays();
@@ -227,6 +225,10 @@ private:
         bool operator==(const PictureSource&) const = default;
     };
     PictureSource Get_PictureSource(const GraphViewport& view) const;
+    // Paint_Picture onto a canvas whose pixels are already the paper's black; the curves from the
+    // source's samples when it is given (the source of this view).
+    void Paint_PictureOverBlack(Osp::Graphics::Canvas& canvas, const GraphViewport& View,
+                                const PictureSource* source = nullptr) const;
     std::vector<std::uint64_t> Get_CurveSamples(Calc& Engine, const GraphViewport& view) const;
     // Paints the view's picture into canvas (the screen's, filled black): a copy of the kept picture
     // when it was painted from the same source; a source painted twice in a row is kept.
@@ -260,10 +262,13 @@ private:
     std::vector<PaperLabel> Get_AxisLabels(const GraphViewport& view, const Osp::Graphics::Font& font) const;
     // The place moved up above any shown button it would lie under.
     Osp::Graphics::Rectangle Clear_OfButtons(Osp::Graphics::Rectangle place) const;
-    void Paint_Curves(Osp::Graphics::Canvas& canvas, const GraphViewport& view) const;
-    // One curve as view shows it: drawn into canvas, or (canvas null) recorded into Trace.
+    // The drawn curves; in Cartesian coordinates from samples (one list per drawn curve) when given.
+    void Paint_Curves(Osp::Graphics::Canvas& canvas, const GraphViewport& view,
+                      const std::vector<std::vector<std::uint64_t>>* samples = nullptr) const;
+    // One curve as view shows it: drawn into canvas, or (canvas null) recorded into Trace; sampled
+    // afresh or given its samples at the view's columns.
     void Draw_CartesianCurve(Calc& Engine, const GraphViewport& view, Osp::Graphics::Canvas* canvas,
-                             TraceColumn* Trace) const;
+                             TraceColumn* Trace, const std::vector<std::uint64_t>* samples = nullptr) const;
     void Draw_PolarCurve(Calc& Engine, const GraphViewport& view, Osp::Graphics::Canvas* canvas,
                          TraceColumn* Trace) const;
     bool Zoom(bool ZoomIn);

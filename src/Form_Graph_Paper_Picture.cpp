@@ -75,19 +75,20 @@ void Form_Graph_Paper::Paint_KeptPicture(Canvas& canvas)
     KeptPicture.reset();
     if (!(LastSource == source))
     {
-        Paint_PictureOverBlack(canvas, View);
+        Paint_PictureOverBlack(canvas, View, &source);
         LastSource = std::move(source);
         return;
     }
     auto picture = std::make_unique<Canvas>();
     if (IsFailed(picture->Construct(paper)))
     {
-        Paint_PictureOverBlack(canvas, View);
+        Paint_PictureOverBlack(canvas, View, &source);
         return;
     }
     picture->SetBackgroundColor(canvas.GetBackgroundColor());
     picture->SetForegroundColor(canvas.GetForegroundColor());
-    Paint_Picture(*picture, View);
+    picture->Clear();
+    Paint_PictureOverBlack(*picture, View, &source);
     canvas.Replace(Point(0, 0), *picture, paper);
     KeptPicture = std::move(picture);
     KeptSource = std::move(source);

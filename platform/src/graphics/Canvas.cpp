@@ -552,12 +552,12 @@ void AddLinesToPath(cairo_t* cr, const std::vector<Point>& ends, double offset, 
     auto within = [&](double x, double y) { return x >= left && x <= right && y >= top && y <= bottom; };
     // Where the path's current line ended, when it ended unclipped.
     bool open = false;
-    Point end;
+    const Point* end = nullptr;
     for (size_t i = 0; i + 1 < ends.size(); i += 2)
     {
         const Point& from = ends[i];
         const Point& to = ends[i + 1];
-        open = open && from == end;
+        open = open && from == *end;
         if (from == to)
         {
             dots.push_back(from);
@@ -578,7 +578,7 @@ void AddLinesToPath(cairo_t* cr, const std::vector<Point>& ends, double offset, 
             cairo_move_to(cr, x1 + origin.x, y1 + origin.y);
         cairo_line_to(cr, x2 + origin.x, y2 + origin.y);
         open = x2 == to.x + offset && y2 == to.y + offset;
-        end = to;
+        end = &to;
     }
 }
 
