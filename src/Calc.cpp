@@ -868,15 +868,18 @@ Calc::Item NumberItem(double Value)
                       Value};
 }
 
-Calc::Tape TapeOf(const CalculatorDataHolder& List)
+// The elements up to Last as CopyTo copies them: operands without a value are left out.
+Calc::Tape TapeOf(const CalculatorDataHolder& List, int Last)
 {
     Calc::Tape tape;
-    tape.reserve(static_cast<size_t>(CountOf(List)));
-    for (int i = 0; i < CountOf(List); ++i)
+    int last = std::min(Last, CountOf(List) - 1);
+    tape.reserve(static_cast<size_t>(std::max(last + 1, 0)));
+    for (int i = 0; i <= last; ++i)
     {
         const double* value = ValueAt(List, i);
-        tape.push_back(
-            Calc::Item{KindAt(List, i), DetailAt(List, i), ConstantAt(List, i), value ? *value : kNaN});
+        int kind = KindAt(List, i);
+        if (kind != Calc::Element_Type_Operand || value != nullptr)
+            tape.push_back(Calc::Item{kind, DetailAt(List, i), ConstantAt(List, i), value ? *value : kNaN});
     }
     return tape;
 }
@@ -913,21 +916,25 @@ void Calc::StartExecutionOfExpression(String& Error)
     CDH_Copy.ClearAll(Error);
     if (!Error.IsEmpty())
         return;
-    CDH.CopyTo(0, Get_CWI(), CDH_Copy);
-    if (current_CalculatorMode != CALCULATOR_MODE_CHAIN &&
-        current_CalculatorMode != CALCULATOR_MODE_ALGEBRAIC)
-        return;
-    if (!IsExpressionReadyForExecution())
-        return;
-    if (!IsOneOf(current_CalculatorType,
-                 {CalculatorType_ScientificCalculator, CalculatorType_BooleanCalculator,
-                  CalculatorType_ComplexNumberCalculator}))
-        return;
-    Tape tape = TapeOf(CDH_Copy);
-    EliminateBrackets(tape, Error);
-    if (Error.IsEmpty())
-        Evaluate(tape, 0, static_cast<int>(tape.size()) - 1, Error);
+    Tape tape = TapeOf(CDH, Get_CWI());
+    if (IsEvaluated())
+    {
+        EliminateBrackets(tape, Error);
+        if (Error.IsEmpty())
+            Evaluate(tape, 0, static_cast<int>(tape.size()) - 1, Error);
+    }
     WriteBack(tape, CDH_Copy);
+}
+
+// Whether "=" works the copy of the expression out; otherwise the copy stays as typed.
+bool Calc::IsEvaluated() const
+{
+    return (current_CalculatorMode == CALCULATOR_MODE_CHAIN ||
+            current_CalculatorMode == CALCULATOR_MODE_ALGEBRAIC) &&
+           IsExpressionReadyForExecution() &&
+           IsOneOf(current_CalculatorType,
+                   {CalculatorType_ScientificCalculator, CalculatorType_BooleanCalculator,
+                    CalculatorType_ComplexNumberCalculator});
 }
 
 // Replaces each bracketed part by its value, the last opening bracket first, once for every

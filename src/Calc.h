@@ -251,6 +251,7 @@ private:
     void AddOpeningBracket(Osp::Base::String& Error);
     int CountBrackets(int Kind, int IndexUpto, Osp::Base::String& Error) const;
 
+    bool IsEvaluated() const;
     bool IsReducingType() const;
     void EliminateBrackets(Tape& Elements, Osp::Base::String& Error);
     void Evaluate(Tape& Elements, int StartingIndex, int EndingIndex, Osp::Base::String& Error);
