@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs a build into a scratch prefix, runs the installed program headless (its resources found
-# in share/tallix) and validates the menu entry and the AppStream metadata.
+# in share/tallix) and without a display (its window module found), and validates the menu entry and
+# the AppStream metadata.
 #
 #   install-test.sh BUILD_DIR APP_ID
 set -euo pipefail
@@ -18,6 +19,12 @@ for file in bin/tallix share/tallix/480x800/forms/IDF_FORM1.json share/tallix/so
   [ -f "$prefix/$file" ] || fail "missing $file"
 done
 [ ! -e "$prefix/bin/Res" ] || fail "resources installed beside the program"
+
+# Without a display the installed program loads its window module and says that none is available.
+status=0
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$prefix/bin/tallix" --data-dir "$prefix/data" 2>&1) ||
+  status=$?
+[ "$status" -ne 0 ] && grep -q 'no display is available' <<<"$out" || fail "without a display: $out"
 
 version=$("$prefix/bin/tallix" --version)
 [[ $version =~ ^tallix\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version printed \"$version\""

@@ -8,8 +8,11 @@ namespace Osp
 namespace Hosts
 {
 
-int RunDesktop(const std::string& title, const std::string& icon, double scale, const std::string& dataDir,
-               const char* program, const std::function<int()>& runApplication)
+namespace
+{
+
+int RunInWindow(const std::string& title, const std::string& icon, double scale, const std::string& dataDir,
+                const char* program, const std::function<int()>& runApplication)
 {
     SdlHost host;
     std::string error;
@@ -22,5 +25,21 @@ int RunDesktop(const std::string& title, const std::string& icon, double scale, 
     return runApplication();
 }
 
+} // namespace
+
+int RunDesktop(const std::string& title, const std::string& icon, double scale, const std::string& dataDir,
+               const char* program, const std::function<int()>& runApplication)
+{
+    return RunInWindow(title, icon, scale, dataDir, program, runApplication);
+}
+
 } // namespace Hosts
 } // namespace Osp
+
+// The window module's entry, which the program finds by this name when it opens a window.
+extern "C" int OspRunDesktopInWindow(const std::string& title, const std::string& icon, double scale,
+                                     const std::string& dataDir, const char* program,
+                                     const std::function<int()>& runApplication)
+{
+    return Osp::Hosts::RunInWindow(title, icon, scale, dataDir, program, runApplication);
+}
