@@ -52,52 +52,28 @@ unsigned char Unpremultiply(uint32_t component, uint32_t alpha)
     return static_cast<unsigned char>((component * 255 + alpha / 2) / alpha);
 }
 
-// Rows of RGB (opaque) or unpremultiplied RGBA bytes, the way PNG stores them.
-std::vector<unsigned char> PngRows(const Argb32Pixels& pixels, bool opaque)
+// One row of RGB (opaque) or unpremultiplied RGBA bytes, the way PNG stores them.
+void PngRow(const Argb32Pixels& pixels, int y, bool opaque, unsigned char* out)
 {
-    int components = opaque ? 3 : 4;
-    std::vector<unsigned char> rows(static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height) *
-                                    static_cast<size_t>(components));
-    unsigned char* out = rows.data();
-    for (int y = 0; y < pixels.height; ++y)
-        for (int x = 0; x < pixels.width; ++x)
-        {
-            uint32_t pixel = PixelAt(pixels, x, y);
-            uint32_t alpha = pixel >> 24;
-            uint32_t red = (pixel >> 16) & 0xFF;
-            uint32_t green = (pixel >> 8) & 0xFF;
-            uint32_t blue = pixel & 0xFF;
-            if (!opaque && alpha != 0xFF)
-            {
-                red = alpha == 0 ? 0 : Unpremultiply(red, alpha);
-                green = alpha == 0 ? 0 : Unpremultiply(green, alpha);
-                blue = alpha == 0 ? 0 : Unpremultiply(blue, alpha);
-            }
-            *out++ = static_cast<unsigned char>(red);
-            *out++ = static_cast<unsigned char>(green);
-            *out++ = static_cast<unsigned char>(blue);
-            if (!opaque)
-                *out++ = static_cast<unsigned char>(alpha);
-        }
-    return rows;
-}
-
-// Each row behind its filter byte, as the difference from the row above (the first from zeros).
-std::vector<unsigned char> FilteredRows(const std::vector<unsigned char>& rows, size_t rowBytes, int height)
-{
-    std::vector<unsigned char> filtered((rowBytes + 1) * static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y)
+    for (int x = 0; x < pixels.width; ++x)
     {
-        const unsigned char* row = rows.data() + static_cast<size_t>(y) * rowBytes;
-        unsigned char* out = filtered.data() + static_cast<size_t>(y) * (rowBytes + 1);
-        *out++ = PNG_FILTER_UP;
-        if (y == 0)
-            std::memcpy(out, row, rowBytes);
-        else
-            for (size_t i = 0; i < rowBytes; ++i)
-                out[i] = static_cast<unsigned char>(row[i] - row[i - rowBytes]);
+        uint32_t pixel = PixelAt(pixels, x, y);
+        uint32_t alpha = pixel >> 24;
+        uint32_t red = (pixel >> 16) & 0xFF;
+        uint32_t green = (pixel >> 8) & 0xFF;
+        uint32_t blue = pixel & 0xFF;
+        if (!opaque && alpha != 0xFF)
+        {
+            red = alpha == 0 ? 0 : Unpremultiply(red, alpha);
+            green = alpha == 0 ? 0 : Unpremultiply(green, alpha);
+            blue = alpha == 0 ? 0 : Unpremultiply(blue, alpha);
+        }
+        *out++ = static_cast<unsigned char>(red);
+        *out++ = static_cast<unsigned char>(green);
+        *out++ = static_cast<unsigned char>(blue);
+        if (!opaque)
+            *out++ = static_cast<unsigned char>(alpha);
     }
-    return filtered;
 }
 
 void PutBigEndian(std::string& bytes, uint32_t value)
@@ -117,8 +93,9 @@ void PutChunk(std::string& bytes, const char* type, const unsigned char* data, s
     PutBigEndian(bytes, static_cast<uint32_t>(crc));
 }
 
-// The rows compressed as one zlib stream, or empty when zlib fails.
-std::vector<unsigned char> Deflated(std::vector<unsigned char>& rows, std::string& why)
+// The picture's rows, each behind its filter byte as the difference from the row above (the first
+// from zeros), compressed row by row as one zlib stream; empty with the reason when zlib fails.
+std::string CompressedRows(const Argb32Pixels& pixels, bool opaque, std::string& why)
 {
     z_stream stream = {};
     if (deflateInit2(&stream, PNG_COMPRESSION_LEVEL, Z_DEFLATED, PNG_WINDOW_BITS, PNG_MEMORY_LEVEL,
@@ -127,20 +104,41 @@ std::vector<unsigned char> Deflated(std::vector<unsigned char>& rows, std::strin
         why = "zlib: no compressor";
         return {};
     }
-    std::vector<unsigned char> out(deflateBound(&stream, static_cast<uLong>(rows.size())));
-    stream.next_in = rows.data();
-    stream.avail_in = static_cast<uInt>(rows.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    int status = deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
+    size_t rowBytes = static_cast<size_t>(pixels.width) * (opaque ? 3 : 4);
+    std::vector<unsigned char> above(rowBytes, 0);
+    std::vector<unsigned char> row(rowBytes);
+    std::vector<unsigned char> filtered(rowBytes + 1);
+    filtered[0] = PNG_FILTER_UP;
+    std::string compressed;
+    std::vector<unsigned char> chunk(1 << 16);
+    int status = Z_OK;
+    for (int y = 0; y < pixels.height && status == Z_OK; ++y)
+    {
+        PngRow(pixels, y, opaque, row.data());
+        for (size_t i = 0; i < rowBytes; ++i)
+            filtered[i + 1] = static_cast<unsigned char>(row[i] - above[i]);
+        row.swap(above);
+        int flush = y + 1 == pixels.height ? Z_FINISH : Z_NO_FLUSH;
+        stream.next_in = filtered.data();
+        stream.avail_in = static_cast<uInt>(filtered.size());
+        do
+        {
+            stream.next_out = chunk.data();
+            stream.avail_out = static_cast<uInt>(chunk.size());
+            status = deflate(&stream, flush);
+            compressed.append(reinterpret_cast<const char*>(chunk.data()), chunk.size() - stream.avail_out);
+        } while (status == Z_OK && stream.avail_out == 0);
+        // Output that filled the chunk exactly leaves nothing for the call after it.
+        if (status == Z_BUF_ERROR)
+            status = Z_OK;
+    }
     if (status != Z_STREAM_END)
     {
         why = std::string("zlib: ") + (stream.msg != nullptr ? stream.msg : "the compression failed");
-        return {};
+        compressed.clear();
     }
-    return out;
+    deflateEnd(&stream);
+    return compressed;
 }
 
 void PutLittleEndian(std::string& bytes, size_t at, uint32_t value, int size)
@@ -156,14 +154,12 @@ EncodeOutcome EncodePng(const Argb32Pixels& pixels, std::string& bytes)
     static const unsigned char SIGNATURE[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (pixels.width <= 0 || pixels.height <= 0)
         return {"PNG: the picture has no pixels"};
-    // zlib takes the rows in one call, so their size must fit its 32-bit counts.
-    if (static_cast<uint64_t>(pixels.width) * static_cast<uint64_t>(pixels.height) * 5 > UINT32_MAX)
+    // A chunk's length has 31 bits; compressed rows may come close to the rows' size.
+    if (static_cast<uint64_t>(pixels.width) * static_cast<uint64_t>(pixels.height) * 5 > INT32_MAX)
         return {"PNG: the picture is too large"};
     bool opaque = IsOpaque(pixels);
-    size_t rowBytes = static_cast<size_t>(pixels.width) * (opaque ? 3 : 4);
-    std::vector<unsigned char> filtered = FilteredRows(PngRows(pixels, opaque), rowBytes, pixels.height);
     std::string why;
-    std::vector<unsigned char> compressed = Deflated(filtered, why);
+    std::string compressed = CompressedRows(pixels, opaque, why);
     if (!why.empty())
         return {why};
     std::string out(reinterpret_cast<const char*>(SIGNATURE), sizeof SIGNATURE);
@@ -173,7 +169,8 @@ EncodeOutcome EncodePng(const Argb32Pixels& pixels, std::string& bytes)
     header += {8, static_cast<char>(opaque ? PNG_COLOR_TRUECOLOR : PNG_COLOR_TRUECOLOR_ALPHA), 0, 0, 0};
     PutChunk(out, "IHDR", reinterpret_cast<const unsigned char*>(header.data()), header.size());
     for (size_t at = 0; at < compressed.size(); at += PNG_IDAT_BYTES)
-        PutChunk(out, "IDAT", compressed.data() + at, std::min(PNG_IDAT_BYTES, compressed.size() - at));
+        PutChunk(out, "IDAT", reinterpret_cast<const unsigned char*>(compressed.data()) + at,
+                 std::min(PNG_IDAT_BYTES, compressed.size() - at));
     PutChunk(out, "IEND", nullptr, 0);
     bytes = std::move(out);
     return {};
