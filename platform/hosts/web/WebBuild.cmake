@@ -27,11 +27,13 @@ set(nlohmann_json_DIR ${TALLIX_WEB_CMAKE} CACHE PATH "" FORCE)
 # Sources that include it without linking the package (the native build has it in /usr/include).
 include_directories(SYSTEM ${TALLIX_WEB_PREFIX}/include)
 
-# Exceptions (the program catches some) as JavaScript exceptions: this toolchain's Asyncify, which
-# the page's waits need, cannot instrument WebAssembly's own exception handling. (Every call through
-# a function pointer must match the function's type: build-web-deps.sh mends cairo's that do not.)
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+# Exceptions (the program catches some) as WebAssembly's own: no call goes out to JavaScript and back
+# to be able to throw. The page's waits suspend the program through JavaScript promise integration
+# (WebPage.cmake), which needs no instrumented code. The C libraries keep emscripten's setjmp. (Every
+# call through a function pointer must match the function's type: build-web-deps.sh mends cairo's
+# that do not.)
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fwasm-exceptions>)
+add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 # Optimised for size: the page loads all of the code, and little of it is busy for long.
 add_compile_options(-Os)
 add_link_options(-Oz)

@@ -30,10 +30,11 @@
 // ---- the page's side, in JavaScript ---------------------------------------------------------
 // clang-format off
 
-// Waits up to ms, yielding to the browser (an Asyncify import): input, or the page going away, ends
-// the wait early through Module.tallixWake.
+// Waits up to ms, yielding to the browser: the program is suspended until the promise is resolved
+// (web.js makes this import suspending). Input, or the page going away, ends the wait early through
+// Module.tallixWake.
 EM_JS(void, tallix_wait, (double ms), {
-    Asyncify.handleSleep(function(wakeUp) {
+    return new Promise(function(resolve) {
         let done = false;
         const wake = function()
         {
@@ -42,7 +43,7 @@ EM_JS(void, tallix_wait, (double ms), {
             done = true;
             clearTimeout(timer);
             Module.tallixWake = null;
-            wakeUp();
+            resolve();
         };
         const timer = setTimeout(wake, ms);
         Module.tallixWake = wake;
@@ -57,6 +58,11 @@ EM_JS(void, tallix_wake_soon, (), {
     });
 });
 EM_JS(int, tallix_page_closing, (), { return Module.tallixClosing ? 1 : 0; });
+// Tells the page that the program's stop work is done: what it wrote can now be kept.
+EM_JS(void, tallix_stop_work_done, (), {
+    if (Module.tallixStopWorkDone)
+        Module.tallixStopWorkDone();
+});
 
 // Tells the page's storage of a changed file or folder: the page writes the data folder back to the
 // browser's storage (IDBFS.syncfs) soon after.
@@ -483,6 +489,7 @@ struct WebHost::Impl : App::HostDriver
         App::Application* app = App::Application::GetInstance();
         if (app && app->GetAppRegistry())
             app->OnAppTerminating(*app->GetAppRegistry(), false);
+        tallix_stop_work_done();
     }
 
     void UpdateTitle()

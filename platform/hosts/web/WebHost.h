@@ -11,8 +11,8 @@ namespace Hosts
 {
 
 // Runs the application on the page's canvas ("#screen"). While one is open it is the platform's
-// host, sound output and image viewer. Waits yield to the browser (Asyncify), so timers, modal
-// boxes and input go on while the program looks blocked.
+// host, sound output and image viewer. Waits suspend the program and yield to the browser, so
+// timers, modal boxes and input go on while the program looks blocked.
 class WebHost
 {
 public:

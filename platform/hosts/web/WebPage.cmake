@@ -11,7 +11,10 @@ endforeach()
 
 set_target_properties(tallix PROPERTIES SUFFIX ".html")
 target_link_options(tallix PRIVATE
-    -sNODERAWFS=0 -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144 -sASYNCIFY_IMPORTS=tallix_wait -sFORCE_FILESYSTEM=1
+    -sNODERAWFS=0 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
+    # The wasm's imports and exports keep their names: web.js makes the wait import suspending and
+    # the program's main promising (JavaScript promise integration) by them.
+    -lexports.js
     -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
     # This emscripten calls its HTML minifier wrongly; the page is small as it is.
     -sMINIFY_HTML=0
@@ -20,42 +23,6 @@ target_link_options(tallix PRIVATE
     "SHELL:--preload-file ${CMAKE_BINARY_DIR}/Res@/Res" "SHELL:--exclude-file ${CMAKE_BINARY_DIR}/Res/icons"
     "SHELL:--preload-file ${TALLIX_WEB_FONTS}@${TALLIX_FONT_DIR}")
 set_property(TARGET tallix APPEND PROPERTY LINK_DEPENDS ${TALLIX_WEB_DIR}/shell.html ${TALLIX_WEB_DIR}/web.js)
-
-# Asyncify instruments every function that may be on the stack while the page waits, and an indirect
-# call may lead to a wait. Functions that never wait are left as they are (smaller and faster): the
-# libraries of the prefix but SQLite, the C and C++ runtime but its file syncs (a sync waits for the
-# browser's storage), its dynamic loading and what calls back into the program (exit handlers, calls
-# once, sorting, searching and walking folders), the engine, the base services, and the platform's
-# drawing, picture decoding, form resources and page layout. Their list is written at each link.
-set(TALLIX_NO_WAIT_LIBRARIES cairo pixman-1 freetype mpg123 z spng turbojpeg)
-set(TALLIX_NO_WAIT_PLATFORM Bitmap Canvas Font FontFacesByPath Geometry Stb FormResource HtmlDocument HtmlTreeBrowser
-    WebLayout)
-set(TALLIX_RUNTIME ${EMSCRIPTEN_SYSROOT}/lib/wasm32-emscripten)
-function(tallix_archive_of target out)
-    get_target_property(dir ${target} BINARY_DIR)
-    set(${out} ${dir}/${CMAKE_STATIC_LIBRARY_PREFIX}${target}${CMAKE_STATIC_LIBRARY_SUFFIX} PARENT_SCOPE)
-endfunction()
-tallix_archive_of(tallix_engine engine)
-tallix_archive_of(osp_base base)
-tallix_archive_of(osp platform)
-list(TRANSFORM TALLIX_NO_WAIT_PLATFORM APPEND .cpp.o)
-list(JOIN TALLIX_NO_WAIT_PLATFORM "," members)
-set(TALLIX_LIBC_KEPT fsync fdatasync dynlink atexit call_once library_pthread_stub qsort bsearch lsearch tsearch twalk
-    nftw scandir)
-list(TRANSFORM TALLIX_LIBC_KEPT APPEND .o)
-list(JOIN TALLIX_LIBC_KEPT "," libc_kept)
-set(TALLIX_NO_WAIT_ARCHIVES ${engine} ${base} ${platform}:${members} ${TALLIX_RUNTIME}/libc.a:-${libc_kept}
-    ${TALLIX_RUNTIME}/libc++.a:-mutex.o ${TALLIX_RUNTIME}/libc++abi.a:-cxa_thread_atexit.o)
-foreach(library ${TALLIX_NO_WAIT_LIBRARIES})
-    list(APPEND TALLIX_NO_WAIT_ARCHIVES ${TALLIX_WEB_PREFIX}/lib/lib${library}.a)
-endforeach()
-list(JOIN TALLIX_NO_WAIT_ARCHIVES " " archives)
-# The list is named through a file: emcc would take the dots of a path given directly for spaces.
-file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/no-wait-functions-list "@no-wait-functions\n")
-target_link_options(tallix PRIVATE "-sASYNCIFY_REMOVE=@${CMAKE_CURRENT_BINARY_DIR}/no-wait-functions-list")
-set_target_properties(tallix PROPERTIES RULE_LAUNCH_LINK
-    "${TALLIX_WEB_DIR}/link-page.sh ${CMAKE_CURRENT_BINARY_DIR}/no-wait-functions ${CMAKE_NM} ${archives} --")
-set_property(TARGET tallix APPEND PROPERTY LINK_DEPENDS ${TALLIX_WEB_DIR}/link-page.sh)
 
 add_executable(tallix-node ${PROJECT_SOURCE_DIR}/src/Tallix_GraphEditionEntry.cpp)
 target_link_libraries(tallix-node PRIVATE tallix_app osp_main)

@@ -39,6 +39,39 @@
 
   if (!inPage) return;
 
+  // ---- waits: the program's main runs as a promise (WebAssembly.promising) and its wait import
+  // suspends it (WebAssembly.Suspending) until the wait's promise is resolved. The runtime is kept
+  // when the first call of main returns early, and the run ends when main's promise does.
+  Module.noExitRuntime = true;
+  Module.instantiateWasm = function (imports, receiveInstance) {
+    imports.env.tallix_wait = new WebAssembly.Suspending(imports.env.tallix_wait);
+    WebAssembly.instantiateStreaming(fetch(wasmBinaryFile, { credentials: "same-origin" }), imports).then(
+      function (output) {
+        const exports = Object.assign({}, output.instance.exports);
+        const main = WebAssembly.promising(output.instance.exports.main);
+        exports.main = function (argc, argv) {
+          main(argc, argv).then(endRun, function (error) {
+            if (error instanceof ExitStatus) endRun(error.status);
+            else abort(error);
+          });
+          return 0;
+        };
+        receiveInstance({ exports: exports }, output.module);
+      },
+      function (error) {
+        abort("cannot load the program: " + error);
+      });
+    return {};
+  };
+  function endRun(status) {
+    noExitRuntime = false;
+    try {
+      exit(status);
+    } catch (e) {
+      if (!(e instanceof ExitStatus)) throw e;
+    }
+  }
+
   // ---- the command line: a script in the address runs as --script does, on the virtual clock,
   // with a data folder of its own; otherwise the calculator runs on the persistent data folder.
   const DATA = "/data";
@@ -146,15 +179,23 @@
   }
 
   // The program tells of each file it has changed (its storage hook); it makes no file syncs of its
-  // own. When the page goes away the program's wait ends at once, it does its stop work, and what is
-  // not yet in the browser's storage is kept.
+  // own. When the page goes away the program's wait ends at once and it does its stop work (it
+  // resumes once this handler has returned); then what is not yet in the browser's storage is kept.
   function keepDataSaved() {
     Module.tallixStorageChanged = note;
-    window.addEventListener("pagehide", function () {
-      Module.tallixClosing = true;
-      if (Module.tallixWake) Module.tallixWake();
+    let stopWorkDone = false;
+    function keepAll() {
       keepUnsaved();
       save();
+    }
+    Module.tallixStopWorkDone = function () {
+      stopWorkDone = true;
+      keepAll();
+    };
+    window.addEventListener("pagehide", function () {
+      Module.tallixClosing = true;
+      if (Module.tallixWake && !stopWorkDone) Module.tallixWake();
+      else keepAll();
     });
   }
 
