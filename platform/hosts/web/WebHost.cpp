@@ -87,27 +87,34 @@ EM_JS(double, tallix_fit_canvas, (int screenWidth, int screenHeight), {
     return Math.max(1, Math.ceil(css * (window.devicePixelRatio || 1) - 0.01));
 });
 
-// Puts the changed rectangle (x, y, w, h) of a frame of RGBA pixels on the canvas, read in place from
-// the program's memory. The frame is drawn at the device's resolution already (tallix_fit_canvas);
-// a resized canvas gets the whole frame.
-EM_JS(void, tallix_present, (const uint8_t* rgba, int width, int height, int x, int y, int w, int h), {
+// Puts the changed rectangles of a frame of RGBA pixels on the canvas, read in place from the
+// program's memory: count rectangles as (x, y, w, h) at rects. The frame is drawn at the device's
+// resolution already (tallix_fit_canvas); a resized canvas gets the whole frame.
+EM_JS(void, tallix_present, (const uint8_t* rgba, int width, int height, const int32_t* rects, int count), {
     const canvas = document.getElementById("screen");
     if (!canvas)
         return;
+    let whole = false;
     if (canvas.width != width || canvas.height != height)
     {
         canvas.width = width;
         canvas.height = height;
-        x = 0;
-        y = 0;
-        w = width;
-        h = height;
+        whole = true;
     }
-    if (w > 0 && h > 0)
-    {
-        const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
-        canvas.getContext("2d").putImageData(image, 0, 0, x, y, w, h);
-    }
+    let image = Module.tallixImage;
+    if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== rgba || image.width != width ||
+        image.height != height)
+        image = Module.tallixImage =
+            new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+    const context = Module.tallixContext || (Module.tallixContext = canvas.getContext("2d", {alpha : false}));
+    if (whole)
+        context.putImageData(image, 0, 0);
+    else
+        for (let i = 0; i < count; ++i)
+        {
+            const r = (rects >> 2) + 4 * i;
+            context.putImageData(image, 0, 0, HEAP32[r], HEAP32[r + 1], HEAP32[r + 2], HEAP32[r + 3]);
+        }
     // For whoever measures the page: when frames were shown.
     Module.tallixLastPresent = performance.now();
     Module.tallixFirstPaint = Module.tallixFirstPaint || Module.tallixLastPresent;
@@ -126,38 +133,58 @@ EM_JS(int, tallix_screen_y, (double clientY, int screenHeight), {
 
 EM_JS(void, tallix_set_title, (const char* title), { document.title = UTF8ToString(title); });
 
-// Plays interleaved 16-bit samples; silent until the page's audio is unlocked by a first tap or key.
-EM_JS(void, tallix_voice_start,
-      (double voice, const int16_t* samples, int frames, int channels, int rate, double gain), {
-          const audio = Module.tallixAudio && Module.tallixAudio();
-          if (!audio || audio.state != "running" || frames <= 0)
-              return;
-          const buffer = audio.createBuffer(channels, frames, rate);
-          for (let c = 0; c < channels; ++c)
-          {
-              const data = buffer.getChannelData(c);
-              for (let i = 0; i < frames; ++i)
-                  data[i] = HEAP16[(samples >> 1) + i * channels + c] / 32768;
-          }
-          const source = audio.createBufferSource();
-          const volume = audio.createGain();
-          volume.gain.value = gain;
-          source.buffer = buffer;
-          source.connect(volume).connect(audio.destination);
-          const voices = Module.tallixVoices || (Module.tallixVoices = new Map());
-          voices.set(voice, {source : source, volume : volume});
-          source.onended = () => voices.delete(voice);
-          source.start();
-      });
+// A sound of interleaved 16-bit samples as an audio buffer of the page; returns its number.
+EM_JS(int, tallix_buffer_make, (const int16_t* samples, int frames, int channels, int rate), {
+    const buffers = Module.tallixBuffers || (Module.tallixBuffers = new Map());
+    const buffer = new AudioBuffer({length : frames, numberOfChannels : channels, sampleRate : rate});
+    for (let c = 0; c < channels; ++c)
+    {
+        const data = buffer.getChannelData(c);
+        for (let i = 0; i < frames; ++i)
+            data[i] = HEAP16[(samples >> 1) + i * channels + c] / 32768;
+    }
+    Module.tallixLastBuffer = (Module.tallixLastBuffer || 0) + 1;
+    buffers.set(Module.tallixLastBuffer, buffer);
+    return Module.tallixLastBuffer;
+});
+EM_JS(void, tallix_buffer_drop, (int buffer), { Module.tallixBuffers.delete(buffer); });
+
+// Plays a buffer; silent until the page's audio is unlocked by a first tap or key. The sound starts
+// once the program yields (after the frame it is drawing is shown); until then the voice is pending.
+EM_JS(void, tallix_voice_start, (double voice, int buffer, double gain), {
+    const audio = Module.tallixAudio && Module.tallixAudio();
+    const found = Module.tallixBuffers && Module.tallixBuffers.get(buffer);
+    if (!audio || !found)
+        return;
+    const voices = Module.tallixVoices || (Module.tallixVoices = new Map());
+    const pending = {gain : gain};
+    voices.set(voice, pending);
+    queueMicrotask(function() {
+        if (voices.get(voice) !== pending)
+            return;
+        const source = audio.createBufferSource();
+        const volume = audio.createGain();
+        volume.gain.value = pending.gain;
+        source.buffer = found;
+        source.connect(volume).connect(audio.destination);
+        voices.set(voice, {source : source, volume : volume});
+        source.onended = () => voices.delete(voice);
+        source.start();
+    });
+});
 EM_JS(void, tallix_voice_volume, (double voice, double gain), {
     const found = Module.tallixVoices && Module.tallixVoices.get(voice);
-    if (found)
+    if (found && found.volume)
         found.volume.gain.value = gain;
+    else if (found)
+        found.gain = gain;
 });
 EM_JS(void, tallix_voice_stop, (double voice), {
     const found = Module.tallixVoices && Module.tallixVoices.get(voice);
-    if (found)
+    if (found && found.source)
         found.source.stop();
+    else if (found)
+        Module.tallixVoices.delete(voice);
 });
 
 // The clipboard: what was copied here or last pasted into the page; a copy also goes to the
@@ -306,16 +333,16 @@ bool IsPasteKey(const Ui::KeyStroke& key)
 // The input queue of the open host, for the page's paste events.
 std::deque<Input>* pageInputs = nullptr;
 
-// Sends players' voices to WebAudio.
+// Sends players' voices to WebAudio. The page keeps the buffers of the last few sounds played, so
+// a sound played again (a key's click) is not copied again.
 class WebAudioOutput : public Media::AudioOutput
 {
 public:
     unsigned long long Start(std::shared_ptr<const Media::DecodedClip> clip, int volume) override
     {
         unsigned long long voice = ++lastVoice_;
-        int frames = clip->channels > 0 ? static_cast<int>(clip->samples.size()) / clip->channels : 0;
-        tallix_voice_start(static_cast<double>(voice), clip->samples.data(), frames, clip->channels,
-                           clip->rate, Gain(volume));
+        if (clip->channels > 0 && clip->samples.size() >= static_cast<size_t>(clip->channels))
+            tallix_voice_start(static_cast<double>(voice), BufferOf(*clip), Gain(volume));
         return voice;
     }
     void SetVolume(unsigned long long voice, int volume) override
@@ -327,7 +354,33 @@ public:
 private:
     static double Gain(int volume) { return std::clamp(volume, 0, 99) / 99.0; }
 
+    struct Buffer
+    {
+        int rate;
+        int channels;
+        std::vector<int16_t> samples;
+        int number;
+    };
+
+    int BufferOf(const Media::DecodedClip& clip)
+    {
+        constexpr size_t KEPT_BUFFERS = 4;
+        for (const Buffer& kept : buffers_)
+            if (kept.rate == clip.rate && kept.channels == clip.channels && kept.samples == clip.samples)
+                return kept.number;
+        int frames = static_cast<int>(clip.samples.size()) / clip.channels;
+        int number = tallix_buffer_make(clip.samples.data(), frames, clip.channels, clip.rate);
+        if (buffers_.size() == KEPT_BUFFERS)
+        {
+            tallix_buffer_drop(buffers_.front().number);
+            buffers_.pop_front();
+        }
+        buffers_.push_back(Buffer{clip.rate, clip.channels, clip.samples, number});
+        return number;
+    }
+
     unsigned long long lastVoice_ = 0;
+    std::deque<Buffer> buffers_;
 };
 
 class WebClipboard : public Ui::ClipboardStore
@@ -364,7 +417,7 @@ struct WebHost::Impl : App::HostDriver
         else if (inputs.empty())
         {
             long long wait = nextTimerDue < 0 ? IDLE_SLICE_MS : std::max(0LL, nextTimerDue - WallClock());
-            tallix_wait(static_cast<double>(std::min(wait, IDLE_SLICE_MS)));
+            Wait(std::min(wait, IDLE_SLICE_MS));
         }
         while (!inputs.empty())
         {
@@ -372,6 +425,13 @@ struct WebHost::Impl : App::HostDriver
             inputs.pop_front();
             Handle(input);
         }
+    }
+
+    // Shows what was presented, then yields to the browser for up to milliseconds.
+    void Wait(long long milliseconds)
+    {
+        ShowFrame();
+        tallix_wait(static_cast<double>(milliseconds));
     }
 
     // Sizes the page's canvas to the viewport and draws the screen at the device's resolution.
@@ -383,7 +443,9 @@ struct WebHost::Impl : App::HostDriver
         App::EventLoop::Get().RequestRepaint();
     }
 
-    void Present(const Graphics::Canvas& screen, const std::vector<Graphics::Rectangle>& areas) override
+    // The browser shows the canvas only once the program yields, so the presented areas are put on
+    // the canvas together then (ShowFrame), as one frame.
+    void Present(const Graphics::Canvas&, const std::vector<Graphics::Rectangle>& areas) override
     {
         Graphics::Dimension size = Ui::Screen::Get().GetSize();
         if (size.width != fittedSize.width || size.height != fittedSize.height)
@@ -391,31 +453,10 @@ struct WebHost::Impl : App::HostDriver
             Fit();
             return;
         }
-        Graphics::BufferInfo pixels;
-        auto& canvas = const_cast<Graphics::Canvas&>(screen);
-        if (IsFailed(canvas.Lock(pixels)))
-            return;
-        bool resized = pixels.width != width || pixels.height != height || rgba.empty();
-        if (resized)
-        {
-            width = pixels.width;
-            height = pixels.height;
-            shown.assign(static_cast<size_t>(width) * height, 0);
-            rgba.assign(shown.size(), 0);
-        }
-        Damage damage;
-        if (resized)
-            damage = TakeArea(pixels, Damage{0, 0, width, height});
-        else
-            for (const Graphics::Rectangle& area : areas)
-                damage = Union(damage, TakeArea(pixels, InFramePixels(area)));
-        canvas.Unlock();
-        tallix_present(RgbaBytes(), width, height, damage.x0, damage.y0, damage.x1 - damage.x0,
-                       damage.y1 - damage.y0);
-        UpdateTitle();
+        for (const Graphics::Rectangle& area : areas)
+            AddDamage(InFramePixels(area));
+        framePending = true;
     }
-
-    const uint8_t* RgbaBytes() const { return reinterpret_cast<const uint8_t*>(rgba.data()); }
 
     // A part of the frame, as [x0, x1) × [y0, y1).
     struct Damage
@@ -425,24 +466,43 @@ struct WebHost::Impl : App::HostDriver
         int x1 = 0;
         int y1 = 0;
         bool IsEmpty() const { return x1 <= x0 || y1 <= y0; }
+        bool Touches(const Damage& other) const
+        {
+            return x0 <= other.x1 && other.x0 <= x1 && y0 <= other.y1 && other.y0 <= y1;
+        }
     };
 
     static Damage Union(const Damage& a, const Damage& b)
     {
-        if (a.IsEmpty())
-            return b;
-        if (b.IsEmpty())
-            return a;
         return Damage{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
     }
 
-    // Cairo's ARGB words as the canvas's RGBA bytes, opaque.
-    static uint32_t ToRgba(uint32_t argb)
+    // Adds a part to the frame's damage, merged with the parts it touches; past a few parts, one
+    // spans them all.
+    void AddDamage(Damage area)
     {
-        return 0xFF000000u | ((argb & 0xFFu) << 16) | (argb & 0xFF00u) | ((argb >> 16) & 0xFFu);
+        constexpr size_t MOST_PARTS = 8;
+        if (area.IsEmpty())
+            return;
+        for (auto it = damage.begin(); it != damage.end();)
+            if (it->Touches(area))
+            {
+                area = Union(*it, area);
+                damage.erase(it);
+                it = damage.begin();
+            }
+            else
+                ++it;
+        damage.push_back(area);
+        if (damage.size() > MOST_PARTS)
+        {
+            Damage all = damage.front();
+            for (const Damage& part : damage)
+                all = Union(all, part);
+            damage.assign(1, all);
+        }
     }
 
-    // Takes a part of the drawn frame (clipped to it) into the shown and the RGBA frame; returns that part.
     // A rectangle of screen pixels in the frame's pixels (the screen is drawn at the page's scale).
     static Damage InFramePixels(const Graphics::Rectangle& area)
     {
@@ -453,6 +513,44 @@ struct WebHost::Impl : App::HostDriver
                       static_cast<int>(std::ceil((area.y + area.height) * scale))};
     }
 
+    // Puts the damaged parts of the drawn frame on the canvas (all of it when its size changed).
+    void ShowFrame()
+    {
+        if (!framePending)
+            return;
+        framePending = false;
+        Graphics::BufferInfo pixels;
+        Graphics::Canvas& screen = Ui::Screen::Get().GetCanvas();
+        if (IsFailed(screen.Lock(pixels)))
+            return;
+        if (pixels.width != width || pixels.height != height || rgba.empty())
+        {
+            width = pixels.width;
+            height = pixels.height;
+            rgba.assign(static_cast<size_t>(width) * height, 0);
+            damage.assign(1, Damage{0, 0, width, height});
+        }
+        std::vector<int32_t> rects;
+        for (const Damage& part : damage)
+        {
+            Damage taken = TakeArea(pixels, part);
+            if (!taken.IsEmpty())
+                rects.insert(rects.end(), {taken.x0, taken.y0, taken.x1 - taken.x0, taken.y1 - taken.y0});
+        }
+        damage.clear();
+        screen.Unlock();
+        tallix_present(reinterpret_cast<const uint8_t*>(rgba.data()), width, height, rects.data(),
+                       static_cast<int>(rects.size() / 4));
+        UpdateTitle();
+    }
+
+    // Cairo's ARGB words as the canvas's RGBA bytes, opaque.
+    static uint32_t ToRgba(uint32_t argb)
+    {
+        return 0xFF000000u | ((argb & 0xFFu) << 16) | (argb & 0xFF00u) | ((argb >> 16) & 0xFFu);
+    }
+
+    // Takes a part of the drawn frame (clipped to it) into the RGBA frame; returns that part.
     Damage TakeArea(const Graphics::BufferInfo& pixels, Damage area)
     {
         area = Damage{std::max(area.x0, 0), std::max(area.y0, 0), std::min(area.x1, width),
@@ -463,13 +561,9 @@ struct WebHost::Impl : App::HostDriver
         {
             const auto* row =
                 static_cast<const uint32_t*>(pixels.pPixels) + static_cast<size_t>(y) * pixels.pitch / 4;
-            uint32_t* old = shown.data() + static_cast<size_t>(y) * width;
             uint32_t* out = rgba.data() + static_cast<size_t>(y) * width;
             for (int x = area.x0; x < area.x1; ++x)
-            {
-                old[x] = row[x];
                 out[x] = ToRgba(row[x]);
-            }
         }
         return area;
     }
@@ -478,7 +572,7 @@ struct WebHost::Impl : App::HostDriver
     {
         long long until = WallClock() + std::max(0L, milliseconds);
         for (long long now = WallClock(); now < until; now = WallClock())
-            tallix_wait(static_cast<double>(until - now));
+            Wait(until - now);
     }
 
     // The page gives no time to end the application when it goes away: the application's stop work
@@ -539,12 +633,20 @@ struct WebHost::Impl : App::HostDriver
     // The screen as a PNG download, as the desktop's F12 writes a screenshot.
     void SaveScreenshot() override
     {
-        if (shown.empty())
+        Graphics::BufferInfo pixels;
+        Graphics::Canvas& screen = Ui::Screen::Get().GetCanvas();
+        if (IsFailed(screen.Lock(pixels)))
             return;
+        std::vector<uint32_t> argb(static_cast<size_t>(pixels.width) * pixels.height);
+        for (int y = 0; y < pixels.height; ++y)
+            std::memcpy(argb.data() + static_cast<size_t>(y) * pixels.width,
+                        static_cast<const uint8_t*>(pixels.pPixels) + static_cast<size_t>(y) * pixels.pitch,
+                        static_cast<size_t>(pixels.width) * 4);
+        screen.Unlock();
         Graphics::Bitmap bitmap;
         const char* path = "/tmp/Screenshot.png";
-        if (!IsFailed(bitmap.Construct(reinterpret_cast<const uint8_t*>(shown.data()),
-                                       Graphics::Dimension(width, height),
+        if (!IsFailed(bitmap.Construct(reinterpret_cast<const uint8_t*>(argb.data()),
+                                       Graphics::Dimension(pixels.width, pixels.height),
                                        Graphics::BITMAP_PIXEL_FORMAT_ARGB8888)) &&
             !IsFailed(Media::WritePng(bitmap, path)))
             tallix_download(path);
@@ -668,9 +770,10 @@ struct WebHost::Impl : App::HostDriver
 
     std::deque<Input> inputs;
     bool stopWorkDone = false;
-    // The frame last shown, as it was drawn and as the canvas's RGBA bytes.
-    std::vector<uint32_t> shown;
+    // The frame shown, as the canvas's RGBA bytes, and the parts of it presented since.
     std::vector<uint32_t> rgba;
+    std::vector<Damage> damage;
+    bool framePending = false;
     int width = 480;
     int height = 800;
     bool mouseDown = false;

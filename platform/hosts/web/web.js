@@ -44,6 +44,10 @@
   // when the first call of main returns early, and the run ends when main's promise does.
   Module.noExitRuntime = true;
   Module.instantiateWasm = function (imports, receiveInstance) {
+    if (typeof WebAssembly.Suspending !== "function" || typeof WebAssembly.promising !== "function") {
+      abort("this browser cannot suspend WebAssembly (JavaScript promise integration), which the page needs");
+      return {};
+    }
     imports.env.tallix_wait = new WebAssembly.Suspending(imports.env.tallix_wait);
     WebAssembly.instantiateStreaming(fetch(wasmBinaryFile, { credentials: "same-origin" }), imports).then(
       function (output) {
@@ -199,19 +203,31 @@
     });
   }
 
-  // ---- sound: browsers start audio only after a gesture on the page.
+  // ---- sound: browsers start audio only after a gesture on the page. The audio context is made
+  // once the page is idle after its start (making one takes a while) and resumed by the first gesture;
+  // sounds are played from then on.
+  const AudioContext = window.AudioContext || window.webkitAudioContext;
   let audio = null;
+  let unlocked = false;
   Module.tallixAudio = function () {
-    return audio;
+    return unlocked ? audio : null;
   };
+  function makeAudio() {
+    if (audio === null && AudioContext) audio = new AudioContext();
+  }
   function unlockAudio() {
-    const Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return;
-    if (audio === null) audio = new Context();
+    makeAudio();
+    if (audio === null) return;
+    unlocked = true;
     if (audio.state !== "running") audio.resume();
   }
   for (const type of ["pointerdown", "touchstart", "keydown"])
     window.addEventListener(type, unlockAudio, { capture: true });
+  Module.postRun = Module.postRun || [];
+  Module.postRun.push(function () {
+    if (window.requestIdleCallback) requestIdleCallback(makeAudio);
+    else setTimeout(makeAudio, 0);
+  });
 
   // ---- paste: the browser hands the text over only in its paste event.
   window.addEventListener("paste", function (event) {
