@@ -4,7 +4,10 @@
 // - the time from the page's navigation to its first painted frame in headless Chromium: on a cold
 //   start (a new browser profile each time) and on a reload in the same browser;
 // - the time from a typed key (the key event's time stamp) to the frame that shows it, in the page,
-//   beside the same keys natively (the key_to_pixels benchmark, when given).
+//   beside the same keys natively (the key_to_pixels benchmark, when given); also the part of it from
+//   the page's first key listener on (the program's share, without the browser's delivery of the
+//   key), and the first key alone (it makes the page's audio when the page was not idle before).
+// The page is served cross-origin isolated, so that its clock is read to 5 us rather than 100 us.
 "use strict";
 const { spawnSync } = require("child_process");
 const fs = require("fs");
@@ -16,7 +19,7 @@ const COLD_LOADS = 5;
 const WARM_LOADS = 5;
 const KEYS = 50;
 const MB = 1024 * 1024;
-const BUDGET = { wasmGzip: 1 * MB, dataGzip: 2 * MB, firstPaintMs: 500, keyToPixelsRatio: 3 };
+const BUDGET = { wasmGzip: 1 * MB, dataGzip: 2 * MB, firstPaintMs: 500, keyToPixelsRatio: 2 };
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -82,25 +85,41 @@ async function measureFirstPaint(base) {
 async function measureKeys(base) {
   const browser = new Browser();
   const times = [];
+  const handling = [];
   try {
     const page = await browser.open();
     await loadPage(page, base + "/tallix.html");
-    await page.evaluate("window.addEventListener('keydown', (e) => { window.benchKeyTime = e.timeStamp; }, true)");
+    await page.evaluate("window.addEventListener('keydown', (e) => { window.benchKeyTime = e.timeStamp; " +
+                        "window.benchListenerTime = performance.now(); }, true)");
     for (let i = 0; i < KEYS; ++i) {
       const key = String(i % 10);
       const shown = await page.evaluate("Module.tallixPresents");
       await page.send("Input.dispatchKeyEvent", { type: "keyDown", key, text: key });
       await page.send("Input.dispatchKeyEvent", { type: "keyUp", key });
       await waitFor(page, "Module.tallixPresents > " + shown, "a frame after a key");
-      times.push(await page.evaluate("Module.tallixLastPresent - window.benchKeyTime"));
+      const [time, handled] = await page.evaluate(
+        "[Module.tallixLastPresent - window.benchKeyTime, Module.tallixLastPresent - window.benchListenerTime]");
+      times.push(time);
+      handling.push(handled);
     }
   } finally {
     await browser.close();
   }
   const sorted = [...times].sort((a, b) => a - b);
   figure("page-key-to-pixels-ms-median", median(times).toFixed(3), "ms");
-  console.log("       page keys: min " + sorted[0].toFixed(3) + ", max " + sorted[sorted.length - 1].toFixed(3) + " ms");
+  console.log("       page keys: min " + sorted[0].toFixed(3) + ", max " + sorted[sorted.length - 1].toFixed(3) +
+              " ms; the first key " + times[0].toFixed(3) + " ms");
+  figure("page-key-listener-to-pixels-ms-median", median(handling).toFixed(3), "ms");
   return median(times);
+}
+
+// Cross-origin isolation: the page's clock is then precise to 5 us.
+function isolate(server) {
+  server.prependListener("request", (request, response) => {
+    response.setHeader("Cross-Origin-Opener-Policy", "same-origin");
+    response.setHeader("Cross-Origin-Embedder-Policy", "require-corp");
+  });
+  return server;
 }
 
 function nativeKeyToPixels(program) {
@@ -120,7 +139,7 @@ async function main() {
     process.exit(2);
   }
   reportSizes(webDir);
-  const server = await serve(webDir);
+  const server = isolate(await serve(webDir));
   const base = "http://127.0.0.1:" + server.address().port;
   try {
     await measureFirstPaint(base);

@@ -34,9 +34,10 @@ include_directories(SYSTEM ${TALLIX_WEB_PREFIX}/include)
 # that do not.)
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fwasm-exceptions>)
 add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
-# Optimised for size: the page loads all of the code, and little of it is busy for long.
+# Compiled for size: the page loads all of the code. The page (the target tallix) is linked for speed,
+# which is hardly larger once compressed: each key runs much of its drawing code.
 add_compile_options(-Os)
-add_link_options(-Oz)
+add_link_options($<IF:$<STREQUAL:$<TARGET_PROPERTY:NAME>,tallix>,-O3,-Oz>)
 # Every program runs under node on the real file system and returns its exit code; the page
 # (WebPage.cmake) sets its own environment over this.
 add_link_options(-sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node --pre-js ${CMAKE_CURRENT_LIST_DIR}/web.js)
