@@ -115,6 +115,15 @@ TEST(PlayerTest, DecodesMonoAndStereoClipsFromMemory)
     }
 }
 
+TEST(PlayerTest, PlayersOpenedOnTheSameOrOtherBytesEachHaveTheirOwnSound)
+{
+    HeadlessHost host;
+    Listener listener;
+    for (int frames : {20, 20, 5, 20, 5})
+        EXPECT_NEAR(OpenPlayer(listener, SilentMp3(frames))->GetDuration(), FramesMs(frames), FramesMs(1))
+            << frames << " frames";
+}
+
 TEST(PlayerTest, ReadsOnlyFromThePositionToTheLimit)
 {
     HeadlessHost host;

@@ -6,7 +6,9 @@
 
 #include <mpg123.h>
 
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
 namespace Osp
 {
@@ -17,6 +19,15 @@ namespace
 {
 
 AudioOutput* output = nullptr;
+
+// The sound decoded last, with its encoded bytes: a player opened on the same bytes again (a key's
+// click) shares its samples instead of decoding them once more.
+struct LastDecoded
+{
+    std::vector<byte> encoded;
+    std::shared_ptr<const DecodedClip> clip;
+};
+LastDecoded lastDecoded;
 
 // One mpg123 decoder fed from memory, closed when it goes.
 class Mp3Decoder
@@ -145,15 +156,25 @@ result Player::OpenBuffer(const Base::ByteBuffer& mediaBuffer, bool isAsync)
 {
     if (!constructed_ || (state_ != PLAYER_STATE_INITIALIZED && state_ != PLAYER_STATE_CLOSED))
         return E_INVALID_STATE;
-    auto clip = std::make_shared<DecodedClip>();
-    Mp3Decoder decoder;
-    result r = decoder.Decode(mediaBuffer.GetPointer() + mediaBuffer.GetPosition(),
-                              static_cast<size_t>(mediaBuffer.GetRemaining()), *clip);
-    if (!IsFailed(r))
+    const byte* encoded = mediaBuffer.GetPointer() + mediaBuffer.GetPosition();
+    size_t size = static_cast<size_t>(mediaBuffer.GetRemaining());
+    result r = E_SUCCESS;
+    if (lastDecoded.clip &&
+        std::equal(encoded, encoded + size, lastDecoded.encoded.begin(), lastDecoded.encoded.end()))
+        clip_ = lastDecoded.clip;
+    else
     {
-        clip_ = std::move(clip);
-        state_ = PLAYER_STATE_OPENED;
+        auto clip = std::make_shared<DecodedClip>();
+        Mp3Decoder decoder;
+        r = decoder.Decode(encoded, size, *clip);
+        if (!IsFailed(r))
+        {
+            lastDecoded = LastDecoded{std::vector<byte>(encoded, encoded + size), clip};
+            clip_ = std::move(clip);
+        }
     }
+    if (!IsFailed(r))
+        state_ = PLAYER_STATE_OPENED;
     if (!isAsync)
         return r;
     App::EventLoop& loop = App::EventLoop::Get();
