@@ -54,7 +54,7 @@ int ExpressionUndo::FirstDifference(const CalculatorDataHolder& store, int hint)
 }
 
 // Makes the kept state the calculator's; what it was is returned when it changed.
-ExpressionUndo::Departure ExpressionUndo::Follow(Calc& calc)
+std::optional<ExpressionUndo::Change> ExpressionUndo::Follow(Calc& calc)
 {
     const CalculatorDataHolder& store = calc.CDH;
     int hint = keptOf_ == &calc ? store.Get_LowestChangeSince(revision_) : 0;
@@ -63,14 +63,11 @@ ExpressionUndo::Departure ExpressionUndo::Follow(Calc& calc)
     Facts facts = FactsOf(calc);
     keptOf_ = &calc;
     revision_ = store.Get_Revision();
-    Departure departure;
     facts.unrestorable = kept_.facts.unrestorable;
     if (from == count && from == static_cast<int>(kept_.elements.size()) && facts == kept_.facts)
-        return departure;
-    departure.changed = true;
-    departure.from = from;
-    departure.tail.assign(kept_.elements.begin() + from, kept_.elements.end());
-    departure.facts = kept_.facts;
+        return std::nullopt;
+    Change departure{from, std::vector<Element>(kept_.elements.begin() + from, kept_.elements.end()),
+                     kept_.facts};
     kept_.elements.resize(from);
     for (int i = from; i < count; ++i)
         kept_.elements.push_back(ElementAt(store, i));
@@ -79,34 +76,30 @@ ExpressionUndo::Departure ExpressionUndo::Follow(Calc& calc)
     return departure;
 }
 
-// The change's near state was the kept state before the departure; it becomes the kept state now.
-void ExpressionUndo::Rebase(Change& change, const Departure& departure, const State& now)
+// The change followed the kept state before the departure; it follows the kept state now.
+void ExpressionUndo::Rebase(Change& change, const Change& departure)
 {
-    int from = std::min(change.from, departure.from);
-    if (from < change.from)
-    {
-        std::vector<Element> far(departure.tail.begin(), departure.tail.begin() + (change.from - from));
-        far.insert(far.end(), change.far.begin(), change.far.end());
-        change.far = std::move(far);
-    }
-    change.near.assign(now.elements.begin() + from, now.elements.end());
-    change.nearFacts = now.facts;
-    change.from = from;
+    if (departure.from >= change.from)
+        return;
+    std::vector<Element> tail(departure.tail.begin(),
+                              departure.tail.begin() + (change.from - departure.from));
+    tail.insert(tail.end(), change.tail.begin(), change.tail.end());
+    change.tail = std::move(tail);
+    change.from = departure.from;
 }
 
-void ExpressionUndo::Rebase(const Departure& departure)
+void ExpressionUndo::Rebase(const Change& departure)
 {
     if (!past_.empty())
-        Rebase(past_.back(), departure, kept_);
+        Rebase(past_.back(), departure);
     if (!undone_.empty())
-        Rebase(undone_.back(), departure, kept_);
+        Rebase(undone_.back(), departure);
 }
 
 void ExpressionUndo::Sync(Calc& calc)
 {
-    Departure departure = Follow(calc);
-    if (departure.changed)
-        Rebase(departure);
+    if (std::optional<Change> departure = Follow(calc))
+        Rebase(*departure);
 }
 
 void ExpressionUndo::Begin(Calc& calc)
@@ -115,22 +108,16 @@ void ExpressionUndo::Begin(Calc& calc)
 }
 
 // The departure's state becomes the one undo returns to, unless nothing changed or it has no snapshot.
-void ExpressionUndo::Keep(Departure departure)
+void ExpressionUndo::Keep(std::optional<Change> departure)
 {
-    if (!departure.changed)
+    if (!departure)
         return;
-    if (!departure.facts.snapshot)
+    if (!departure->facts.snapshot)
     {
-        Rebase(departure);
+        Rebase(*departure);
         return;
     }
-    Change change;
-    change.from = departure.from;
-    change.near.assign(kept_.elements.begin() + departure.from, kept_.elements.end());
-    change.far = std::move(departure.tail);
-    change.nearFacts = kept_.facts;
-    change.farFacts = std::move(departure.facts);
-    past_.push_back(std::move(change));
+    past_.push_back(std::move(*departure));
     if (past_.size() > STEP_LIMIT)
         past_.pop_front();
     undone_.clear();
@@ -156,11 +143,8 @@ void ExpressionUndo::RecordFromHeld(Calc& calc)
     if (differ.first != kept_.elements.end() || differ.second != held.elements.end() ||
         !(held.facts == kept_.facts))
     {
-        Departure departure;
-        departure.changed = true;
-        departure.from = static_cast<int>(differ.first - kept_.elements.begin());
-        departure.tail.assign(differ.first, kept_.elements.end());
-        departure.facts = kept_.facts;
+        Change departure{static_cast<int>(differ.first - kept_.elements.begin()),
+                         std::vector<Element>(differ.first, kept_.elements.end()), kept_.facts};
         kept_ = held;
         keptOf_ = nullptr;
         Rebase(departure);
@@ -168,7 +152,7 @@ void ExpressionUndo::RecordFromHeld(Calc& calc)
     Record(calc);
 }
 
-// Puts the change's far state into the calculator: its tail of elements, number text and complex
+// Puts the change's state into the calculator: its tail of elements, number text and complex
 // input, and its result worked out again when it had one.
 void ExpressionUndo::Restore(Calc& calc, const Change& change)
 {
@@ -176,13 +160,13 @@ void ExpressionUndo::Restore(Calc& calc, const Change& change)
     int count = calc.CDH.GetCount(error);
     if (count > change.from)
         calc.CDH.Remove(change.from, count - change.from, true, error);
-    for (const Element& e : change.far)
+    for (const Element& e : change.tail)
         calc.CDH.Add(e.kind, e.detail,
                      e.kind == Calc::Element_Type_Operand ? new double(std::bit_cast<double>(e.value))
                                                           : nullptr,
                      e.constant, error);
-    calc.IncompletedNumber = change.farFacts.number;
-    calc.IsComplexNumberInputStarted = change.farFacts.complexInput;
+    calc.IncompletedNumber = change.facts.number;
+    calc.IsComplexNumberInputStarted = change.facts.complexInput;
 }
 
 bool ExpressionUndo::Step(Calc& calc, std::deque<Change>& from, std::deque<Change>& to)
@@ -190,26 +174,24 @@ bool ExpressionUndo::Step(Calc& calc, std::deque<Change>& from, std::deque<Chang
     if (from.empty())
         return false;
     Sync(calc);
-    Change change = std::move(from.back());
-    if (!change.farFacts.snapshot || change.farFacts.unrestorable > 0)
-    {
-        from.back() = std::move(change);
+    const Change& target = from.back();
+    if (!target.facts.snapshot || target.facts.unrestorable > 0)
         return false;
-    }
-    from.pop_back();
-    Restore(calc, change);
-    kept_.elements.resize(change.from);
-    kept_.elements.insert(kept_.elements.end(), change.far.begin(), change.far.end());
-    kept_.facts = change.farFacts;
+    Change now{target.from, std::vector<Element>(kept_.elements.begin() + target.from, kept_.elements.end()),
+               kept_.facts};
+    Restore(calc, target);
+    kept_.elements.resize(target.from);
+    kept_.elements.insert(kept_.elements.end(), target.tail.begin(), target.tail.end());
+    kept_.facts = target.facts;
     revision_ = calc.CDH.Get_Revision();
+    bool hasResult = target.facts.hasResult;
+    from.pop_back();
+    to.push_back(std::move(now));
     String error;
-    if (change.farFacts.hasResult)
+    if (hasResult)
         calc.StartExecutionOfExpression(error);
     else
         calc.CDH_Copy.ClearAll(error);
-    std::swap(change.near, change.far);
-    std::swap(change.nearFacts, change.farFacts);
-    to.push_back(std::move(change));
     return true;
 }
 

@@ -55,19 +55,10 @@ private:
         int unrestorable = 0;
         bool operator==(const Facts& other) const = default;
     };
-    // Two states sharing their first `from` elements: near is the one nearer the current state.
+    // A state kept as its difference from the state after it in its list (for the last one, the
+    // kept state): the elements from `from` on, and its facts.
     struct Change
     {
-        int from = 0;
-        std::vector<Element> near;
-        std::vector<Element> far;
-        Facts nearFacts;
-        Facts farFacts;
-    };
-    // What the kept state was before it followed the calculator.
-    struct Departure
-    {
-        bool changed = false;
         int from = 0;
         std::vector<Element> tail;
         Facts facts;
@@ -82,12 +73,12 @@ private:
     static int Unrestorable(const std::vector<Element>& elements, size_t first);
     Facts FactsOf(Calc& calc) const;
     int FirstDifference(const CalculatorDataHolder& store, int hint) const;
-    Departure Follow(Calc& calc);
+    std::optional<Change> Follow(Calc& calc);
     void Replace(int from, const std::vector<Element>& tail, const Facts& facts);
-    void Rebase(const Departure& departure);
-    static void Rebase(Change& change, const Departure& departure, const State& now);
+    void Rebase(const Change& departure);
+    static void Rebase(Change& change, const Change& departure);
     void Sync(Calc& calc);
-    void Keep(Departure departure);
+    void Keep(std::optional<Change> departure);
     static void Restore(Calc& calc, const Change& change);
     bool Step(Calc& calc, std::deque<Change>& from, std::deque<Change>& to);
 
@@ -96,8 +87,7 @@ private:
     const Calc* keptOf_ = nullptr;
     unsigned long long revision_ = 0;
     std::optional<State> held_;
-    // past_.back() leads from kept_ to the state undo returns to, each earlier one further back;
-    // undone_.back() leads from kept_ to the state redo returns to.
+    // The states undo returns to, the latest last, and those redo returns to, the latest undone last.
     std::deque<Change> past_;
     std::deque<Change> undone_;
 };

@@ -96,8 +96,13 @@ const char* const kKeys[] = {"1",  "2",  "7", ".", "neg", "E",   "+", "-", "*", 
 void ChangeUnseen(Calc& calc, std::mt19937& random)
 {
     String error;
-    switch (random() % 5)
+    switch (random() % 6)
     {
+    case 5:
+        // An edit within the expression.
+        if (int count = calc.CDH.GetCount(error); count > 0)
+            calc.CDH.Remove(static_cast<int>(random() % count), true, error);
+        break;
     case 0:
         calc.CDH_Copy.ClearAll(error);
         break;
@@ -209,6 +214,21 @@ TEST(ExpressionUndoTest, KeptChangesUndoAndRedoAsWholeSnapshotsDo)
                     pair->wholeUndo.Record(pair->held, Capture(pair->whole));
                 }
                 browsing = !browsing;
+            }
+            else if (pick < 95 && !browsing)
+            {
+                done += "edit ";
+                pair->keptUndo.Begin(pair->kept);
+                Whole before = Capture(pair->whole);
+                String error;
+                if (int count = pair->kept.CDH.GetCount(error); count > 0)
+                {
+                    int at = static_cast<int>(random() % count);
+                    pair->kept.CDH.Remove(at, true, error);
+                    pair->whole.CDH.Remove(at, true, error);
+                }
+                pair->keptUndo.Record(pair->kept);
+                pair->wholeUndo.Record(before, Capture(pair->whole));
             }
             else if (pick < 98)
             {
