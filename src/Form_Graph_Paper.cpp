@@ -58,6 +58,13 @@ double temp_CenterX = 0;
 double temp_CenterY = 0;
 Point TouchPressed;
 
+// Where the glyphs of a text drawn in place may reach: its box, with room for the italic's slant to
+// the right and the antialiasing around.
+Rectangle InkOfText(const Rectangle& place)
+{
+    return Rectangle(place.x - 4, place.y - 4, place.width + 14, place.height + 8);
+}
+
 Dimension TextSize(const String& text, const Font& font)
 {
     Dimension size(0, 0);
@@ -140,8 +147,6 @@ bool Form_Graph_Paper::Initialize()
 result Form_Graph_Paper::OnInitializing()
 {
     pN = NumberFormatter::CreateNumberFormatterN();
-    // The screen fills the paper black before it paints it.
-    SetBackgroundColor(Color::COLOR_BLACK);
     View.Reset(GetWidth(), GetHeight());
     CartesianView = PolarView = View;
     PointOnWhichZoomInOrOut = Point(static_cast<int>(View.center_x), static_cast<int>(View.center_y));
@@ -355,6 +360,13 @@ result Form_Graph_Paper::OnDraw()
 {
     if (Painting)
         return E_SUCCESS;
+    ++PaperPaints;
+    // Whatever this paints, the screen no longer shows the quick picture alone afterwards.
+    struct Forget
+    {
+        std::optional<QuickPicture>& shown;
+        ~Forget() { shown.reset(); }
+    } forget{QuickShown};
     std::unique_ptr<Canvas> canvas = Get_PaperCanvasN();
     if (!canvas || LaidOutSize.width != GetWidth())
     {
@@ -401,6 +413,15 @@ void Form_Graph_Paper::Refresh_InformationPanel()
         DrawBackAndForegroundOf_IPanel(NAN, NAN, String());
 }
 
+void Form_Graph_Paper::Clear_ForPicture(Canvas& canvas)
+{
+    // Only this paint of the paper came after the quick repaint.
+    if (QuickShown && QuickShown->view == View && QuickShown->paints + 1 == GetScreenPaintCount())
+        canvas.Clear(QuickShown->inked);
+    else
+        canvas.Clear();
+}
+
 void Form_Graph_Paper::Paint_Picture(Canvas& canvas, const GraphViewport& view) const
 {
     canvas.Clear();
@@ -421,14 +442,16 @@ void Form_Graph_Paper::Paint_GraphPicture(Canvas& Picture, const GraphViewport& 
 }
 
 result Form_Graph_Paper::Draw_PaperBackGround(bool ShouldShow, bool DrawLines, bool DrawCoordinates,
-                                              bool ClearBackGroundBeforeDrawing)
+                                              bool ClearBackGroundBeforeDrawing,
+                                              std::vector<Rectangle>* Labels)
 {
+    QuickShown.reset();
     std::unique_ptr<Canvas> canvas = Get_PaperCanvasN();
     if (!canvas)
         return E_SUCCESS;
     if (ClearBackGroundBeforeDrawing)
         canvas->Clear();
-    Paint_Grid(*canvas, View, DrawLines, DrawCoordinates);
+    Paint_Grid(*canvas, View, DrawLines, DrawCoordinates, Labels);
     Refresh_InformationPanel();
     if (ShouldShow)
         Show();
@@ -436,19 +459,20 @@ result Form_Graph_Paper::Draw_PaperBackGround(bool ShouldShow, bool DrawLines, b
 }
 
 void Form_Graph_Paper::Paint_Grid(Canvas& canvas, const GraphViewport& view, bool DrawLines,
-                                  bool DrawCoordinates) const
+                                  bool DrawCoordinates, std::vector<Rectangle>* Labels) const
 {
     const Rectangle R = canvas.GetClipBounds();
     canvas.SetLineWidth(1);
     canvas.SetFont(LabelFont(LABEL_FONT_SIZE));
     if (view.system == CoordinateSystem_Cartesian)
-        Paint_CartesianGrid(canvas, view, R, DrawLines, DrawCoordinates);
+        Paint_CartesianGrid(canvas, view, R, DrawLines, DrawCoordinates, Labels);
     else if (view.system == CoordinateSystem_Polar)
         Paint_PolarGrid(canvas, view, R, DrawLines, DrawCoordinates);
 }
 
 void Form_Graph_Paper::Paint_CartesianGrid(Canvas& canvas, const GraphViewport& view, const Rectangle& R,
-                                           bool DrawLines, bool DrawCoordinates) const
+                                           bool DrawLines, bool DrawCoordinates,
+                                           std::vector<Rectangle>* Labels) const
 {
     Font font = LabelFont(LABEL_FONT_SIZE);
     // Lines wait to be drawn as one path until a label, which lies above the lines before it and
@@ -477,6 +501,8 @@ void Form_Graph_Paper::Paint_CartesianGrid(Canvas& canvas, const GraphViewport& 
                         [&](const Rectangle& t) { return t.IsIntersected(place); }))
             return;
         taken.push_back(place);
+        if (Labels)
+            Labels->push_back(place);
         drawLines();
         canvas.SetForegroundColor(LABEL_COLOR);
         canvas.DrawText(place.GetTopLeft(), text);
@@ -550,14 +576,16 @@ void Form_Graph_Paper::Paint_PolarGrid(Canvas& canvas, const GraphViewport& view
         }
 }
 
-result Form_Graph_Paper::DrawTheAXIS(bool Show, bool ClearBackgroundBeforeDrawingAxis)
+result Form_Graph_Paper::DrawTheAXIS(bool Show, bool ClearBackgroundBeforeDrawingAxis,
+                                     std::vector<Rectangle>* Labels)
 {
+    QuickShown.reset();
     std::unique_ptr<Canvas> canvas = Get_PaperCanvasN();
     if (!canvas)
         return E_SUCCESS;
     if (ClearBackgroundBeforeDrawingAxis)
         canvas->Clear();
-    r = Paint_Axes(*canvas, View);
+    r = Paint_Axes(*canvas, View, Labels);
     if (IsFailed(r))
         return r;
     if (Show)
@@ -603,7 +631,8 @@ std::vector<Form_Graph_Paper::PaperLabel> Form_Graph_Paper::Get_AxisLabels(const
     return labels;
 }
 
-result Form_Graph_Paper::Paint_Axes(Canvas& canvas, const GraphViewport& view) const
+result Form_Graph_Paper::Paint_Axes(Canvas& canvas, const GraphViewport& view,
+                                    std::vector<Rectangle>* Labels) const
 {
     const Font font = LabelFont(LABEL_FONT_SIZE);
     result painted = canvas.SetFont(font);
@@ -621,6 +650,8 @@ result Form_Graph_Paper::Paint_Axes(Canvas& canvas, const GraphViewport& view) c
     const std::vector<PaperLabel> texts = Get_AxisLabels(view, font);
     for (const PaperLabel& label : texts)
     {
+        if (Labels)
+            Labels->push_back(label.place);
         painted = canvas.DrawText(label.place.GetTopLeft(), label.text);
         if (IsFailed(painted))
         {
@@ -700,7 +731,10 @@ String Form_Graph_Paper::DrawTheGraphs(bool Show, bool UpdateTracingCoordinates)
     if (UpdateTracingCoordinates)
         Record_Traces();
     else if (std::unique_ptr<Canvas> canvas = Get_PaperCanvasN())
+    {
+        QuickShown.reset();
         Paint_Curves(*canvas, View);
+    }
     if (Show)
         this->Show();
     return String();
@@ -980,6 +1014,7 @@ void Form_Graph_Paper::OnTouchPressed(const Control&, const Point& currentPositi
         RequestRedraw();
     PointToMarkOnGraph = Point(-1, -1);
     TouchPressed = currentPosition;
+    Panned = false;
     temp_CenterX = static_cast<double>(View.center_x);
     temp_CenterY = static_cast<double>(View.center_y);
 }
@@ -994,11 +1029,16 @@ void Form_Graph_Paper::OnTouchReleased(const Control& source, const Point& curre
                              MSGBOX_STYLE_NONE, true, 3000);
         return;
     }
-    if (&source == this && touchInfo.GetStartPosition() != currentPosition)
+    if (&source != this)
+        return;
+    if (touchInfo.GetStartPosition() != currentPosition)
     {
         RequestRedraw();
         Keep_View();
     }
+    // Back where it started, the view is as before, but the moves left only their quick picture.
+    else if (Panned)
+        RequestRedraw();
 }
 
 void Form_Graph_Paper::OnTouchMoved(const Control& source, const Point& currentPosition,
@@ -1022,6 +1062,7 @@ void Form_Graph_Paper::OnTouchMoved(const Control& source, const Point& currentP
     if (View.system == CoordinateSystem_Polar)
         View.Clamp_PolarOrigin();
     Quick_Repaint();
+    Panned = true;
 }
 
 void Form_Graph_Paper::Move_InformationPanel(const Point& currentPosition)
@@ -1040,11 +1081,28 @@ void Form_Graph_Paper::Move_InformationPanel(const Point& currentPosition)
 
 void Form_Graph_Paper::Quick_Repaint()
 {
-    Draw_PaperBackGround(false, false, true, true);
-    DrawTheAXIS(true, false);
+    const unsigned long long paperPaints = PaperPaints;
+    std::vector<Rectangle> labels;
+    Draw_PaperBackGround(false, false, true, true, &labels);
+    DrawTheAXIS(true, false, &labels);
+    std::vector<Rectangle> inked;
     for (Button* button : {pbtn_ZoomIn, pbtn_ZoomOut, pbtn_EnableOptionKey})
         if (button && button->GetShowState())
+        {
             button->Draw();
+            inked.push_back(button->GetBounds());
+        }
+    // A repaint of the paper meanwhile (one asked for before) left more than the quick picture.
+    if (View.system != CoordinateSystem_Cartesian || PaperPaints != paperPaints)
+        return;
+    for (const Rectangle& place : labels)
+        inked.push_back(InkOfText(place));
+    const Point axis = View.Origin();
+    inked.push_back(Rectangle(-1, axis.y - 1, View.width + 3, 3));
+    inked.push_back(Rectangle(axis.x - 1, -1, 3, View.height + 3));
+    if (pIPanel && pIPanel->GetShowState())
+        inked.push_back(pIPanel->GetBounds());
+    QuickShown = QuickPicture{View, std::move(inked), GetScreenPaintCount()};
 }
 
 void Form_Graph_Paper::OnTouchDoublePressed(const Control& source, const Point& currentPosition,

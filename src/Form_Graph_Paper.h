@@ -130,11 +130,15 @@ public:
     bool IsZoomAcceptedInPolarCoordinate(bool ZoomIn);
 
     // Paper, axes and curves drawn at once onto the screen (for a pan, and the explicit draws); the
-    // background also refreshes the information panel. With UpdateTracingCoordinates, the curves
-    // are recorded into the trace lists, not drawn.
+    // background also refreshes the information panel and adds the places of the Cartesian grid's
+    // labels to Labels, when given. With UpdateTracingCoordinates, the curves are recorded into the
+    // trace lists, not drawn.
     result Draw_PaperBackGround(bool ShouldShow, bool DrawLines, bool DrawCoordinates,
-                                bool ClearBackGroundBeforeDrawing);
-    result DrawTheAXIS(bool Show, bool ClearBackgroundBeforeDrawingAxis);
+                                bool ClearBackGroundBeforeDrawing,
+                                std::vector<Osp::Graphics::Rectangle>* Labels = nullptr);
+    // Labels, when given, receives the places of the values at the edges.
+    result DrawTheAXIS(bool Show, bool ClearBackgroundBeforeDrawingAxis,
+                       std::vector<Osp::Graphics::Rectangle>* Labels = nullptr);
     Osp::Base::String DrawTheGraphs(bool Show, bool UpdateTracingCoordinates);
     // Paints the whole paper as View shows it into canvas (a canvas of the paper's size) and changes
     // nothing else: the screen's paint and the image export both draw through it.
@@ -237,6 +241,24 @@ private:
     PictureSource KeptSource;
     PictureSource LastSource;
 
+    // What a quick repaint left on the screen: the view it showed, the places outside which it left
+    // the paper black, and the screen's paint count after it.
+    struct QuickPicture
+    {
+        GraphViewport view;
+        std::vector<Osp::Graphics::Rectangle> inked;
+        unsigned long long paints;
+    };
+    std::optional<QuickPicture> QuickShown;
+    // Whether the touch held moved the view (and painted the quick picture) since it was pressed.
+    bool Panned = false;
+    // How often OnDraw painted the paper.
+    unsigned long long PaperPaints = 0;
+    // Makes canvas (the paper on the screen) black for a picture of View: only where the quick
+    // repaint inked it when the screen shows that alone, else everywhere.
+    void Clear_ForPicture(Osp::Graphics::Canvas& canvas);
+    bool IsOpaque() const override { return true; }
+
     TraceColumn** TraceSlot(int Index);
     bool Painting = false;
     // The size the paper was last laid out for: at its start, a rotation or a paint.
@@ -246,12 +268,14 @@ private:
     void Refresh_InformationPanel();
     void Record_Traces();
     void Paint_Grid(Osp::Graphics::Canvas& canvas, const GraphViewport& view, bool DrawLines,
-                    bool DrawCoordinates) const;
+                    bool DrawCoordinates, std::vector<Osp::Graphics::Rectangle>* Labels = nullptr) const;
     void Paint_CartesianGrid(Osp::Graphics::Canvas& canvas, const GraphViewport& view,
-                             const Osp::Graphics::Rectangle& R, bool DrawLines, bool DrawCoordinates) const;
+                             const Osp::Graphics::Rectangle& R, bool DrawLines, bool DrawCoordinates,
+                             std::vector<Osp::Graphics::Rectangle>* Labels) const;
     void Paint_PolarGrid(Osp::Graphics::Canvas& canvas, const GraphViewport& view,
                          const Osp::Graphics::Rectangle& R, bool DrawLines, bool DrawCoordinates) const;
-    result Paint_Axes(Osp::Graphics::Canvas& canvas, const GraphViewport& view) const;
+    result Paint_Axes(Osp::Graphics::Canvas& canvas, const GraphViewport& view,
+                      std::vector<Osp::Graphics::Rectangle>* Labels = nullptr) const;
     // A text of the paper and where it is drawn.
     struct PaperLabel
     {

@@ -75,6 +75,7 @@ void Form_Graph_Paper::Paint_KeptPicture(Canvas& canvas)
     KeptPicture.reset();
     if (!(LastSource == source))
     {
+        Clear_ForPicture(canvas);
         Paint_PictureOverBlack(canvas, View, &source);
         LastSource = std::move(source);
         return;
@@ -82,6 +83,7 @@ void Form_Graph_Paper::Paint_KeptPicture(Canvas& canvas)
     auto picture = std::make_unique<Canvas>();
     if (IsFailed(picture->Construct(paper)))
     {
+        Clear_ForPicture(canvas);
         Paint_PictureOverBlack(canvas, View, &source);
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "GraphPaperFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -289,6 +290,72 @@ TEST_F(GraphPaperTest, RepaintsShowTheViewAsItIsWhetherKeptOrDrawnAnew)
                  run.Do([list]
                         { list()->Get_CalculatorFromIndex(0)->current_AngleUnit = Calc::AngleUnit_DEGREE; });
                  compare("an angle unit changed");
+             });
+    EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
+}
+
+// A drag's release paints over what the finger's moves left on the screen: the paper then shows, pixel
+// for pixel, the picture of the view painted afresh (outside the buttons and the panel above it).
+TEST_F(GraphPaperTest, ADragLeavesThePictureOfItsViewAsPaintedAfresh)
+{
+    struct Drag
+    {
+        std::string name;
+        Point from;
+        std::vector<Point> moves;
+        bool zoomBeforeRelease;
+    };
+    const std::vector<Drag> drags = {
+        {"a short drag", Point(200, 300), {Point(216, 300)}, false},
+        {"several moves", Point(300, 400), {Point(260, 380), Point(220, 330), Point(150, 290)}, false},
+        {"the origin off the paper", Point(40, 100), {Point(470, 590)}, false},
+        {"back to the start", Point(100, 200), {Point(180, 260), Point(100, 200)}, false},
+        {"a zoom before the release", Point(200, 300), {Point(260, 360)}, true},
+    };
+    std::vector<std::string> differences;
+    RunPaper({"x sin", "x sq", "1 / x"}, Form_Graph_Paper::CoordinateSystem_Cartesian,
+             [&](HeadlessHost& host, Driver& run, Form_Graph_Paper*& paper)
+             {
+                 for (const Drag& drag : drags)
+                 {
+                     run.Do(
+                         [&host, &drag]
+                         {
+                             host.Wait(1000);
+                             host.Press(drag.from.x, drag.from.y);
+                             for (const Point& to : drag.moves)
+                                 host.Move(to.x, to.y);
+                             if (drag.zoomBeforeRelease)
+                                 host.Key(Osp::Ui::KEY_SIDE_UP);
+                             host.Release(drag.moves.back().x, drag.moves.back().y);
+                         });
+                     run.Check(
+                         [&host, &paper, &differences, &drag]
+                         {
+                             Canvas fresh;
+                             fresh.Construct(Rectangle(0, 0, 480, 800));
+                             fresh.SetBackgroundColor(BLACK);
+                             paper->Paint_GraphPicture(fresh, paper->View);
+                             std::vector<Rectangle> above = {paper->pIPanel->GetBounds()};
+                             for (auto* button :
+                                  {paper->pbtn_ZoomIn, paper->pbtn_ZoomOut, paper->pbtn_EnableOptionKey})
+                                 above.push_back(button->GetBounds());
+                             int differing = 0;
+                             for (int y = 0; y < 800; ++y)
+                                 for (int x = 0; x < 480; ++x)
+                                 {
+                                     const Point at(x, y);
+                                     if (std::any_of(above.begin(), above.end(),
+                                                     [&at](const Rectangle& r) { return r.Contains(at); }))
+                                         continue;
+                                     Color want;
+                                     fresh.GetPixel(at, want);
+                                     differing += host.ScreenPixel(x, y) != want;
+                                 }
+                             if (differing > 0)
+                                 differences.push_back(drag.name + ": " + std::to_string(differing));
+                         });
+                 }
              });
     EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
 }

@@ -300,6 +300,8 @@ public:
     // Paints the clip bounds (or the rectangle, within them) with the background colour.
     result Clear();
     result Clear(const Rectangle& rect);
+    // Clears the rectangles (overlapping or not) in one fill.
+    result Clear(const std::vector<Rectangle>& rects);
 
     // Composites `srcRect` of `srcCanvas` over this canvas with its top-left at destPoint.
     result Copy(const Point& destPoint, const Canvas& srcCanvas, const Rectangle& srcRect);

@@ -363,6 +363,9 @@ public:
     virtual result OnInitializing();
     virtual result OnTerminating();
     virtual result OnDraw();
+    // Whether OnDraw paints every pixel of the control's area opaquely: the screen then neither
+    // clears nor fills anything below it.
+    virtual bool IsOpaque() const { return false; }
     // Adds what the control shows to its dump entry (beyond type, name, bounds, text, enabled).
     virtual void OnDump(DumpEntry& entry) const;
 
@@ -443,6 +446,9 @@ void PressScreenAt(const Point& point);
 void ReleaseScreenAt(const Point& point);
 // Where a shown control lies on the screen, in screen pixels.
 Rectangle GetScreenBoundsOf(const Control& control);
+// How often the screen has painted a control or cleared an area for one: while it stays the same,
+// nothing was painted over what a control drew onto the screen itself.
+unsigned long long GetScreenPaintCount();
 
 } // namespace Ui
 } // namespace Osp

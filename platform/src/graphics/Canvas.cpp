@@ -395,6 +395,24 @@ result Canvas::Clear(const Rectangle& rect)
     return impl_->Status();
 }
 
+result Canvas::Clear(const std::vector<Rectangle>& rects)
+{
+    if (impl_ == nullptr)
+        return E_INVALID_STATE;
+    FillPath(impl_->cr, background_,
+             [&]
+             {
+                 cairo_set_operator(impl_->cr, CAIRO_OPERATOR_SOURCE);
+                 for (const Rectangle& rect : rects)
+                 {
+                     const Rectangle area = rect.GetIntersection(impl_->clip);
+                     if (!area.IsEmpty())
+                         cairo_rectangle(impl_->cr, area.x, area.y, area.width, area.height);
+                 }
+             });
+    return impl_->Status();
+}
+
 result Canvas::Copy(const Point& destPoint, const Canvas& srcCanvas, const Rectangle& srcRect)
 {
     return Copy(Rectangle(destPoint.x, destPoint.y, srcRect.width, srcRect.height), srcCanvas, srcRect);

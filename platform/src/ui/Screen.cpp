@@ -150,6 +150,7 @@ void Screen::ResizeCanvas(const Dimension& size)
         Graphics::SurfaceAccess::DrawNothingOn(*canvas_);
     canvas_->SetBackgroundColor(Color(0, 0, 0));
     canvas_->Clear();
+    ++paints_;
 }
 
 void Screen::SetPhoneOrientation(OrientationStatus status)
@@ -354,6 +355,7 @@ void Screen::PaintArea(const Rectangle& area)
 {
     if (!IsFilledByCurrentForm(area))
     {
+        ++paints_;
         Graphics::Canvas canvas;
         if (IsFailed(canvas.Construct(GetCanvas(), area)))
             return;
@@ -378,7 +380,8 @@ void Screen::PaintArea(const Rectangle& area)
 bool Screen::IsFilledByCurrentForm(const Rectangle& area) const
 {
     const Form* form = GetCurrentForm();
-    return form && UiAccess::IsShownFlag(*form) && form->GetBackgroundColor().GetAlpha() == 255 &&
+    return form && UiAccess::IsShownFlag(*form) &&
+           (form->IsOpaque() || form->GetBackgroundColor().GetAlpha() == 255) &&
            GetVisibleBounds(*form).GetIntersection(area) == area;
 }
 
@@ -434,6 +437,7 @@ void Screen::PaintTree(Control& control, const Rectangle& clip)
     Rectangle visible = onScreen.GetIntersection(clip);
     if (visible.IsEmpty())
         return;
+    ++paints_;
     unsigned long long serial = UiAccess::Serial(control);
     {
         Graphics::Canvas canvas;
@@ -442,7 +446,7 @@ void Screen::PaintTree(Control& control, const Rectangle& clip)
         canvas.SetClipBounds(Offset(GetVisibleBounds(control), -onScreen.x, -onScreen.y));
         Graphics::SurfaceAccess::RestrictDrawing(canvas, Offset(visible, -onScreen.x, -onScreen.y));
         Color background = control.GetBackgroundColor();
-        if (background.GetAlpha() > 0)
+        if (background.GetAlpha() > 0 && !control.IsOpaque())
             canvas.FillRectangle(background, Rectangle(0, 0, onScreen.width, onScreen.height));
         UiAccess::DrawLook(control, canvas);
     }
@@ -562,6 +566,11 @@ void ReleaseScreenAt(const Point& point)
 Rectangle GetScreenBoundsOf(const Control& control)
 {
     return Screen::Get().GetScreenBounds(control);
+}
+
+unsigned long long GetScreenPaintCount()
+{
+    return Screen::Get().GetPaintCount();
 }
 
 void Screen::Press(const Point& point)

@@ -120,6 +120,7 @@ public:
     void Paint(Control& control);
     // What drawing may reach now: the rectangle being repainted, else the whole screen.
     Rectangle GetPaintClip() const;
+    unsigned long long GetPaintCount() const { return paints_; }
     // Marks a rectangle drawn outside a repaint, so that the next Present shows it.
     void MarkDrawn(const Rectangle& area);
     // Shows the rectangles drawn since the last time.
@@ -168,7 +169,8 @@ private:
     void PaintTree(Control& control, const Rectangle& clip);
     // Clears the area and paints the current form and the overlays into it.
     void PaintArea(const Rectangle& area);
-    // Whether the current form's opaque background covers the area, so that no clear is needed below it.
+    // Whether the current form, opaque or with an opaque background, covers the area, so that no
+    // clear is needed below it.
     bool IsFilledByCurrentForm(const Rectangle& area) const;
     Rectangle FullScreen() const;
     // The area widened to whole display pixels; the whole screen where the scale allows no such grid.
@@ -221,6 +223,7 @@ private:
     int pixelGrid_ = 1;
     Rectangle paintClip_;
     bool painting_ = false;
+    unsigned long long paints_ = 0;
 };
 
 // Touch timing and tolerance.
