@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -427,6 +428,40 @@ TEST_F(ImageTest, AResourceIsDecodedOnceWhenFirstUsedADataPictureEachTime)
     }
     EXPECT_EQ(nullptr, image.DecodeN(String("/Home/blocks.png"), BITMAP_PIXEL_FORMAT_ARGB8888));
     EXPECT_EQ(E_INVALID_FORMAT, GetLastResult());
+}
+
+// Copies of a decoded resource share its pixels until one is written: writing one changes no other.
+TEST_F(ImageTest, WritingOneCopyOfAResourceLeavesTheOthersAsDecoded)
+{
+    std::unique_ptr<Bitmap> blocks = MakeBlocks();
+    ASSERT_EQ(E_SUCCESS, image.EncodeToFile(*blocks, IMG_FORMAT_PNG, String("/Home/blocks.png"), true));
+    fs::copy_file(base / "data" / "Home" / "blocks.png", base / "res" / "blocks.png");
+    std::unique_ptr<Bitmap> first(image.DecodeN(String("/Res/blocks.png"), BITMAP_PIXEL_FORMAT_ARGB8888));
+    ASSERT_NE(nullptr, first);
+    Color want;
+    ASSERT_EQ(E_SUCCESS, first->GetPixel(Point(0, 0), want));
+    Bitmap copy;
+    ASSERT_EQ(E_SUCCESS, copy.Construct(*first, Rectangle(0, 0, 64, 48)));
+    std::unique_ptr<Bitmap> second(image.DecodeN(String("/Res/blocks.png"), BITMAP_PIXEL_FORMAT_ARGB8888));
+    ASSERT_NE(nullptr, second);
+    for (Bitmap* written : {first.get(), &copy})
+    {
+        BufferInfo info;
+        ASSERT_EQ(E_SUCCESS, written->Lock(info));
+        std::memset(info.pPixels, 0, static_cast<size_t>(info.pitch) * static_cast<size_t>(info.height));
+        written->Unlock();
+        Color got;
+        written->GetPixel(Point(0, 0), got);
+        EXPECT_EQ(0, got.GetAlpha());
+    }
+    std::unique_ptr<Bitmap> third(image.DecodeN(String("/Res/blocks.png"), BITMAP_PIXEL_FORMAT_ARGB8888));
+    ASSERT_NE(nullptr, third);
+    for (const Bitmap* kept : {second.get(), third.get()})
+    {
+        Color got;
+        kept->GetPixel(Point(0, 0), got);
+        EXPECT_EQ(0, Distance(want, got));
+    }
 }
 
 // A resource damaged past its header logs why at its first use and shows nothing.

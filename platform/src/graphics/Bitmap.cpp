@@ -85,7 +85,8 @@ Color UnpremultipliedPixel(const unsigned char* row, int x)
                  static_cast<byte>(alpha));
 }
 
-// The picture: one ARGB32 image surface, made at its first use when its pixels are deferred.
+// The picture: one ARGB32 image surface, made at its first use when its pixels are deferred. Copies
+// of a whole picture share its surface until one of them is written (locked).
 struct Bitmap::Impl
 {
     explicit Impl(cairo_surface_t* picture)
@@ -119,6 +120,20 @@ struct Bitmap::Impl
                 cairo_surface_destroy(surface);
             surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
         }
+        return surface;
+    }
+
+    // The surface, first copied when another picture shares it.
+    cairo_surface_t* OwnSurface()
+    {
+        cairo_surface_t* current = Surface();
+        if (cairo_surface_get_reference_count(current) <= 1)
+            return current;
+        cairo_surface_t* copy = CopySurface(current);
+        if (copy == nullptr)
+            return current;
+        cairo_surface_destroy(current);
+        surface = copy;
         return surface;
     }
 
@@ -165,10 +180,14 @@ result Bitmap::Construct(const Bitmap& bitmap, const Rectangle& rect)
         return E_INVALID_ARG;
     if (!InsideArea(rect, bitmap.GetWidth(), bitmap.GetHeight()))
         return E_OUT_OF_RANGE;
-    // A whole copy of a picture not yet made is made when it is first used, as the original is.
-    if (bitmap.impl_->surface == nullptr && rect == Rectangle(0, 0, bitmap.GetWidth(), bitmap.GetHeight()))
+    // A whole copy of a picture not yet made is made when it is first used, as the original is; one
+    // of a made picture shares its surface.
+    if (rect == Rectangle(0, 0, bitmap.GetWidth(), bitmap.GetHeight()))
     {
-        impl_ = std::make_unique<Impl>(rect.width, rect.height, bitmap.impl_->deferred);
+        if (bitmap.impl_->surface == nullptr)
+            impl_ = std::make_unique<Impl>(rect.width, rect.height, bitmap.impl_->deferred);
+        else
+            SurfaceAccess::Adopt(*this, cairo_surface_reference(bitmap.impl_->surface));
         return E_SUCCESS;
     }
     cairo_surface_t* copy = CopyArea(bitmap.impl_->Surface(), 0, 0, rect);
@@ -280,7 +299,7 @@ result Bitmap::Lock(BufferInfo& info)
 {
     if (impl_ == nullptr)
         return E_INVALID_STATE;
-    cairo_surface_t* surface = impl_->Surface();
+    cairo_surface_t* surface = impl_->OwnSurface();
     cairo_surface_flush(surface);
     info.width = GetWidth();
     info.height = GetHeight();

@@ -120,7 +120,7 @@ Bitmap* DeferredResource(const Base::String& virtualPath, const std::string& rea
                                 why.c_str());
                 return nullptr;
             }
-            return Graphics::CopySurface(Graphics::SurfaceAccess::SurfaceOf(*picture));
+            return cairo_surface_reference(Graphics::SurfaceAccess::SurfaceOf(*picture));
         });
     SetLastResult(E_SUCCESS);
     return bitmap;
