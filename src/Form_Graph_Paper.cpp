@@ -433,7 +433,7 @@ void Form_Graph_Paper::Paint_PictureOverBlack(Canvas& canvas, const GraphViewpor
 {
     Paint_Grid(canvas, view, true, true);
     Paint_Axes(canvas, view);
-    Paint_Curves(canvas, view, source ? &source->samples : nullptr);
+    Paint_Curves(canvas, view, source);
 }
 
 void Form_Graph_Paper::Paint_GraphPicture(Canvas& Picture, const GraphViewport& view) const
@@ -757,34 +757,6 @@ void Form_Graph_Paper::Record_Traces()
     }
 }
 
-void Form_Graph_Paper::Paint_Curves(Canvas& canvas, const GraphViewport& view,
-                                    const std::vector<std::vector<std::uint64_t>>* samples) const
-{
-    if (view.system == CoordinateSystem_Nothing)
-        return;
-    canvas.SetLineWidth(1);
-    // Curves cover whole pixels: a point of a curve shows in its line colour.
-    canvas.SetAntialiasing(false);
-    size_t drawn = 0;
-    for (int i = 0; i < NoOfEquations; ++i)
-    {
-        Calc* engine = Get_EquationEngine(i);
-        if (!engine)
-            break;
-        if (!pForm_Graph_EquationList->Is_GraphToBeDrawn(i))
-            continue;
-        canvas.SetForegroundColor(pForm_Graph_EquationList->Get_ColorOfGraphLine(i));
-        const std::vector<std::uint64_t>* values =
-            samples && drawn < samples->size() ? &(*samples)[drawn] : nullptr;
-        ++drawn;
-        if (view.system == CoordinateSystem_Cartesian)
-            Draw_CartesianCurve(*engine, view, &canvas, nullptr, values);
-        else
-            Draw_PolarCurve(*engine, view, &canvas, nullptr);
-    }
-    canvas.SetAntialiasing(true);
-}
-
 namespace
 {
 
@@ -838,11 +810,67 @@ int DrawnRow(double row)
     return static_cast<int>(std::clamp(row, -GraphViewport::PIXEL_LIMIT, GraphViewport::PIXEL_LIMIT));
 }
 
+// The rows of a curve's samples (bit patterns) at the view's columns; none for samples not taken.
+std::vector<double> RowsOf(const GraphViewport& view, const std::vector<std::uint64_t>& samples)
+{
+    std::vector<double> rows;
+    if (samples.size() != static_cast<size_t>(std::max(view.width, 0)))
+        return rows;
+    rows.reserve(samples.size());
+    for (std::uint64_t bits : samples)
+        rows.push_back(view.RowOf(std::bit_cast<double>(bits)));
+    return rows;
+}
+
+// A curve's lines by its rows at the paper's columns, drawn as one path.
+void DrawCartesianLines(Canvas& canvas, const GraphViewport& view, const std::vector<double>& rows)
+{
+    std::vector<Point> ends;
+    ends.reserve(2 * rows.size());
+    ForEachCartesianSegment(rows, view.height,
+                            [&](int c, double pre, double now)
+                            {
+                                ends.emplace_back(c - 1, DrawnRow(pre));
+                                ends.emplace_back(c, DrawnRow(now));
+                            });
+    canvas.DrawLines(ends);
+}
+
 } // namespace
 
+void Form_Graph_Paper::Paint_Curves(Canvas& canvas, const GraphViewport& view,
+                                    const PictureSource* source) const
+{
+    if (view.system == CoordinateSystem_Nothing)
+        return;
+    canvas.SetLineWidth(1);
+    // Curves cover whole pixels: a point of a curve shows in its line colour.
+    canvas.SetAntialiasing(false);
+    if (source && view.system == CoordinateSystem_Cartesian)
+        for (size_t k = 0; k < source->samples.size(); ++k)
+        {
+            canvas.SetForegroundColor(source->colours[k]);
+            DrawCartesianLines(canvas, view, RowsOf(view, source->samples[k]));
+        }
+    else
+        for (int i = 0; i < NoOfEquations; ++i)
+        {
+            Calc* engine = Get_EquationEngine(i);
+            if (!engine)
+                break;
+            if (!pForm_Graph_EquationList->Is_GraphToBeDrawn(i))
+                continue;
+            canvas.SetForegroundColor(pForm_Graph_EquationList->Get_ColorOfGraphLine(i));
+            if (view.system == CoordinateSystem_Cartesian)
+                Draw_CartesianCurve(*engine, view, &canvas, nullptr);
+            else
+                Draw_PolarCurve(*engine, view, &canvas, nullptr);
+        }
+    canvas.SetAntialiasing(true);
+}
+
 void Form_Graph_Paper::Draw_CartesianCurve(Calc& Engine, const GraphViewport& view, Canvas* canvas,
-                                           TraceColumn* Trace,
-                                           const std::vector<std::uint64_t>* samples) const
+                                           TraceColumn* Trace) const
 {
     const bool Record = !canvas;
     const int width = view.width;
@@ -855,30 +883,13 @@ void Form_Graph_Paper::Draw_CartesianCurve(Calc& Engine, const GraphViewport& vi
             Trace[c].Add(TRACE_NO_POINT);
         }
     std::vector<double> rows(static_cast<size_t>(width));
-    if (samples)
-    {
-        // Samples that could not be taken are none.
-        if (samples->size() != rows.size())
-            return;
-        std::transform(samples->begin(), samples->end(), rows.begin(),
-                       [](std::uint64_t bits) { return std::bit_cast<double>(bits); });
-    }
-    else if (!Engine.Get_Y_ValuesAtColumns(view.ColumnStep(), view.FirstColumn(), width, rows.data()))
+    if (!Engine.Get_Y_ValuesAtColumns(view.ColumnStep(), view.FirstColumn(), width, rows.data()))
         return;
     for (double& row : rows)
         row = view.RowOf(row);
     if (!Record)
     {
-        // The curve's lines, drawn as one path.
-        std::vector<Point> ends;
-        ends.reserve(2 * rows.size());
-        ForEachCartesianSegment(rows, view.height,
-                                [&](int c, double pre, double now)
-                                {
-                                    ends.emplace_back(c - 1, DrawnRow(pre));
-                                    ends.emplace_back(c, DrawnRow(now));
-                                });
-        canvas->DrawLines(ends);
+        DrawCartesianLines(*canvas, view, rows);
         return;
     }
     const double firstRow = rows[0];

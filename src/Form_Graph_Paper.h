@@ -222,7 +222,8 @@ private:
     struct PictureSource
     {
         GraphViewport view;
-        std::vector<std::uint32_t> colours;
+        std::vector<int> slots;
+        std::vector<Osp::Graphics::Color> colours;
         std::vector<std::vector<std::uint64_t>> samples;
         // The shown buttons, whose places the labels keep clear of.
         std::vector<int> buttons;
@@ -286,13 +287,12 @@ private:
     std::vector<PaperLabel> Get_AxisLabels(const GraphViewport& view, const Osp::Graphics::Font& font) const;
     // The place moved up above any shown button it would lie under.
     Osp::Graphics::Rectangle Clear_OfButtons(Osp::Graphics::Rectangle place) const;
-    // The drawn curves; in Cartesian coordinates from samples (one list per drawn curve) when given.
+    // The drawn curves; in Cartesian coordinates as the source of the view took them, when given.
     void Paint_Curves(Osp::Graphics::Canvas& canvas, const GraphViewport& view,
-                      const std::vector<std::vector<std::uint64_t>>* samples = nullptr) const;
-    // One curve as view shows it: drawn into canvas, or (canvas null) recorded into Trace; sampled
-    // afresh or given its samples at the view's columns.
+                      const PictureSource* source = nullptr) const;
+    // One curve as view shows it: drawn into canvas, or (canvas null) recorded into Trace.
     void Draw_CartesianCurve(Calc& Engine, const GraphViewport& view, Osp::Graphics::Canvas* canvas,
-                             TraceColumn* Trace, const std::vector<std::uint64_t>* samples = nullptr) const;
+                             TraceColumn* Trace) const;
     void Draw_PolarCurve(Calc& Engine, const GraphViewport& view, Osp::Graphics::Canvas* canvas,
                          TraceColumn* Trace) const;
     bool Zoom(bool ZoomIn);

@@ -37,7 +37,7 @@ std::vector<std::uint64_t> Form_Graph_Paper::Get_CurveSamples(Calc& Engine, cons
 
 Form_Graph_Paper::PictureSource Form_Graph_Paper::Get_PictureSource(const GraphViewport& view) const
 {
-    PictureSource source{view, {}, {}, {}};
+    PictureSource source{view, {}, {}, {}, {}};
     for (const Osp::Ui::Controls::Button* button : {pbtn_EnableOptionKey, pbtn_ZoomIn, pbtn_ZoomOut})
         if (button && button->GetShowState())
         {
@@ -50,14 +50,13 @@ Form_Graph_Paper::PictureSource Form_Graph_Paper::Get_PictureSource(const GraphV
         return source;
     for (int i = 0; i < NoOfEquations; ++i)
     {
-        Calc* engine = Get_EquationEngine(i);
+        Calc* engine = list->Get_CalculatorFromIndex(i);
         if (!engine)
             break;
         if (!list->Is_GraphToBeDrawn(i))
             continue;
-        // The slot in the top byte keeps a colour apart from the same colour of another slot.
-        source.colours.push_back(list->Get_ColorOfGraphLine(i).GetRGB32() ^ static_cast<std::uint32_t>(i)
-                                                                                << 24);
+        source.slots.push_back(i);
+        source.colours.push_back(list->Get_ColorOfGraphLine(i));
         source.samples.push_back(Get_CurveSamples(*engine, view));
     }
     return source;
