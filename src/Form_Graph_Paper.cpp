@@ -474,7 +474,6 @@ void Form_Graph_Paper::Paint_CartesianGrid(Canvas& canvas, const GraphViewport& 
                                            bool DrawLines, bool DrawCoordinates,
                                            std::vector<Rectangle>* Labels) const
 {
-    Font font = LabelFont(LABEL_FONT_SIZE);
     // Lines wait to be drawn as one path until a label, which lies above the lines before it and
     // below the lines after it, as when each line is drawn in turn.
     std::vector<Point> lines;
@@ -486,12 +485,13 @@ void Form_Graph_Paper::Paint_CartesianGrid(Canvas& canvas, const GraphViewport& 
     };
     // Labels never cover the values at the paper's edges, each other or a button.
     std::vector<Rectangle> taken;
-    for (const PaperLabel& edge : Get_AxisLabels(view, font))
+    for (const PaperLabel& edge : Get_AxisLabels(view))
         taken.push_back(edge.place);
     auto label = [&](double value, long long x, long long y, bool centred)
     {
-        const String text = NumberText(iStr, value);
-        const Dimension size = TextSize(text, font);
+        const PaperText& label = Get_LabelText(value, 15);
+        const String& text = label.text;
+        const Dimension& size = label.size;
         if (centred)
             x -= size.width / 2;
         const Rectangle place(static_cast<int>(x), static_cast<int>(y), size.width, size.height);
@@ -512,7 +512,7 @@ void Form_Graph_Paper::Paint_CartesianGrid(Canvas& canvas, const GraphViewport& 
     int widest = 0;
     for (const GraphViewport::GridLine& line : view.CartesianLines(true))
         if (line.labelled)
-            widest = std::max(widest, TextSize(NumberText(iStr, line.value), font).width);
+            widest = std::max(widest, Get_LabelText(line.value, 15).size.width);
     const long long spacing = GraphViewport::CARTESIAN_GAP * GraphViewport::LABELLED_LINE;
     long long every = 1;
     for (long long step : {1, 2, 5, 10, 20, 50, 100, 200, 500})
@@ -593,6 +593,21 @@ result Form_Graph_Paper::DrawTheAXIS(bool Show, bool ClearBackgroundBeforeDrawin
     return E_SUCCESS;
 }
 
+const Form_Graph_Paper::PaperText& Form_Graph_Paper::Get_LabelText(double value, int digits) const
+{
+    // The labels of one view recur in the next: a few hundred are enough.
+    constexpr size_t KEPT_TEXTS = 1024;
+    const std::pair<std::uint64_t, int> key(std::bit_cast<std::uint64_t>(value), digits);
+    auto kept = LabelTexts.find(key);
+    if (kept != LabelTexts.end())
+        return kept->second;
+    if (LabelTexts.size() >= KEPT_TEXTS)
+        LabelTexts.clear();
+    String text = NumberText(iStr, value, digits);
+    const Dimension size = TextSize(text, LabelFont(LABEL_FONT_SIZE));
+    return LabelTexts.emplace(key, PaperText{std::move(text), size}).first->second;
+}
+
 Rectangle Form_Graph_Paper::Clear_OfButtons(Rectangle place) const
 {
     for (const Button* button : {pbtn_EnableOptionKey, pbtn_ZoomIn, pbtn_ZoomOut})
@@ -601,8 +616,7 @@ Rectangle Form_Graph_Paper::Clear_OfButtons(Rectangle place) const
     return place;
 }
 
-std::vector<Form_Graph_Paper::PaperLabel> Form_Graph_Paper::Get_AxisLabels(const GraphViewport& view,
-                                                                           const Font& font) const
+std::vector<Form_Graph_Paper::PaperLabel> Form_Graph_Paper::Get_AxisLabels(const GraphViewport& view) const
 {
     const GraphViewport::EdgeValues edges = view.Edges();
     const Point axis = view.Origin();
@@ -613,8 +627,9 @@ std::vector<Form_Graph_Paper::PaperLabel> Form_Graph_Paper::Get_AxisLabels(const
     {
         auto label = [&](double value, auto place)
         {
-            const String text = NumberText(iStr, value, digits);
-            const Dimension size = TextSize(text, font);
+            const PaperText& label = Get_LabelText(value, digits);
+            const String& text = label.text;
+            const Dimension& size = label.size;
             return PaperLabel{text, Clear_OfButtons(place(size))};
         };
         labels = {
@@ -647,7 +662,7 @@ result Form_Graph_Paper::Paint_Axes(Canvas& canvas, const GraphViewport& view,
     canvas.SetLineWidth(1);
     canvas.DrawLines(
         {Point(0, axis.y), Point(view.width, axis.y), Point(axis.x, 0), Point(axis.x, view.height)});
-    const std::vector<PaperLabel> texts = Get_AxisLabels(view, font);
+    const std::vector<PaperLabel> texts = Get_AxisLabels(view);
     for (const PaperLabel& label : texts)
     {
         if (Labels)

@@ -17,6 +17,7 @@
 #include <osp/UiControlsMenus.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -283,8 +284,16 @@ private:
         Osp::Base::String text;
         Osp::Graphics::Rectangle place;
     };
+    // A value's label in the label font: its text in the digits and its size, kept once made.
+    struct PaperText
+    {
+        Osp::Base::String text;
+        Osp::Graphics::Dimension size;
+    };
+    const PaperText& Get_LabelText(double value, int digits) const;
+    mutable std::map<std::pair<std::uint64_t, int>, PaperText> LabelTexts;
     // The values at the paper's four edges and their places, clear of the buttons.
-    std::vector<PaperLabel> Get_AxisLabels(const GraphViewport& view, const Osp::Graphics::Font& font) const;
+    std::vector<PaperLabel> Get_AxisLabels(const GraphViewport& view) const;
     // The place moved up above any shown button it would lie under.
     Osp::Graphics::Rectangle Clear_OfButtons(Osp::Graphics::Rectangle place) const;
     // The drawn curves; in Cartesian coordinates as the source of the view took them, when given.
