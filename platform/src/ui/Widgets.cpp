@@ -276,9 +276,13 @@ void Button::DrawLook(Canvas& canvas)
     Color text = status == BUTTON_STATUS_PRESSED    ? pressedTextColor_
                  : status == BUTTON_STATUS_DISABLED ? disabledTextColor_
                                                     : textColor_;
-    TextBox box(text_, Graphics::FONT_STYLE_PLAIN, textSize_);
-    box.Wrap(GetWidth() - 8);
-    box.Draw(canvas, Rectangle(4, 0, GetWidth() - 8, GetHeight()), horizontal_, vertical_, text);
+    // A button of pictures only lays out no text.
+    if (!text_.IsEmpty())
+    {
+        TextBox box(text_, Graphics::FONT_STYLE_PLAIN, textSize_);
+        box.Wrap(GetWidth() - 8);
+        box.Draw(canvas, Rectangle(4, 0, GetWidth() - 8, GetHeight()), horizontal_, vertical_, text);
+    }
     DrawKeyboardFocus(*this, canvas);
 }
 
