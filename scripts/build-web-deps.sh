@@ -2,8 +2,9 @@
 # Builds the libraries of the browser build (pixman, FreeType, cairo with only its image and FreeType
 # back ends, mpg123, zlib, libspng, libjpeg-turbo's TurboJPEG, SQLite) for WebAssembly from Debian's
 # source packages, into a cache folder outside the source tree. Prints the prefix they were installed
-# to. Rebuilds only when a source version, the compiler or this script changes; with the libraries
-# built it needs no network. Runs of it on the same cache folder take turns (a lock on the folder).
+# to: one per set of source versions, compiler and version of this script, built once (so trees with
+# another version of this script keep their own); with the libraries built it needs no network. Runs
+# of it on the same cache folder take turns (a lock on the folder).
 #
 # The sources come through `apt-get source` with a private apt configuration: its own state and
 # cache folders and deb-src lines derived from the machine's configured Debian sources. The
@@ -11,7 +12,8 @@
 set -euo pipefail
 
 CACHE=${TALLIX_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tallix-web}
-PREFIX=$CACHE/prefix
+# Set by main, to prefix-<digest of the versions>.
+PREFIX=
 APT=$CACHE/apt
 SOURCES=$CACHE/sources
 WORK=$CACHE/build
@@ -112,10 +114,66 @@ newer_config_scripts() {
   cp "$WORK/pixman/config.sub" "$WORK/pixman/config.guess" "$1/"
 }
 
+# Compositing over with WebAssembly's 128-bit vectors, four pixels at a time with the same results:
+# the drawing's most frequent operation (pictures and canvases with alpha), which the native build
+# does with SSE2.
+patch_pixman_over() {
+  patch -p1 -s -d "$1" <<'EOF'
+--- a/pixman/pixman-fast-path.c
++++ b/pixman/pixman-fast-path.c
+@@ -90,6 +90,31 @@
+     return dest;
+ }
+ 
++#ifdef __wasm_simd128__
++#include <wasm_simd128.h>
++
++/* x * a / 255, rounded as UN8_rb_MUL_UN8 does, in eight 16-bit lanes */
++static force_inline v128_t
++mul_un8_x8 (v128_t x, v128_t a)
++{
++    v128_t t = wasm_i16x8_add (wasm_i16x8_mul (x, a), wasm_i16x8_splat (0x80));
++
++    return wasm_u16x8_shr (wasm_i16x8_add (t, wasm_u16x8_shr (t, 8)), 8);
++}
++
++/* over () of four pixels: the same results */
++static force_inline v128_t
++over_x4 (v128_t src, v128_t dest)
++{
++    v128_t a = wasm_v128_not (wasm_i8x16_shuffle (src, src, 3, 3, 3, 3, 7, 7, 7, 7,
++                                                   11, 11, 11, 11, 15, 15, 15, 15));
++    v128_t lo = mul_un8_x8 (wasm_u16x8_extend_low_u8x16 (dest), wasm_u16x8_extend_low_u8x16 (a));
++    v128_t hi = mul_un8_x8 (wasm_u16x8_extend_high_u8x16 (dest), wasm_u16x8_extend_high_u8x16 (a));
++
++    return wasm_u8x16_add_sat (wasm_u8x16_narrow_i16x8 (lo, hi), src);
++}
++#endif
++
+ static force_inline uint32_t
+ in (uint32_t x,
+     uint8_t  y)
+@@ -611,6 +636,10 @@
+ 	src_line += src_stride;
+ 	w = width;
+ 
++#ifdef __wasm_simd128__
++	for (; w >= 4; w -= 4, src += 4, dst += 4)
++	    wasm_v128_store (dst, over_x4 (wasm_v128_load (src), wasm_v128_load (dst)));
++#endif
+ 	while (w--)
+ 	{
+ 	    s = *src++;
+EOF
+}
+
+# For speed, with 128-bit vectors where the compiler finds them (fills, copies): pixman does the
+# drawing's pixel work.
 build_pixman() {
   local src=$WORK/pixman
   unpack "$1" "$src"
-  (cd "$src" && emconfigure ./configure --prefix="$PREFIX" --host=wasm32-unknown-emscripten \
+  patch_pixman_over "$src"
+  (cd "$src" && CFLAGS="-O3 -msimd128" emconfigure ./configure --prefix="$PREFIX" --host=wasm32-unknown-emscripten \
     --disable-shared --enable-static --disable-openmp --disable-gtk --disable-libpng \
     --disable-mmx --disable-sse2 --disable-ssse3 --disable-vmx --disable-arm-simd --disable-arm-neon \
     --disable-arm-iwmmxt --disable-mips-dspr2 --disable-loongson-mmi --disable-timers &&
@@ -496,6 +554,7 @@ main() {
     versions+=" $package $version"
     tarballs[$package]=$version
   done
+  PREFIX=$CACHE/prefix-$(echo "$versions" | sha256sum | cut -c1-16)
   if [ -f "$PREFIX/.versions" ] && [ "$(cat "$PREFIX/.versions")" = "$versions" ]; then
     link_header_libraries
     install_node_modules

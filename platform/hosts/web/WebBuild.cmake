@@ -10,6 +10,18 @@ if(NOT EXISTS "${TALLIX_NATIVE_RES}/sounds/A2.mp3")
     message(FATAL_ERROR "No native resources in '${TALLIX_NATIVE_RES}': build the release preset first")
 endif()
 
+# What pkg-config found in another prefix (build-web-deps.sh makes one per version of the libraries)
+# is looked up again.
+if(NOT TALLIX_WEB_PREFIX STREQUAL "${TALLIX_WEB_PREFIX_FOUND}")
+    get_cmake_property(cached CACHE_VARIABLES)
+    foreach(variable ${cached})
+        if(variable MATCHES "^(pkgcfg_lib_|__pkg_config_checked_)")
+            unset(${variable} CACHE)
+        endif()
+    endforeach()
+    set(TALLIX_WEB_PREFIX_FOUND ${TALLIX_WEB_PREFIX} CACHE INTERNAL "The prefix pkg-config's findings are of")
+endif()
+
 # pkg-config and find_library see the WebAssembly libraries only, never the machine's own.
 list(APPEND CMAKE_FIND_ROOT_PATH ${TALLIX_WEB_PREFIX})
 set(ENV{PKG_CONFIG_LIBDIR} "${TALLIX_WEB_PREFIX}/lib/pkgconfig")

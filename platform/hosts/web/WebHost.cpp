@@ -314,13 +314,15 @@ Ui::KeyStroke Stroke(const EmscriptenKeyboardEvent& event)
     stroke.shift = event.shiftKey;
     stroke.alt = event.altKey;
     stroke.repeat = event.repeat;
+    char32_t character = CharacterOf(event.key);
     if (std::strcmp(event.code, "NumpadEnter") == 0)
         stroke.name = "KP_Enter";
-    for (const auto& [browser, name] : NAMED_KEYS)
-        if (stroke.name.empty() && std::strcmp(event.key, browser) == 0)
-            stroke.name = name;
-    if (stroke.name.empty())
-        stroke.name = Ui::KeyNameOfCharacter(CharacterOf(event.key));
+    else if (character != 0)
+        stroke.name = Ui::KeyNameOfCharacter(character);
+    else
+        for (const auto& [browser, name] : NAMED_KEYS)
+            if (stroke.name.empty() && std::strcmp(event.key, browser) == 0)
+                stroke.name = name;
     return stroke;
 }
 
