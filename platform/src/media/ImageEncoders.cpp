@@ -41,9 +41,13 @@ uint32_t PixelAt(const Argb32Pixels& pixels, int x, int y)
 bool IsOpaque(const Argb32Pixels& pixels)
 {
     for (int y = 0; y < pixels.height; ++y)
+    {
+        uint32_t all = 0xFFFFFFFFu;
         for (int x = 0; x < pixels.width; ++x)
-            if ((PixelAt(pixels, x, y) >> 24) != 0xFF)
-                return false;
+            all &= PixelAt(pixels, x, y);
+        if ((all >> 24) != 0xFF)
+            return false;
+    }
     return true;
 }
 
@@ -55,6 +59,17 @@ unsigned char Unpremultiply(uint32_t component, uint32_t alpha)
 // One row of RGB (opaque) or unpremultiplied RGBA bytes, the way PNG stores them.
 void PngRow(const Argb32Pixels& pixels, int y, bool opaque, unsigned char* out)
 {
+    if (opaque)
+    {
+        for (int x = 0; x < pixels.width; ++x, out += 3)
+        {
+            uint32_t pixel = PixelAt(pixels, x, y);
+            out[0] = static_cast<unsigned char>(pixel >> 16);
+            out[1] = static_cast<unsigned char>(pixel >> 8);
+            out[2] = static_cast<unsigned char>(pixel);
+        }
+        return;
+    }
     for (int x = 0; x < pixels.width; ++x)
     {
         uint32_t pixel = PixelAt(pixels, x, y);
@@ -62,7 +77,7 @@ void PngRow(const Argb32Pixels& pixels, int y, bool opaque, unsigned char* out)
         uint32_t red = (pixel >> 16) & 0xFF;
         uint32_t green = (pixel >> 8) & 0xFF;
         uint32_t blue = pixel & 0xFF;
-        if (!opaque && alpha != 0xFF)
+        if (alpha != 0xFF)
         {
             red = alpha == 0 ? 0 : Unpremultiply(red, alpha);
             green = alpha == 0 ? 0 : Unpremultiply(green, alpha);
@@ -71,8 +86,7 @@ void PngRow(const Argb32Pixels& pixels, int y, bool opaque, unsigned char* out)
         *out++ = static_cast<unsigned char>(red);
         *out++ = static_cast<unsigned char>(green);
         *out++ = static_cast<unsigned char>(blue);
-        if (!opaque)
-            *out++ = static_cast<unsigned char>(alpha);
+        *out++ = static_cast<unsigned char>(alpha);
     }
 }
 
