@@ -16,6 +16,7 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <wasm_simd128.h>
 
 #include <algorithm>
 #include <chrono>
@@ -546,10 +547,20 @@ struct WebHost::Impl : App::HostDriver
         UpdateTitle();
     }
 
-    // Cairo's ARGB words as the canvas's RGBA bytes, opaque.
-    static uint32_t ToRgba(uint32_t argb)
+    // Cairo's ARGB words as the canvas's RGBA bytes, opaque: four at a time, then one by one.
+    static void ToRgba(const uint32_t* argb, uint32_t* rgba, int count)
     {
-        return 0xFF000000u | ((argb & 0xFFu) << 16) | (argb & 0xFF00u) | ((argb >> 16) & 0xFFu);
+        const v128_t opaque = wasm_i32x4_splat(static_cast<int32_t>(0xFF000000u));
+        int i = 0;
+        for (; i + 4 <= count; i += 4)
+        {
+            v128_t in = wasm_v128_load(argb + i);
+            v128_t out = wasm_i8x16_shuffle(in, in, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+            wasm_v128_store(rgba + i, wasm_v128_or(out, opaque));
+        }
+        for (; i < count; ++i)
+            rgba[i] =
+                0xFF000000u | ((argb[i] & 0xFFu) << 16) | (argb[i] & 0xFF00u) | ((argb[i] >> 16) & 0xFFu);
     }
 
     // Takes a part of the drawn frame (clipped to it) into the RGBA frame; returns that part.
@@ -564,8 +575,7 @@ struct WebHost::Impl : App::HostDriver
             const auto* row =
                 static_cast<const uint32_t*>(pixels.pPixels) + static_cast<size_t>(y) * pixels.pitch / 4;
             uint32_t* out = rgba.data() + static_cast<size_t>(y) * width;
-            for (int x = area.x0; x < area.x1; ++x)
-                out[x] = ToRgba(row[x]);
+            ToRgba(row + area.x0, out + area.x0, area.x1 - area.x0);
         }
         return area;
     }
