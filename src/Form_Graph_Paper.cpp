@@ -1109,7 +1109,14 @@ void Form_Graph_Paper::Quick_Repaint()
 {
     const unsigned long long paperPaints = PaperPaints;
     std::vector<Rectangle> labels;
-    Draw_PaperBackGround(false, false, true, true, &labels);
+    // After a quick picture that nothing painted over, the paper is black but where that inked.
+    std::optional<QuickPicture> before;
+    before.swap(QuickShown);
+    const bool blackElsewhere = before && before->paints == GetScreenPaintCount();
+    if (blackElsewhere)
+        if (std::unique_ptr<Canvas> canvas = Get_PaperCanvasN())
+            canvas->Clear(before->inked);
+    Draw_PaperBackGround(false, false, true, !blackElsewhere, &labels);
     DrawTheAXIS(true, false, &labels);
     std::vector<Rectangle> inked;
     for (Button* button : {pbtn_ZoomIn, pbtn_ZoomOut, pbtn_EnableOptionKey})
