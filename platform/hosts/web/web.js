@@ -49,7 +49,11 @@
       return {};
     }
     imports.env.tallix_wait = new WebAssembly.Suspending(imports.env.tallix_wait);
-    WebAssembly.instantiateStreaming(fetch(wasmBinaryFile, { credentials: "same-origin" }), imports).then(
+    const load = () => fetch(wasmBinaryFile, { credentials: "same-origin" });
+    // A server that does not say the file is WebAssembly gets its bytes compiled after the download.
+    const instantiating = WebAssembly.instantiateStreaming(load(), imports).catch(() =>
+      load().then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.instantiate(bytes, imports)));
+    instantiating.then(
       function (output) {
         const exports = Object.assign({}, output.instance.exports);
         const main = WebAssembly.promising(output.instance.exports.main);
