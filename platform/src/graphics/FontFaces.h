@@ -19,6 +19,8 @@ cairo_font_face_t* FaceFor(int style);
 // it cannot be opened.
 std::string FontFileFor(int key);
 cairo_font_face_t* OpenFontFile(int key);
+// What stands in for a style whose file cannot be opened, or null.
+cairo_font_face_t* FaceInsteadOfFile(int key);
 
 } // namespace Graphics
 } // namespace Osp

@@ -9,7 +9,6 @@
 #include <cairo-ft.h>
 #include <cstring>
 #include <fontconfig/fontconfig.h>
-#include <map>
 
 #if defined(__SANITIZE_ADDRESS__)
 // Fontconfig keeps parts of its parsed configuration unreachable until exit; they are not ours.
@@ -29,7 +28,9 @@ namespace
 
 constexpr const char* FONT_FAMILY = "DejaVu Sans";
 
-cairo_font_face_t* MatchFace(int key)
+} // namespace
+
+cairo_font_face_t* FaceInsteadOfFile(int key)
 {
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(FONT_FAMILY));
@@ -54,23 +55,6 @@ cairo_font_face_t* MatchFace(int key)
         cairo_font_face_destroy(face);
         return nullptr;
     }
-    return face;
-}
-
-} // namespace
-
-cairo_font_face_t* FaceFor(int style)
-{
-    static std::map<int, cairo_font_face_t*> faces;
-    int key = style & (FONT_STYLE_BOLD | FONT_STYLE_ITALIC);
-    auto found = faces.find(key);
-    if (found != faces.end())
-        return found->second;
-    cairo_font_face_t* face = OpenFontFile(key);
-    if (face == nullptr)
-        face = MatchFace(key);
-    if (face != nullptr)
-        faces[key] = face;
     return face;
 }
 

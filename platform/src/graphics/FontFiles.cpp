@@ -6,6 +6,7 @@
 #include <cairo-ft.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <map>
 #include <string>
 
 namespace Osp
@@ -62,6 +63,21 @@ cairo_font_face_t* OpenFontFile(int key)
         FT_Done_Face(ftFace);
         return nullptr;
     }
+    return face;
+}
+
+cairo_font_face_t* FaceFor(int style)
+{
+    static std::map<int, cairo_font_face_t*> faces;
+    int key = style & (FONT_STYLE_BOLD | FONT_STYLE_ITALIC);
+    auto found = faces.find(key);
+    if (found != faces.end())
+        return found->second;
+    cairo_font_face_t* face = OpenFontFile(key);
+    if (face == nullptr)
+        face = FaceInsteadOfFile(key);
+    if (face != nullptr)
+        faces[key] = face;
     return face;
 }
 
