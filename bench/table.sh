@@ -10,7 +10,8 @@ rounds=${ROUNDS:-3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# A script typing n keys of "1+2*3-" into the calculator, 50 to a line.
+# A script typing n keys of "1+2*3-" into the calculator, 50 to a line. It ends with a shot, so the
+# screen is drawn as in a window (a script without one leaves it undrawn).
 typing_script() {
   python3 - "$1" <<'PY'
 import sys
@@ -18,6 +19,7 @@ n = int(sys.argv[1])
 keys = ("1+2*3-" * (n // 6 + 1))[:n]
 for i in range(0, n, 50):
     print("text " + keys[i:i + 50])
+print("shot end.png")
 PY
 }
 
@@ -28,7 +30,7 @@ best_run() {
     rm -rf "$work/data"
     local start end
     start=$(date +%s.%N)
-    "$build/tallix" --headless --silent --data-dir "$work/data" --script "$script" >/dev/null
+    (cd "$work" && "$build/tallix" --headless --silent --data-dir "$work/data" --script "$script" >/dev/null)
     end=$(date +%s.%N)
     best=$(echo "$start $end ${best:-1e9}" | awk '{t = $2 - $1; print (t < $3 ? t : $3)}')
   done
@@ -37,7 +39,7 @@ best_run() {
 
 figure() { sed -n "s/^figure $1 //p" "$2"; }
 
-: >"$work/empty.txt"
+typing_script 0 >"$work/empty.txt"
 typing_script 100 >"$work/keys100.txt"
 typing_script 5000 >"$work/keys5000.txt"
 empty=$(best_run "$work/empty.txt")
@@ -67,7 +69,7 @@ blit=$(figure window-frame-floor-ms "$work/window.txt")
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf (b > 0 ? "%.2f×" : "-"), a / b}'; }
 
 printf '| benchmark | figure | floor | ratio | goal |\n|---|---|---|---|---|\n'
-printf '| typing 5,000 keys, whole process | %.3f s | %.3f s (start and end, no keys) | %s | ≤ 1 s |\n' \
+printf '| typing 5,000 keys, whole process | %.3f s | %.3f s (start, shot and end, no keys) | %s | ≤ 1 s |\n' \
   "$keys5000" "$empty" "$(ratio "$keys5000" "$empty")"
 printf '| one key at 5,000 keys | %s ms | %s ms (one key at 100 keys) | %s | the same |\n' \
   "$per5000" "$per100" "$(ratio "$per5000" "$per100")"
