@@ -2,7 +2,9 @@
 #include <osp/Io.h>
 #include <osp/Media.h>
 
+#include "../../platform/src/graphics/PixelRows.h"
 #include "../../platform/src/media/ImageEncoders.h"
+#include "../../platform/src/media/PictureDecoder.h"
 #include "FreshRootsTest.h"
 #include "LogCapture.h"
 #include "RealFiles.h"
@@ -464,6 +466,48 @@ TEST_F(ImageTest, WritingOneCopyOfAResourceLeavesTheOthersAsDecoded)
     }
 }
 
+// A resource's rows are decoded straight into its picture; they are the pixels the same file gives
+// as a data picture, opaque or translucent.
+TEST_F(ImageTest, AResourceDecodedRowByRowHasTheDataPicturesPixels)
+{
+    Canvas translucent;
+    translucent.Construct(Rectangle(0, 0, 37, 29));
+    for (int x = 0; x < 37; ++x)
+        translucent.FillRectangle(
+            Color(static_cast<byte>(x * 7), static_cast<byte>(255 - x * 3), 90, static_cast<byte>(x * 7)),
+            Rectangle(x, 0, 1, 29));
+    Bitmap translucentPicture;
+    ASSERT_EQ(E_SUCCESS, translucentPicture.Construct(translucent, Rectangle(0, 0, 37, 29)));
+    std::unique_ptr<Bitmap> opaquePicture = MakeBlocks();
+    const std::pair<const Bitmap*, std::string> pictures[] = {{opaquePicture.get(), "opaque.png"},
+                                                              {&translucentPicture, "translucent.png"}};
+    for (const auto& [picture, name] : pictures)
+    {
+        ASSERT_EQ(E_SUCCESS,
+                  image.EncodeToFile(*picture, IMG_FORMAT_PNG, String(("/Home/" + name).c_str()), true));
+        fs::copy_file(base / "data/Home" / name, base / "res" / name);
+        std::unique_ptr<Bitmap> resource(
+            image.DecodeN(String(("/Res/" + name).c_str()), BITMAP_PIXEL_FORMAT_ARGB8888));
+        std::unique_ptr<Bitmap> data(
+            image.DecodeN(String(("/Home/" + name).c_str()), BITMAP_PIXEL_FORMAT_ARGB8888));
+        ASSERT_NE(nullptr, resource);
+        ASSERT_NE(nullptr, data);
+        BufferInfo got;
+        BufferInfo want;
+        ASSERT_EQ(E_SUCCESS, resource->Lock(got));
+        ASSERT_EQ(E_SUCCESS, data->Lock(want));
+        ASSERT_EQ(want.pitch, got.pitch);
+        ASSERT_EQ(want.height, got.height);
+        const auto* gotBytes = static_cast<const unsigned char*>(got.pPixels);
+        const auto* wantBytes = static_cast<const unsigned char*>(want.pPixels);
+        const size_t size = static_cast<size_t>(want.pitch) * static_cast<size_t>(want.height);
+        EXPECT_EQ(std::vector<unsigned char>(wantBytes, wantBytes + size),
+                  std::vector<unsigned char>(gotBytes, gotBytes + size));
+        resource->Unlock();
+        data->Unlock();
+    }
+}
+
 // A resource damaged past its header logs why at its first use and shows nothing.
 TEST_F(ImageTest, AResourceDamagedPastItsHeaderIsTransparent)
 {
@@ -543,4 +587,83 @@ TEST(ImageEncodersTest, AFailureComesWithItsReason)
         EXPECT_GT(outcome.failure.size(), std::string(c.failurePrefix).size()) << c.name;
         EXPECT_EQ(bytes, "kept") << c.name;
     }
+}
+
+// The row conversions skip the multiply for opaque and clear pixels; every pixel comes out as the
+// general rounding (value * alpha + 127) / 255 gives it.
+TEST(PixelRowsTest, OpaqueClearAndTranslucentPixelsPremultiplyAsTheGeneralRounding)
+{
+    const unsigned char values[] = {0, 1, 2, 100, 127, 128, 200, 254, 255};
+    std::vector<unsigned char> rgba;
+    std::vector<uint32_t> want;
+    for (unsigned alpha = 0; alpha < 256; ++alpha)
+        for (unsigned char value : values)
+        {
+            const unsigned char pixel[] = {value, static_cast<unsigned char>(255 - value),
+                                           static_cast<unsigned char>(value / 2),
+                                           static_cast<unsigned char>(alpha)};
+            rgba.insert(rgba.end(), pixel, pixel + 4);
+            uint32_t argb = alpha << 24;
+            for (int i = 0; i < 3; ++i)
+                argb |= (pixel[i] * alpha + 127) / 255 << (16 - 8 * i);
+            want.push_back(argb);
+        }
+    std::vector<uint32_t> got(want.size());
+    PremultiplyRgbaRow(rgba.data(), got.data(), static_cast<int>(got.size()));
+    EXPECT_EQ(want, got);
+
+    std::vector<unsigned char> rgb;
+    std::vector<unsigned char> opaque;
+    for (size_t i = 0; i < rgba.size(); i += 4)
+    {
+        rgb.insert(rgb.end(), &rgba[i], &rgba[i] + 3);
+        opaque.insert(opaque.end(), {rgba[i], rgba[i + 1], rgba[i + 2], 0xFF});
+    }
+    std::vector<uint32_t> fromRgb(want.size());
+    std::vector<uint32_t> fromRgba(want.size());
+    OpaqueRgbRow(rgb.data(), fromRgb.data(), static_cast<int>(fromRgb.size()));
+    PremultiplyRgbaRow(opaque.data(), fromRgba.data(), static_cast<int>(fromRgba.size()));
+    EXPECT_EQ(fromRgba, fromRgb);
+}
+
+namespace
+{
+
+// A PNG of a picture with the given premultiplied pixel at each point.
+std::string PngOf(int width, int height, const std::function<uint32_t(int, int)>& pixel)
+{
+    std::vector<uint32_t> words;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            words.push_back(pixel(x, y));
+    std::string png;
+    EXPECT_TRUE(
+        EncodePng({reinterpret_cast<const unsigned char*>(words.data()), width, height, width * 4}, png)
+            .Succeeded());
+    return png;
+}
+
+} // namespace
+
+// A cut or damaged PNG makes no surface and says why; another kind of picture is left to DecodePicture.
+TEST(PictureDecoderTest, BadRowsMakeNoSurfaceAndOtherPicturesAreLeftToTheRgbaPath)
+{
+    std::string png = PngOf(40, 30, [](int x, int y) { return 0xFF000000u | static_cast<uint32_t>(x * y); });
+    std::string damaged = png;
+    damaged[png.size() / 2] = static_cast<char>(damaged[png.size() / 2] ^ 0x55);
+    std::string noRows = png.substr(0, 33) + png.substr(png.size() - 12);
+    for (const std::string& bad :
+         {png.substr(0, 20), png.substr(0, 60), png.substr(0, png.size() - 20), damaged, noRows})
+    {
+        cairo_surface_t* surface = nullptr;
+        std::string why;
+        EXPECT_TRUE(IsFailed(DecodePngToSurface(bad, surface, why))) << bad.size();
+        EXPECT_EQ(nullptr, surface) << bad.size();
+        EXPECT_EQ(0u, why.rfind("PNG: ", 0)) << bad.size() << ": " << why;
+    }
+    cairo_surface_t* surface = nullptr;
+    std::string why;
+    EXPECT_EQ(E_UNSUPPORTED_FORMAT,
+              DecodePngToSurface(Bmp(1, 1, 24, 0, "", std::string(4, '\0')), surface, why));
+    EXPECT_EQ(nullptr, surface);
 }

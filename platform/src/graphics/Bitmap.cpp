@@ -1,3 +1,4 @@
+#include "PixelRows.h"
 #include "SurfaceAccess.h"
 
 #include <cstring>
@@ -218,20 +219,38 @@ cairo_surface_t* CreateSurfaceFromRgba(const byte* rgba, const Dimension& dim)
     unsigned char* data = cairo_image_surface_get_data(surface);
     int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < dim.height; ++y)
-    {
-        const byte* source = rgba + static_cast<size_t>(y) * static_cast<size_t>(dim.width) * 4;
-        uint32_t* row =
-            reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
-        for (int x = 0; x < dim.width; ++x, source += 4)
-        {
-            unsigned alpha = source[3];
-            auto premultiply = [alpha](unsigned value) { return (value * alpha + 127) / 255; };
-            row[x] = (alpha << 24) | (premultiply(source[0]) << 16) | (premultiply(source[1]) << 8) |
-                     premultiply(source[2]);
-        }
-    }
+        PremultiplyRgbaRow(
+            rgba + static_cast<size_t>(y) * static_cast<size_t>(dim.width) * 4,
+            reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride)),
+            dim.width);
     cairo_surface_mark_dirty(surface);
     return surface;
+}
+
+void PremultiplyRgbaRow(const unsigned char* rgba, uint32_t* argb, int width)
+{
+    for (int x = 0; x < width; ++x, rgba += 4)
+    {
+        unsigned alpha = rgba[3];
+        if (alpha == 0xFF)
+            argb[x] = 0xFF000000u | static_cast<uint32_t>(rgba[0]) << 16 |
+                      static_cast<uint32_t>(rgba[1]) << 8 | rgba[2];
+        else if (alpha == 0)
+            argb[x] = 0;
+        else
+        {
+            auto premultiply = [alpha](unsigned value) { return (value * alpha + 127) / 255; };
+            argb[x] = (alpha << 24) | (premultiply(rgba[0]) << 16) | (premultiply(rgba[1]) << 8) |
+                      premultiply(rgba[2]);
+        }
+    }
+}
+
+void OpaqueRgbRow(const unsigned char* rgb, uint32_t* argb, int width)
+{
+    for (int x = 0; x < width; ++x, rgb += 3)
+        argb[x] =
+            0xFF000000u | static_cast<uint32_t>(rgb[0]) << 16 | static_cast<uint32_t>(rgb[1]) << 8 | rgb[2];
 }
 
 cairo_surface_t* CopySurface(cairo_surface_t* source)

@@ -78,6 +78,22 @@ void KeepResource(const std::string& realPath, const std::shared_ptr<const Bitma
         cache.bytes += size;
 }
 
+// The picture as a premultiplied surface: plain PNG rows straight into it, any other picture
+// through its RGBA pixels.
+result DecodeToSurface(const std::string& bytes, cairo_surface_t*& surface, std::string& why)
+{
+    result r = DecodePngToSurface(bytes, surface, why);
+    if (r != E_UNSUPPORTED_FORMAT)
+        return r;
+    RgbaPicture decoded;
+    r = DecodePicture(bytes, decoded, why);
+    if (IsFailed(r))
+        return r;
+    surface = Graphics::CreateSurfaceFromRgba(decoded.pixels.data(),
+                                              Graphics::Dimension(decoded.width, decoded.height));
+    return surface != nullptr ? E_SUCCESS : GetLastResult();
+}
+
 // The resource's picture from the cache, or decoded from its bytes and kept.
 result ResourcePicture(const std::string& realPath, const std::string& bytes,
                        std::shared_ptr<const Bitmap>& picture, std::string& why)
@@ -85,15 +101,12 @@ result ResourcePicture(const std::string& realPath, const std::string& bytes,
     picture = CachedResource(realPath);
     if (picture)
         return E_SUCCESS;
-    RgbaPicture decoded;
-    result r = DecodePicture(bytes, decoded, why);
+    cairo_surface_t* surface = nullptr;
+    result r = DecodeToSurface(bytes, surface, why);
     if (IsFailed(r))
         return r;
     auto bitmap = std::make_shared<Bitmap>();
-    r = bitmap->Construct(decoded.pixels.data(), Graphics::Dimension(decoded.width, decoded.height),
-                          Graphics::BITMAP_PIXEL_FORMAT_ARGB8888);
-    if (IsFailed(r))
-        return r;
+    Graphics::SurfaceAccess::Adopt(*bitmap, surface);
     picture = bitmap;
     KeepResource(realPath, picture);
     return E_SUCCESS;

@@ -1,5 +1,8 @@
 #include "PictureDecoder.h"
 
+#include "../graphics/PixelRows.h"
+#include "../graphics/SurfaceAccess.h"
+
 #include <osp/Media.h>
 
 #include <spng.h>
@@ -82,9 +85,12 @@ result PngError(int error, std::string& why)
     return Refuse(why, std::string("PNG: ") + spng_strerror(error));
 }
 
-result DecodePng(const std::string& bytes, RgbaPicture& picture, std::string& why)
+using SpngContext = std::unique_ptr<spng_ctx, SpngDeleter>;
+
+// A decoder reading the bytes, with the header read and its size checked.
+result OpenPng(const std::string& bytes, SpngContext& context, spng_ihdr& header, std::string& why)
 {
-    std::unique_ptr<spng_ctx, SpngDeleter> context(spng_ctx_new(0));
+    context.reset(spng_ctx_new(0));
     if (!context)
     {
         why = "no memory for the PNG decoder";
@@ -96,22 +102,77 @@ result DecodePng(const std::string& bytes, RgbaPicture& picture, std::string& wh
         error = spng_set_chunk_limits(context.get(), bytes.size(), bytes.size());
     if (error == 0)
         error = spng_set_png_buffer(context.get(), bytes.data(), bytes.size());
-    spng_ihdr header = {};
     if (error == 0)
         error = spng_get_ihdr(context.get(), &header);
     if (error != 0)
         return PngError(error, why);
-    result r = Reserve(picture, header.width, header.height, why);
+    return CheckDimensions(header.width, header.height, why);
+}
+
+result DecodePng(const std::string& bytes, RgbaPicture& picture, std::string& why)
+{
+    SpngContext context;
+    spng_ihdr header = {};
+    result r = OpenPng(bytes, context, header, why);
+    if (IsFailed(r))
+        return r;
+    r = Reserve(picture, header.width, header.height, why);
     if (IsFailed(r))
         return r;
     size_t length = 0;
-    error = spng_decoded_image_size(context.get(), SPNG_FMT_RGBA8, &length);
+    int error = spng_decoded_image_size(context.get(), SPNG_FMT_RGBA8, &length);
     if (error == 0 && length != picture.pixels.size())
         return Refuse(why, "PNG: the decoded size differs from the header's");
     if (error == 0)
         error =
             spng_decode_image(context.get(), picture.pixels.data(), length, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
     return error == 0 ? E_SUCCESS : PngError(error, why);
+}
+
+// Whether the rows are 8-bit RGB or RGBA, one after another, with every pixel's own alpha. Reads
+// the chunks before the rows: a damaged one gives its error.
+int HasPlainRows(spng_ctx* context, const spng_ihdr& header, bool& plain)
+{
+    plain = false;
+    if (header.bit_depth != 8 ||
+        (header.color_type != SPNG_COLOR_TYPE_TRUECOLOR &&
+         header.color_type != SPNG_COLOR_TYPE_TRUECOLOR_ALPHA) ||
+        header.interlace_method != SPNG_INTERLACE_NONE)
+        return 0;
+    spng_trns transparent = {};
+    int error = spng_get_trns(context, &transparent);
+    if (error == SPNG_ECHUNKAVAIL)
+    {
+        plain = true;
+        return 0;
+    }
+    return error;
+}
+
+// Decodes the rows one at a time into the surface.
+int DecodeRowsInto(spng_ctx* context, const spng_ihdr& header, cairo_surface_t* surface)
+{
+    bool opaque = header.color_type == SPNG_COLOR_TYPE_TRUECOLOR;
+    std::vector<unsigned char> row(static_cast<size_t>(header.width) * (opaque ? 3 : 4));
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(surface));
+    int width = static_cast<int>(header.width);
+    int error = spng_decode_image(context, nullptr, 0, SPNG_FMT_PNG, SPNG_DECODE_PROGRESSIVE);
+    while (error == 0)
+    {
+        spng_row_info info = {};
+        error = spng_get_row_info(context, &info);
+        if (error == 0)
+            error = spng_decode_row(context, row.data(), row.size());
+        if (error != 0 && error != SPNG_EOI)
+            break;
+        auto* argb = reinterpret_cast<uint32_t*>(data + info.row_num * stride);
+        if (opaque)
+            Graphics::OpaqueRgbRow(row.data(), argb, width);
+        else
+            Graphics::PremultiplyRgbaRow(row.data(), argb, width);
+    }
+    return error == SPNG_EOI ? 0 : error;
 }
 
 struct TurboJpegDeleter
@@ -305,6 +366,40 @@ result DecodePicture(const std::string& bytes, RgbaPicture& picture, std::string
     if (IsFailed(r))
         picture = RgbaPicture();
     return r;
+}
+
+result DecodePngToSurface(const std::string& bytes, cairo_surface_t*& surface, std::string& why)
+{
+    surface = nullptr;
+    if (!StartsWith(bytes, PNG_SIGNATURE))
+        return E_UNSUPPORTED_FORMAT;
+    SpngContext context;
+    spng_ihdr header = {};
+    result r = OpenPng(bytes, context, header, why);
+    if (IsFailed(r))
+        return r;
+    bool plain = false;
+    int error = HasPlainRows(context.get(), header, plain);
+    if (error != 0)
+        return PngError(error, why);
+    if (!plain)
+        return E_UNSUPPORTED_FORMAT;
+    cairo_surface_t* rows =
+        Graphics::CreateImageSurface(static_cast<int>(header.width), static_cast<int>(header.height));
+    if (rows == nullptr)
+    {
+        why = "no memory for the picture's pixels";
+        return E_OUT_OF_MEMORY;
+    }
+    error = DecodeRowsInto(context.get(), header, rows);
+    if (error != 0)
+    {
+        cairo_surface_destroy(rows);
+        return PngError(error, why);
+    }
+    cairo_surface_mark_dirty(rows);
+    surface = rows;
+    return E_SUCCESS;
 }
 
 bool ReadPngSize(const std::string& bytes, int& width, int& height)

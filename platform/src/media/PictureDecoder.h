@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// cairo's own declaration, so that readers of RGBA need not see cairo.
+typedef struct _cairo_surface cairo_surface_t;
+
 namespace Osp
 {
 namespace Media
@@ -25,6 +28,12 @@ struct RgbaPicture
 // bytes that are no such picture or a damaged one, E_OUT_OF_MEMORY for a picture past the limits;
 // why then says what was wrong.
 result DecodePicture(const std::string& bytes, RgbaPicture& picture, std::string& why);
+
+// Decodes an 8-bit RGB or RGBA PNG, neither interlaced nor with a transparent colour, row by row
+// into a new premultiplied ARGB32 surface (the same pixels as DecodePicture's, premultiplied).
+// E_UNSUPPORTED_FORMAT, with no surface made, for any other picture (DecodePicture reads those);
+// otherwise failures as DecodePicture's.
+result DecodePngToSurface(const std::string& bytes, cairo_surface_t*& surface, std::string& why);
 
 // The size a PNG's header declares, when it is one within the limits; the rest is not checked.
 bool ReadPngSize(const std::string& bytes, int& width, int& height);
