@@ -1,10 +1,13 @@
 #include "Picture.h"
 
+#include <spng.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 namespace resgen
@@ -49,15 +52,85 @@ Picture::~Picture()
     cairo_surface_destroy(surface_);
 }
 
+namespace
+{
+
+struct SpngDeleter
+{
+    void operator()(spng_ctx* context) const { spng_ctx_free(context); }
+};
+
+// Cairo's premultiplied ARGB words as unpremultiplied RGBA bytes, rounded as cairo's own PNG writer
+// rounds; RGB bytes when every pixel is opaque. Whether the picture is opaque is returned.
+bool UnpremultipliedBytes(cairo_surface_t* surface, std::vector<unsigned char>& bytes)
+{
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    auto pixel = [&](int x, int y)
+    { return reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride)[x]; };
+    bool opaque = true;
+    for (int y = 0; y < height && opaque; ++y)
+        for (int x = 0; x < width && opaque; ++x)
+            opaque = pixel(x, y) >> 24 == 0xFF;
+    bytes.clear();
+    bytes.reserve(static_cast<std::size_t>(width) * height * (opaque ? 3 : 4));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const std::uint32_t argb = pixel(x, y);
+            const unsigned alpha = argb >> 24;
+            auto channel = [&](int shift) -> unsigned char
+            {
+                const unsigned value = (argb >> shift) & 0xFF;
+                return alpha == 0 ? 0 : static_cast<unsigned char>((value * 255 + alpha / 2) / alpha);
+            };
+            bytes.insert(bytes.end(), {channel(16), channel(8), channel(0)});
+            if (!opaque)
+                bytes.push_back(static_cast<unsigned char>(alpha));
+        }
+    return opaque;
+}
+
+} // namespace
+
+// Rows without filters, deflated at the highest level: smaller than adaptively filtered rows for
+// these drawn pictures, and decoded with no unfiltering.
 std::string Picture::SavePng(const std::filesystem::path& file) const
 {
     cairo_surface_flush(surface_);
-    cairo_status_t status = cairo_surface_write_to_png(surface_, file.c_str());
-    if (status != CAIRO_STATUS_SUCCESS)
-    {
-        return file.string() + ": " + cairo_status_to_string(status);
-    }
-    return "";
+    std::vector<unsigned char> bytes;
+    const bool opaque = UnpremultipliedBytes(surface_, bytes);
+    std::unique_ptr<spng_ctx, SpngDeleter> encoder(spng_ctx_new(SPNG_CTX_ENCODER));
+    if (!encoder)
+        return file.string() + ": no memory for the PNG encoder";
+    spng_ihdr header = {};
+    header.width = static_cast<std::uint32_t>(width_);
+    header.height = static_cast<std::uint32_t>(height_);
+    header.bit_depth = 8;
+    header.color_type = opaque ? SPNG_COLOR_TYPE_TRUECOLOR : SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+    int error = spng_set_option(encoder.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    if (error == 0)
+        error = spng_set_option(encoder.get(), SPNG_FILTER_CHOICE, SPNG_DISABLE_FILTERING);
+    if (error == 0)
+        error = spng_set_option(encoder.get(), SPNG_IMG_COMPRESSION_LEVEL, 9);
+    if (error == 0)
+        error = spng_set_ihdr(encoder.get(), &header);
+    if (error == 0)
+        error =
+            spng_encode_image(encoder.get(), bytes.data(), bytes.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
+    if (error != 0)
+        return file.string() + ": " + spng_strerror(error);
+    std::size_t size = 0;
+    std::unique_ptr<void, decltype(&std::free)> png(spng_get_png_buffer(encoder.get(), &size, &error),
+                                                    &std::free);
+    if (png == nullptr)
+        return file.string() + ": " + spng_strerror(error);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(png.get()), static_cast<std::streamsize>(size));
+    out.close();
+    return out ? "" : file.string() + ": cannot write the file";
 }
 
 std::string Picture::SaveJpeg(const std::filesystem::path& file, int quality) const
