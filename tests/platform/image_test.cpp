@@ -508,6 +508,46 @@ TEST_F(ImageTest, AResourceDecodedRowByRowHasTheDataPicturesPixels)
     }
 }
 
+// An opaque resource drawn one on one (clipped, partly outside the canvas) covers what is under it
+// as the same picture from a data file does; once written with translucent pixels, it blends.
+TEST_F(ImageTest, AnOpaqueResourceCoversAsItsDataPictureDoesAndBlendsOnceWritten)
+{
+    std::unique_ptr<Bitmap> blocks = MakeBlocks();
+    ASSERT_EQ(E_SUCCESS, image.EncodeToFile(*blocks, IMG_FORMAT_PNG, String("/Home/opaque.png"), true));
+    fs::copy_file(base / "data/Home/opaque.png", base / "res/opaque.png");
+    std::unique_ptr<Bitmap> resource(image.DecodeN(String("/Res/opaque.png"), BITMAP_PIXEL_FORMAT_ARGB8888));
+    std::unique_ptr<Bitmap> data(image.DecodeN(String("/Home/opaque.png"), BITMAP_PIXEL_FORMAT_ARGB8888));
+    ASSERT_NE(nullptr, resource);
+    ASSERT_NE(nullptr, data);
+    auto drawnOver = [](const Bitmap& picture)
+    {
+        Canvas canvas;
+        canvas.Construct(Rectangle(0, 0, 80, 60));
+        canvas.FillRectangle(Color(30, 60, 90, 128), Rectangle(0, 0, 80, 60));
+        canvas.SetClipBounds(Rectangle(5, 5, 70, 50));
+        canvas.DrawBitmap(Point(30, 20), picture);
+        std::vector<int> pixels;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 80; ++x)
+            {
+                Color color;
+                canvas.GetPixel(Point(x, y), color);
+                pixels.insert(pixels.end(),
+                              {color.GetRed(), color.GetGreen(), color.GetBlue(), color.GetAlpha()});
+            }
+        return pixels;
+    };
+    EXPECT_EQ(drawnOver(*data), drawnOver(*resource));
+
+    BufferInfo info;
+    ASSERT_EQ(E_SUCCESS, resource->Lock(info));
+    std::memset(info.pPixels, 0, static_cast<size_t>(info.pitch) * static_cast<size_t>(info.height));
+    resource->Unlock();
+    std::vector<int> written = drawnOver(*resource);
+    EXPECT_EQ(std::vector<int>({30, 60, 90, 128}),
+              std::vector<int>(written.begin() + 4 * (40 * 80 + 50), written.begin() + 4 * (40 * 80 + 51)));
+}
+
 // A resource damaged past its header logs why at its first use and shows nothing.
 TEST_F(ImageTest, AResourceDamagedPastItsHeaderIsTransparent)
 {

@@ -129,7 +129,10 @@ struct Bitmap::Impl
     {
         cairo_surface_t* current = Surface();
         if (cairo_surface_get_reference_count(current) <= 1)
+        {
+            ForgetOpaque(current);
             return current;
+        }
         cairo_surface_t* copy = CopySurface(current);
         if (copy == nullptr)
             return current;
@@ -251,6 +254,28 @@ void OpaqueRgbRow(const unsigned char* rgb, uint32_t* argb, int width)
     for (int x = 0; x < width; ++x, rgb += 3)
         argb[x] =
             0xFF000000u | static_cast<uint32_t>(rgb[0]) << 16 | static_cast<uint32_t>(rgb[1]) << 8 | rgb[2];
+}
+
+namespace
+{
+
+const cairo_user_data_key_t OPAQUE_KEY = {};
+
+} // namespace
+
+void MarkOpaque(cairo_surface_t* surface)
+{
+    cairo_surface_set_user_data(surface, &OPAQUE_KEY, surface, nullptr);
+}
+
+void ForgetOpaque(cairo_surface_t* surface)
+{
+    cairo_surface_set_user_data(surface, &OPAQUE_KEY, nullptr, nullptr);
+}
+
+bool IsMarkedOpaque(cairo_surface_t* surface)
+{
+    return cairo_surface_get_user_data(surface, &OPAQUE_KEY) != nullptr;
 }
 
 cairo_surface_t* CopySurface(cairo_surface_t* source)

@@ -520,6 +520,9 @@ result Canvas::DrawBitmap(const Rectangle& destRect, const Bitmap& bitmap, const
         cairo_pattern_set_filter(cairo_get_source(cr), FilterFor(bitmap.GetScalingQuality()));
         cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     }
+    // Opaque pixels drawn over others, one on one, replace them: copied, not blended.
+    else if (IsMarkedOpaque(picture) && DeviceScale(impl_->surface) == 1.0)
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     return impl_->Status();
 }

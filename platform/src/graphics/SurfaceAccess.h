@@ -64,6 +64,12 @@ cairo_surface_t* CreateImageSurface(int width, int height);
 // A new ARGB32 image surface holding the unpremultiplied RGBA rows, or null (last result set).
 cairo_surface_t* CreateSurfaceFromRgba(const byte* rgba, const Dimension& dim);
 
+// Marks a surface whose every pixel is opaque: drawn unscaled, it replaces what is under it. Writing
+// to it must forget the mark.
+void MarkOpaque(cairo_surface_t* surface);
+void ForgetOpaque(cairo_surface_t* surface);
+bool IsMarkedOpaque(cairo_surface_t* surface);
+
 // A new ARGB32 image surface with the pixels of another, or null (last result set).
 cairo_surface_t* CopySurface(cairo_surface_t* source);
 

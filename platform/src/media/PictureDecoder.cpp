@@ -398,6 +398,8 @@ result DecodePngToSurface(const std::string& bytes, cairo_surface_t*& surface, s
         return PngError(error, why);
     }
     cairo_surface_mark_dirty(rows);
+    if (header.color_type == SPNG_COLOR_TYPE_TRUECOLOR)
+        Graphics::MarkOpaque(rows);
     surface = rows;
     return E_SUCCESS;
 }
