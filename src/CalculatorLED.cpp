@@ -266,14 +266,19 @@ result CalculatorLED::OnDraw()
 {
     if (!pCanvasBuffer)
         return E_SUCCESS;
+    // Both buffers are opaque (cleared with BackColor, drawn over): replacing with them equals
+    // drawing them over.
     if (Show_MiddleRegion && pCanvasBufferForMiddleText)
-        pCanvasBuffer->Copy(Point(FixedCoordinateOf_pCanvasBufferForMiddleText, Rect_Middle.y),
-                            *pCanvasBufferForMiddleText, pCanvasBufferForMiddleText->GetClipBounds());
+        pCanvasBuffer->Replace(Point(FixedCoordinateOf_pCanvasBufferForMiddleText, Rect_Middle.y),
+                               *pCanvasBufferForMiddleText, pCanvasBufferForMiddleText->GetClipBounds());
     std::unique_ptr<Canvas> pCanvas(GetCanvasN());
     if (!pCanvas)
         return GetLastResult();
-    pCanvas->Clear();
-    pCanvas->Copy(Point(0, 0), *pCanvasBuffer, pCanvasBuffer->GetClipBounds());
+    Rectangle buffer = pCanvasBuffer->GetBounds();
+    Rectangle shown = pCanvas->GetBounds();
+    if (buffer.width < shown.width || buffer.height < shown.height)
+        pCanvas->Clear();
+    pCanvas->Replace(Point(0, 0), *pCanvasBuffer, pCanvasBuffer->GetClipBounds());
     if (pBitmap_Background)
         pCanvas->DrawBitmap(Point(0, 0), *pBitmap_Background);
     return E_SUCCESS;
@@ -359,8 +364,8 @@ void CalculatorLED::Draw_Middle_Region(bool Show)
     if (!Show_MiddleRegion || !pCanvasBuffer || !pCanvasBufferForMiddleText)
         return;
     Create_MiddleText();
-    pCanvasBuffer->Copy(Rect_Middle.GetTopLeft(), *pCanvasBufferForMiddleText,
-                        pCanvasBufferForMiddleText->GetClipBounds());
+    pCanvasBuffer->Replace(Rect_Middle.GetTopLeft(), *pCanvasBufferForMiddleText,
+                           pCanvasBufferForMiddleText->GetClipBounds());
     if (Show)
         RequestRedraw();
 }
