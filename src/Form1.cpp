@@ -431,14 +431,12 @@ void Form1::Change_FrontFace_AccordingToCalculatorType()
                 continue;
             }
             button->SetEnabled(true);
-            button->Draw();
-            button->Show();
+            button->RequestRedraw();
         }
         if (Button* point = pBA->Get_Button(ID_POINT))
         {
             point->SetEnabled(true);
-            point->Draw();
-            point->Show();
+            point->RequestRedraw();
         }
     }
     if (type == Calc::CalculatorType_ScientificCalculator)
@@ -804,7 +802,6 @@ void Form1::Show_EquationList()
     if (!pForm_Graph_EquationList || !frame)
         return;
     frame->SetCurrentForm(*pForm_Graph_EquationList);
-    pForm_Graph_EquationList->Draw();
     pForm_Graph_EquationList->Show();
 }
 
