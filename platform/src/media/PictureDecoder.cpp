@@ -88,9 +88,9 @@ result PngError(int error, std::string& why)
 using SpngContext = std::unique_ptr<spng_ctx, SpngDeleter>;
 
 // A decoder reading the bytes, with the header read and its size checked.
-result OpenPng(const std::string& bytes, SpngContext& context, spng_ihdr& header, std::string& why)
+result OpenPng(const std::string& bytes, int flags, SpngContext& context, spng_ihdr& header, std::string& why)
 {
-    context.reset(spng_ctx_new(0));
+    context.reset(spng_ctx_new(flags));
     if (!context)
     {
         why = "no memory for the PNG decoder";
@@ -113,7 +113,7 @@ result DecodePng(const std::string& bytes, RgbaPicture& picture, std::string& wh
 {
     SpngContext context;
     spng_ihdr header = {};
-    result r = OpenPng(bytes, context, header, why);
+    result r = OpenPng(bytes, 0, context, header, why);
     if (IsFailed(r))
         return r;
     r = Reserve(picture, header.width, header.height, why);
@@ -375,7 +375,8 @@ result DecodePngToSurface(const std::string& bytes, cairo_surface_t*& surface, s
         return E_UNSUPPORTED_FORMAT;
     SpngContext context;
     spng_ihdr header = {};
-    result r = OpenPng(bytes, context, header, why);
+    // Each chunk's CRC is checked; the compressed stream's own checksum is not computed.
+    result r = OpenPng(bytes, SPNG_CTX_IGNORE_ADLER32, context, header, why);
     if (IsFailed(r))
         return r;
     bool plain = false;
