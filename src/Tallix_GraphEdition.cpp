@@ -430,7 +430,6 @@ void Tallix_GraphEdition::Show_FormMain()
 {
     GetAppFrame()->SetCurrentForm(*pForm1);
     pForm1->Change_FrontFace_AccordingToCalculatorType();
-    pForm1->Draw();
     pForm1->Show();
 }
 
