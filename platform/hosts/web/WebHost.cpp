@@ -12,6 +12,7 @@
 #include "media/AudioOutput.h"
 #include "ui/ClipboardStore.h"
 #include "ui/KeyInput.h"
+#include "ui/RectangleList.h"
 #include "ui/Screen.h"
 
 #include <emscripten.h>
@@ -457,63 +458,19 @@ struct WebHost::Impl : App::HostDriver
             return;
         }
         for (const Graphics::Rectangle& area : areas)
-            AddDamage(InFramePixels(area));
+            Ui::AddMergedRectangle(damage, InFramePixels(area), MOST_DAMAGED_PARTS);
         framePending = true;
     }
 
-    // A part of the frame, as [x0, x1) × [y0, y1).
-    struct Damage
-    {
-        int x0 = 0;
-        int y0 = 0;
-        int x1 = 0;
-        int y1 = 0;
-        bool IsEmpty() const { return x1 <= x0 || y1 <= y0; }
-        bool Touches(const Damage& other) const
-        {
-            return x0 <= other.x1 && other.x0 <= x1 && y0 <= other.y1 && other.y0 <= y1;
-        }
-    };
-
-    static Damage Union(const Damage& a, const Damage& b)
-    {
-        return Damage{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-    }
-
-    // Adds a part to the frame's damage, merged with the parts it touches; past a few parts, one
-    // spans them all.
-    void AddDamage(Damage area)
-    {
-        constexpr size_t MOST_PARTS = 8;
-        if (area.IsEmpty())
-            return;
-        for (auto it = damage.begin(); it != damage.end();)
-            if (it->Touches(area))
-            {
-                area = Union(*it, area);
-                damage.erase(it);
-                it = damage.begin();
-            }
-            else
-                ++it;
-        damage.push_back(area);
-        if (damage.size() > MOST_PARTS)
-        {
-            Damage all = damage.front();
-            for (const Damage& part : damage)
-                all = Union(all, part);
-            damage.assign(1, all);
-        }
-    }
-
     // A rectangle of screen pixels in the frame's pixels (the screen is drawn at the page's scale).
-    static Damage InFramePixels(const Graphics::Rectangle& area)
+    static Graphics::Rectangle InFramePixels(const Graphics::Rectangle& area)
     {
         double scale = Ui::Screen::Get().GetPixelScale();
-        return Damage{static_cast<int>(std::floor(area.x * scale)),
-                      static_cast<int>(std::floor(area.y * scale)),
-                      static_cast<int>(std::ceil((area.x + area.width) * scale)),
-                      static_cast<int>(std::ceil((area.y + area.height) * scale))};
+        int left = static_cast<int>(std::floor(area.x * scale));
+        int top = static_cast<int>(std::floor(area.y * scale));
+        return Graphics::Rectangle(left, top,
+                                   static_cast<int>(std::ceil((area.x + area.width) * scale)) - left,
+                                   static_cast<int>(std::ceil((area.y + area.height) * scale)) - top);
     }
 
     // Puts the damaged parts of the drawn frame on the canvas (all of it when its size changed).
@@ -531,14 +488,14 @@ struct WebHost::Impl : App::HostDriver
             width = pixels.width;
             height = pixels.height;
             rgba.assign(static_cast<size_t>(width) * height, 0);
-            damage.assign(1, Damage{0, 0, width, height});
+            damage.assign(1, Graphics::Rectangle(0, 0, width, height));
         }
         std::vector<int32_t> rects;
-        for (const Damage& part : damage)
+        for (const Graphics::Rectangle& part : damage)
         {
-            Damage taken = TakeArea(pixels, part);
+            Graphics::Rectangle taken = TakeArea(pixels, part);
             if (!taken.IsEmpty())
-                rects.insert(rects.end(), {taken.x0, taken.y0, taken.x1 - taken.x0, taken.y1 - taken.y0});
+                rects.insert(rects.end(), {taken.x, taken.y, taken.width, taken.height});
         }
         damage.clear();
         screen.Unlock();
@@ -564,18 +521,17 @@ struct WebHost::Impl : App::HostDriver
     }
 
     // Takes a part of the drawn frame (clipped to it) into the RGBA frame; returns that part.
-    Damage TakeArea(const Graphics::BufferInfo& pixels, Damage area)
+    Graphics::Rectangle TakeArea(const Graphics::BufferInfo& pixels, const Graphics::Rectangle& part)
     {
-        area = Damage{std::max(area.x0, 0), std::max(area.y0, 0), std::min(area.x1, width),
-                      std::min(area.y1, height)};
+        Graphics::Rectangle area = part.GetIntersection(Graphics::Rectangle(0, 0, width, height));
         if (area.IsEmpty())
-            return Damage{};
-        for (int y = area.y0; y < area.y1; ++y)
+            return Graphics::Rectangle();
+        for (int y = area.y; y < area.y + area.height; ++y)
         {
             const auto* row =
                 static_cast<const uint32_t*>(pixels.pPixels) + static_cast<size_t>(y) * pixels.pitch / 4;
             uint32_t* out = rgba.data() + static_cast<size_t>(y) * width;
-            ToRgba(row + area.x0, out + area.x0, area.x1 - area.x0);
+            ToRgba(row + area.x, out + area.x, area.width);
         }
         return area;
     }
@@ -782,9 +738,11 @@ struct WebHost::Impl : App::HostDriver
 
     std::deque<Input> inputs;
     bool stopWorkDone = false;
-    // The frame shown, as the canvas's RGBA bytes, and the parts of it presented since.
+    // The frame shown, as the canvas's RGBA bytes.
     std::vector<uint32_t> rgba;
-    std::vector<Damage> damage;
+    // The parts of the frame drawn since it was last put on the canvas; past a few, one spans them.
+    static constexpr size_t MOST_DAMAGED_PARTS = 8;
+    std::vector<Graphics::Rectangle> damage;
     bool framePending = false;
     int width = 480;
     int height = 800;

@@ -2,6 +2,7 @@
 
 #include "../app/EventLoop.h"
 #include "../graphics/SurfaceAccess.h"
+#include "RectangleList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,46 +29,8 @@ Rectangle Offset(const Rectangle& r, int dx, int dy)
     return Rectangle(r.x + dx, r.y + dy, r.width, r.height);
 }
 
-// Rectangles apart by more than this many pixels stay apart; beyond this many they become one.
-constexpr int MAX_DIRTY_RECTANGLES = 8;
-
-Rectangle Union(const Rectangle& a, const Rectangle& b)
-{
-    int left = std::min(a.x, b.x);
-    int top = std::min(a.y, b.y);
-    int right = std::max(a.x + a.width, b.x + b.width);
-    int bottom = std::max(a.y + a.height, b.y + b.height);
-    return Rectangle(left, top, right - left, bottom - top);
-}
-
-bool Touches(const Rectangle& a, const Rectangle& b)
-{
-    return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
-}
-
-// Adds the rectangle to the list, merging what touches it, and the whole list into one past the limit.
-void AddRectangle(std::vector<Rectangle>& list, Rectangle area)
-{
-    if (area.IsEmpty())
-        return;
-    for (auto it = list.begin(); it != list.end();)
-        if (Touches(*it, area))
-        {
-            area = Union(*it, area);
-            list.erase(it);
-            it = list.begin();
-        }
-        else
-            ++it;
-    list.push_back(area);
-    if (list.size() > MAX_DIRTY_RECTANGLES)
-    {
-        Rectangle all = list.front();
-        for (const Rectangle& r : list)
-            all = Union(all, r);
-        list.assign(1, all);
-    }
-}
+// Beyond this many dirty rectangles they become one.
+constexpr size_t MAX_DIRTY_RECTANGLES = 8;
 
 // The smallest number of screen pixels that spans whole display pixels at the scale, or 0.
 int PixelGridOf(double scale)
@@ -319,7 +282,7 @@ void Screen::Invalidate(const Rectangle& area)
     Rectangle visible = AlignedToPixels(area.GetIntersection(FullScreen()));
     if (visible.IsEmpty())
         return;
-    AddRectangle(dirty_, visible);
+    AddMergedRectangle(dirty_, visible, MAX_DIRTY_RECTANGLES);
     App::EventLoop::Get().RequestRepaint();
 }
 
@@ -392,7 +355,7 @@ Rectangle Screen::GetPaintClip() const
 
 void Screen::MarkDrawn(const Rectangle& area)
 {
-    AddRectangle(drawn_, area.GetIntersection(FullScreen()));
+    AddMergedRectangle(drawn_, area.GetIntersection(FullScreen()), MAX_DIRTY_RECTANGLES);
 }
 
 void Screen::Paint(Control& control)
