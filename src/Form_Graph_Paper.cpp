@@ -293,7 +293,7 @@ void Form_Graph_Paper::Reset_View()
 void Form_Graph_Paper::Keep_View() const
 {
     if (auto* host = dynamic_cast<iCalculatorHost*>(Osp::App::Application::GetInstance()))
-        host->Keep_GraphState();
+        host->Keep_GraphView();
 }
 
 void Form_Graph_Paper::OnBoundsChanged()

@@ -92,6 +92,19 @@ void Tallix_GraphEdition::Keep_GraphState()
         pGraphStateSave->Request();
 }
 
+void Tallix_GraphEdition::Keep_GraphView()
+{
+    if (pGraphViewSave)
+        pGraphViewSave->Request();
+}
+
+void Tallix_GraphEdition::Cancel_GraphStateSaves()
+{
+    for (iThrottledSave* save : {pGraphStateSave.get(), pGraphViewSave.get()})
+        if (save)
+            save->Cancel();
+}
+
 // ---- start --------------------------------------------------------------------------------------
 
 bool Tallix_GraphEdition::OnAppInitializing(AppRegistry& appRegistry)
@@ -131,6 +144,7 @@ bool Tallix_GraphEdition::OnAppInitializing(AppRegistry& appRegistry)
     pHistorySave = std::make_unique<iThrottledSave>(
         [this] { Save_EquationIn_EqHistory(pCalculator, pCalculator->CDH); });
     pGraphStateSave = std::make_unique<iThrottledSave>([this] { Save_GraphState(); });
+    pGraphViewSave = std::make_unique<iThrottledSave>([this] { Save_GraphState(); }, VIEW_SAVE_INTERVAL_MS);
     return true;
 }
 
@@ -285,8 +299,7 @@ bool Tallix_GraphEdition::OnAppTerminating(AppRegistry& appRegistry, bool)
     if (pHistorySave)
         pHistorySave->Cancel();
     Save_EquationIn_EqHistory(pCalculator, pCalculator->CDH);
-    if (pGraphStateSave)
-        pGraphStateSave->Cancel();
+    Cancel_GraphStateSaves();
     Save_GraphState();
     Save_Settings(appRegistry);
     return true;
@@ -490,7 +503,7 @@ void Tallix_GraphEdition::Delete_Forms(IList* pArgs)
     {
         if (form == pForm1->pForm_Graph_EquationList && pGraphStateSave)
         {
-            pGraphStateSave->Cancel();
+            Cancel_GraphStateSaves();
             Save_GraphState();
         }
         if (form == pFormSettings)

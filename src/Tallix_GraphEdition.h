@@ -6,9 +6,9 @@
 #include "CalculatorLED.h"
 #include "ExpressionHistory.h"
 #include "GraphState.h"
+#include "KeyPolicy.h"
 #include "Miscellaneous.h"
 #include "iCalculatorHost.h"
-#include "KeyPolicy.h"
 #include "iThrottledSave.h"
 
 #include "SpeedUP_Functions.h"
@@ -46,6 +46,8 @@ public:
         REGISTRY_KEY_COUNT
     };
 
+    // A graph's view alone is kept on disk at most this often; the equations as often as the session.
+    static constexpr int VIEW_SAVE_INTERVAL_MS = 30000;
     static constexpr auto& FolderPath_of_ExpressionHistory =
         ExpressionHistory::FolderPath_of_ExpressionHistory;
     static constexpr auto& ExpressionFileType = ExpressionHistory::ExpressionFileType;
@@ -78,6 +80,7 @@ public:
     void Keep_ClickSoundVolume(int Volume) override;
     void Keep_Session() override;
     void Keep_GraphState() override;
+    void Keep_GraphView() override;
     Osp::Base::String Get_SessionFileName() const override;
 
     int Volume_Of_ClickSound;
@@ -123,12 +126,15 @@ private:
     bool Collect_GraphState(GraphState& Into) const;
     // Writes the graph state file when the state differs from what it holds; false when that fails.
     bool Save_GraphState();
+    // Drops the graph state's saves still waiting for their intervals.
+    void Cancel_GraphStateSaves();
     // Puts the kept equations and views into the new equation list and its paper.
     void Restore_GraphState();
     void Print_Array();
 
     std::unique_ptr<iThrottledSave> pHistorySave;
     std::unique_ptr<iThrottledSave> pGraphStateSave;
+    std::unique_ptr<iThrottledSave> pGraphViewSave;
     // The text the graph state file was last read or written with.
     std::string SavedGraphState;
     int SavedSettings[REGISTRY_KEY_COUNT] = {};

@@ -16,7 +16,8 @@ long long Now()
 
 } // namespace
 
-iThrottledSave::iThrottledSave(std::function<void()> Save) : save_(std::move(Save))
+iThrottledSave::iThrottledSave(std::function<void()> Save, int IntervalMs)
+    : save_(std::move(Save)), interval_(IntervalMs)
 {
     timer_.Construct(*this);
 }
@@ -27,10 +28,10 @@ void iThrottledSave::Request()
         return;
     long long elapsed = Now() - lastRun_;
     // A clock set back counts as a full interval.
-    if (!ranBefore_ || elapsed >= INTERVAL_MS || elapsed < 0)
+    if (!ranBefore_ || elapsed >= interval_ || elapsed < 0)
         Run();
     else
-        timer_.Start(static_cast<int>(INTERVAL_MS - elapsed));
+        timer_.Start(static_cast<int>(interval_ - elapsed));
 }
 
 void iThrottledSave::Cancel()

@@ -11,7 +11,7 @@ class iThrottledSave : public Osp::Base::Runtime::ITimerEventListener
 public:
     static constexpr int INTERVAL_MS = 3000;
 
-    explicit iThrottledSave(std::function<void()> Save);
+    explicit iThrottledSave(std::function<void()> Save, int IntervalMs = INTERVAL_MS);
     iThrottledSave(const iThrottledSave&) = delete;
     iThrottledSave& operator=(const iThrottledSave&) = delete;
 
@@ -24,6 +24,7 @@ private:
     void Run();
 
     std::function<void()> save_;
+    int interval_;
     Osp::Base::Runtime::Timer timer_;
     bool ranBefore_ = false;
     long long lastRun_ = 0;

@@ -270,10 +270,10 @@ TEST_F(GraphStateAppTest, EquationsColoursFlagsAndViewsSurviveARestart)
             MenuTap(run, "Back");
             TapAction(run, Form_Graph_EquationList::ID_BUTTON_POLAR);
             run.Tap(435, 745);
-            run.Wait(iThrottledSave::INTERVAL_MS + 100);
+            run.Wait(Tallix_GraphEdition::VIEW_SAVE_INTERVAL_MS + 100);
             run.Check([&] { written = Read(StateFile()); });
         });
-    // Kept within an interval of each change, before the end of the run.
+    // Kept within an interval of each change (a view's longer one), before the end of the run.
     for (const char* line : {"equation 2 ", "shown polar\n", "view cartesian 240 400 0.00625\n",
                              "view polar 240 400 0.025\n", "slot 2 238 130 238 255 0\n"})
         EXPECT_NE(written.find(line), std::string::npos) << line << " in\n" << written;
@@ -356,6 +356,40 @@ TEST_F(GraphStateAppTest, WithoutAFileTheGraphStartsEmptyAndWritesNothingUntilIt
     EXPECT_EQ(list["equations"], 0);
     EXPECT_FALSE(existed);
     EXPECT_FALSE(std::filesystem::exists(AsideFile()));
+}
+
+// A pan writes the file at most once a view interval, an equation as often as the session.
+TEST_F(GraphStateAppTest, AViewAloneIsKeptAtMostOnceAViewInterval)
+{
+    auto cartesianView = [this]
+    {
+        std::string text = Read(StateFile());
+        size_t at = text.find("view cartesian ");
+        return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+    };
+    std::string opened, afterShortWait, afterViewWait;
+    RunGraph(
+        [&](Driver& run)
+        {
+            SaveEquation(run, "MS + 1");
+            run.Key(Form1::ID_EQUAL);
+            TapAction(run, Form_Graph_EquationList::ID_BUTTON_CARTESIAN);
+            run.Check([&] { opened = cartesianView(); });
+            run.Do(
+                [this]
+                {
+                    host_->Press(240, 300);
+                    host_->Move(300, 360);
+                    host_->Release(300, 360);
+                });
+            run.Wait(iThrottledSave::INTERVAL_MS + 100);
+            run.Check([&] { afterShortWait = cartesianView(); });
+            run.Wait(Tallix_GraphEdition::VIEW_SAVE_INTERVAL_MS);
+            run.Check([&] { afterViewWait = cartesianView(); });
+        });
+    EXPECT_FALSE(opened.empty());
+    EXPECT_EQ(afterShortWait, opened) << "a pan is not written within the session's interval";
+    EXPECT_NE(afterViewWait, opened) << "the pan is written once the view's interval is over";
 }
 
 TEST_F(GraphStateAppTest, ViewsKeptOnATurnedPaperKeepTheirPlaceOnIt)
