@@ -58,13 +58,6 @@ double temp_CenterX = 0;
 double temp_CenterY = 0;
 Point TouchPressed;
 
-// Where the glyphs of a text drawn in place may reach: its box, with room for the italic's slant to
-// the right and the antialiasing around.
-Rectangle InkOfText(const Rectangle& place)
-{
-    return Rectangle(place.x - 4, place.y - 4, place.width + 14, place.height + 8);
-}
-
 Dimension TextSize(const String& text, const Font& font)
 {
     Dimension size(0, 0);
@@ -411,15 +404,6 @@ void Form_Graph_Paper::Refresh_InformationPanel()
         Print_TracingStatus();
     else
         DrawBackAndForegroundOf_IPanel(NAN, NAN, String());
-}
-
-void Form_Graph_Paper::Clear_ForPicture(Canvas& canvas)
-{
-    // Only this paint of the paper came after the quick repaint.
-    if (QuickShown && QuickShown->view == View && QuickShown->paints + 1 == GetScreenPaintCount())
-        canvas.Clear(QuickShown->inked);
-    else
-        canvas.Clear();
 }
 
 void Form_Graph_Paper::Paint_Picture(Canvas& canvas, const GraphViewport& view) const
@@ -1103,39 +1087,6 @@ void Form_Graph_Paper::Move_InformationPanel(const Point& currentPosition)
     pIPanel->SetPosition(x, y);
     RequestRedraw();
     Show();
-}
-
-void Form_Graph_Paper::Quick_Repaint()
-{
-    const unsigned long long paperPaints = PaperPaints;
-    std::vector<Rectangle> labels;
-    // After a quick picture that nothing painted over, the paper is black but where that inked.
-    std::optional<QuickPicture> before;
-    before.swap(QuickShown);
-    const bool blackElsewhere = before && before->paints == GetScreenPaintCount();
-    if (blackElsewhere)
-        if (std::unique_ptr<Canvas> canvas = Get_PaperCanvasN())
-            canvas->Clear(before->inked);
-    Draw_PaperBackGround(false, false, true, !blackElsewhere, &labels);
-    DrawTheAXIS(true, false, &labels);
-    std::vector<Rectangle> inked;
-    for (Button* button : {pbtn_ZoomIn, pbtn_ZoomOut, pbtn_EnableOptionKey})
-        if (button && button->GetShowState())
-        {
-            button->Draw();
-            inked.push_back(button->GetBounds());
-        }
-    // A repaint of the paper meanwhile (one asked for before) left more than the quick picture.
-    if (View.system != CoordinateSystem_Cartesian || PaperPaints != paperPaints)
-        return;
-    for (const Rectangle& place : labels)
-        inked.push_back(InkOfText(place));
-    const Point axis = View.Origin();
-    inked.push_back(Rectangle(-1, axis.y - 1, View.width + 3, 3));
-    inked.push_back(Rectangle(axis.x - 1, -1, 3, View.height + 3));
-    if (pIPanel && pIPanel->GetShowState())
-        inked.push_back(pIPanel->GetBounds());
-    QuickShown = QuickPicture{View, std::move(inked), GetScreenPaintCount()};
 }
 
 void Form_Graph_Paper::OnTouchDoublePressed(const Control& source, const Point& currentPosition,
