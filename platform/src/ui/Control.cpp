@@ -1,3 +1,4 @@
+#include "ListenerList.h"
 #include "Screen.h"
 
 #include "../app/EventLoop.h"
@@ -26,18 +27,6 @@ std::unordered_map<unsigned long long, Control*>& Live()
 unsigned long long nextSerial = 1;
 unsigned long long focusedSerial = 0;
 unsigned long long focusChanges = 0;
-
-template <typename T> void AddUnique(std::vector<T*>& list, const T& item)
-{
-    T* pointer = const_cast<T*>(&item);
-    if (std::find(list.begin(), list.end(), pointer) == list.end())
-        list.push_back(pointer);
-}
-
-template <typename T> void RemoveItem(std::vector<T*>& list, const T& item)
-{
-    list.erase(std::remove(list.begin(), list.end(), &item), list.end());
-}
 
 } // namespace
 
@@ -273,22 +262,22 @@ Graphics::Canvas* Control::GetCanvasN(const Rectangle& bounds) const
 
 void Control::AddTouchEventListener(const ITouchEventListener& listener)
 {
-    AddUnique(touchListeners_, listener);
+    AddListener(touchListeners_, listener);
 }
 
 void Control::RemoveTouchEventListener(const ITouchEventListener& listener)
 {
-    RemoveItem(touchListeners_, listener);
+    RemoveListener(touchListeners_, listener);
 }
 
 void Control::AddKeyEventListener(const IKeyEventListener& listener)
 {
-    AddUnique(keyListeners_, listener);
+    AddListener(keyListeners_, listener);
 }
 
 void Control::RemoveKeyEventListener(const IKeyEventListener& listener)
 {
-    RemoveItem(keyListeners_, listener);
+    RemoveListener(keyListeners_, listener);
 }
 
 result Control::SendUserEvent(RequestId requestId, const Base::Collection::IList* pArgs) const

@@ -1,5 +1,6 @@
 #include "../app/EventLoop.h"
 #include "FormResource.h"
+#include "ListenerList.h"
 #include "Screen.h"
 #include "TextBox.h"
 
@@ -113,18 +114,14 @@ void Form::AddSoftkeyActionListener(Softkey softkey, const IActionEventListener&
 {
     if (softkey < 0 || softkey >= SOFTKEY_COUNT)
         return;
-    auto& listeners = softkeys_[softkey].listeners;
-    auto* pointer = const_cast<IActionEventListener*>(&listener);
-    if (std::find(listeners.begin(), listeners.end(), pointer) == listeners.end())
-        listeners.push_back(pointer);
+    AddListener(softkeys_[softkey].listeners, listener);
 }
 
 void Form::RemoveSoftkeyActionListener(Softkey softkey, const IActionEventListener& listener)
 {
     if (softkey < 0 || softkey >= SOFTKEY_COUNT)
         return;
-    auto& listeners = softkeys_[softkey].listeners;
-    listeners.erase(std::remove(listeners.begin(), listeners.end(), &listener), listeners.end());
+    RemoveListener(softkeys_[softkey].listeners, listener);
 }
 
 bool Form::HasSoftkey(Softkey softkey) const
@@ -150,60 +147,37 @@ OrientationStatus Form::GetOrientationStatus() const
 
 void Form::AddOrientationEventListener(const IOrientationEventListener& listener)
 {
-    auto* pointer = const_cast<IOrientationEventListener*>(&listener);
-    if (std::find(orientationListeners_.begin(), orientationListeners_.end(), pointer) ==
-        orientationListeners_.end())
-        orientationListeners_.push_back(pointer);
+    AddListener(orientationListeners_, listener);
 }
 
 void Form::RemoveOrientationEventListener(const IOrientationEventListener& listener)
 {
-    orientationListeners_.erase(
-        std::remove(orientationListeners_.begin(), orientationListeners_.end(), &listener),
-        orientationListeners_.end());
+    RemoveListener(orientationListeners_, listener);
 }
 
 void Form::AddCharacterEventListener(const ICharacterEventListener& listener)
 {
-    auto* pointer = const_cast<ICharacterEventListener*>(&listener);
-    if (std::find(characterListeners_.begin(), characterListeners_.end(), pointer) ==
-        characterListeners_.end())
-        characterListeners_.push_back(pointer);
+    AddListener(characterListeners_, listener);
 }
 
 void Form::RemoveCharacterEventListener(const ICharacterEventListener& listener)
 {
-    characterListeners_.erase(std::remove(characterListeners_.begin(), characterListeners_.end(), &listener),
-                              characterListeners_.end());
+    RemoveListener(characterListeners_, listener);
 }
 
 bool Form::TypeCharacters(const Base::String& text)
 {
-    if (characterListeners_.empty())
-        return false;
-    // A stop signal ends a long text between two characters.
-    for (int i = 0; i < text.GetLength() && App::StopSignals::Received() == 0; ++i)
-    {
-        std::vector<ICharacterEventListener*> listeners = characterListeners_;
-        for (ICharacterEventListener* listener : listeners)
-            listener->OnCharacterTyped(*this, text[i]);
-    }
-    return true;
+    return DeliverCharacters(*this, characterListeners_, text);
 }
 
 void Form::AddEditCommandListener(const IEditCommandListener& listener)
 {
-    auto* pointer = const_cast<IEditCommandListener*>(&listener);
-    if (std::find(editCommandListeners_.begin(), editCommandListeners_.end(), pointer) ==
-        editCommandListeners_.end())
-        editCommandListeners_.push_back(pointer);
+    AddListener(editCommandListeners_, listener);
 }
 
 void Form::RemoveEditCommandListener(const IEditCommandListener& listener)
 {
-    editCommandListeners_.erase(
-        std::remove(editCommandListeners_.begin(), editCommandListeners_.end(), &listener),
-        editCommandListeners_.end());
+    RemoveListener(editCommandListeners_, listener);
 }
 
 bool Form::RunEditCommand(EditCommand command)

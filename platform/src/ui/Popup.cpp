@@ -1,4 +1,5 @@
 #include "FormResource.h"
+#include "ListenerList.h"
 #include "Screen.h"
 #include "TextBox.h"
 
@@ -276,29 +277,17 @@ void MessageBox::OnDump(DumpEntry& entry) const
 
 void Popup::AddCharacterEventListener(const ICharacterEventListener& listener)
 {
-    auto* pointer = const_cast<ICharacterEventListener*>(&listener);
-    if (std::find(characterListeners_.begin(), characterListeners_.end(), pointer) ==
-        characterListeners_.end())
-        characterListeners_.push_back(pointer);
+    AddListener(characterListeners_, listener);
 }
 
 void Popup::RemoveCharacterEventListener(const ICharacterEventListener& listener)
 {
-    characterListeners_.erase(std::remove(characterListeners_.begin(), characterListeners_.end(), &listener),
-                              characterListeners_.end());
+    RemoveListener(characterListeners_, listener);
 }
 
 bool Popup::TypeCharacters(const Base::String& text)
 {
-    if (characterListeners_.empty())
-        return false;
-    for (int i = 0; i < text.GetLength(); ++i)
-    {
-        std::vector<ICharacterEventListener*> listeners = characterListeners_;
-        for (ICharacterEventListener* listener : listeners)
-            listener->OnCharacterTyped(*this, text[i]);
-    }
-    return true;
+    return DeliverCharacters(*this, characterListeners_, text);
 }
 
 } // namespace Controls

@@ -1,4 +1,5 @@
 #include "KeyInput.h"
+#include "ListenerList.h"
 #include "Screen.h"
 #include "TextBox.h"
 
@@ -38,13 +39,6 @@ std::unique_ptr<Bitmap> CopyOf(const Bitmap& bitmap)
     if (IsFailed(copy->Construct(bitmap, Rectangle(0, 0, bitmap.GetWidth(), bitmap.GetHeight()))))
         return nullptr;
     return copy;
-}
-
-template <typename T> void AddUnique(std::vector<T*>& list, const T& item)
-{
-    T* pointer = const_cast<T*>(&item);
-    if (std::find(list.begin(), list.end(), pointer) == list.end())
-        list.push_back(pointer);
 }
 
 } // namespace
@@ -150,13 +144,12 @@ void Button::SetText(const Base::String& text)
 
 void Button::AddActionEventListener(const IActionEventListener& listener)
 {
-    AddUnique(actionListeners_, listener);
+    AddListener(actionListeners_, listener);
 }
 
 void Button::RemoveActionEventListener(const IActionEventListener& listener)
 {
-    actionListeners_.erase(std::remove(actionListeners_.begin(), actionListeners_.end(), &listener),
-                           actionListeners_.end());
+    RemoveListener(actionListeners_, listener);
 }
 
 result Button::SetNormalBackgroundBitmap(const Bitmap& bitmap)
