@@ -251,7 +251,7 @@ result CalculatorLED::OnInitializing()
     Draw_BackGround(false);
     Draw_Upper_Region(false);
     Draw_Middle_Region(false);
-    Draw_Lower_Region(true);
+    Draw_Lower_Region(false);
     return IsFailed(r) ? r : rMiddle;
 }
 

@@ -369,8 +369,6 @@ bool Form_Graph_EquationList::Add_Equation(Calc* pCalc)
     if (!added)
         return false;
     ++EquationIndex_ToBeAdded;
-    Draw();
-    Show();
     Keep_State();
     return true;
 }

@@ -319,6 +319,35 @@ TEST_F(RepaintTest, AChangeRepaintsAndPresentsOnlyWhatItCovers)
     EXPECT_EQ(presented[5], std::vector<Rectangle>{Rectangle(140, 350, 200, 100)});
 }
 
+TEST_F(RepaintTest, AddingOrRemovingAChildRepaintsItsAreaAndAScrollPanelWhole)
+{
+    ActionLog log;
+    Form* form = nullptr;
+    Button* added = nullptr;
+    ScrollPanel* panel = nullptr;
+    std::vector<std::vector<Rectangle>> presented;
+    auto take = [&] { presented.push_back(host.TakePresentedAreas()); };
+    host.Step(take);
+    host.Step([&] { added = AddButton(*form, "added", Rectangle(400, 700, 40, 40), 9, log); });
+    host.Step(take);
+    host.Step([&] { form->RemoveControl(*added); });
+    host.Step(take);
+    host.Step([&] { AddButton(*panel, "row", Rectangle(0, 300, 100, 50), 10, log); });
+    host.Step(take);
+    TestApplication::Run(
+        [&](TestApplication& app)
+        {
+            form = AddForm(app);
+            panel = new ScrollPanel;
+            panel->Construct(Rectangle(0, 100, 200, 200));
+            form->AddControl(*panel);
+        });
+    ASSERT_EQ(presented.size(), 4u);
+    EXPECT_EQ(presented[1], std::vector<Rectangle>{Rectangle(400, 700, 40, 40)});
+    EXPECT_EQ(presented[2], std::vector<Rectangle>{Rectangle(400, 700, 40, 40)});
+    EXPECT_EQ(presented[3], std::vector<Rectangle>{Rectangle(0, 100, 200, 200)});
+}
+
 TEST_F(RepaintTest, APartRepaintedLooksAsTheWholeScreenRepainted)
 {
     ActionLog log;

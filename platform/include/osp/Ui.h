@@ -430,7 +430,8 @@ public:
 
 protected:
     Container() = default;
-    // A child joined the container, or left it (before it is deleted).
+    // A child joined the container, or left it (before it is deleted). Only the child's area
+    // repaints; a container whose look follows its children repaints itself here.
     virtual void OnChildAdded(Control& child);
     virtual void OnChildRemoved(Control& child);
 

@@ -42,6 +42,9 @@ public:
 protected:
     void OnTouchEvent(const TouchEventInfo& info) override;
     bool OnWheel(const Point& position, int steps) override;
+    // The content's height, and with it the scroll, follows the children: the whole panel repaints.
+    void OnChildAdded(Control& child) override;
+    void OnChildRemoved(Control& child) override;
 
 private:
     friend struct Ui::UiAccess;

@@ -351,7 +351,7 @@ result Container::AddControl(const Control& control)
     child->parent_ = this;
     UiAccess::Initialize(*child);
     OnChildAdded(*child);
-    RequestRedraw();
+    child->RequestRedraw();
     return E_SUCCESS;
 }
 
@@ -367,7 +367,6 @@ result Container::RemoveControl(const Control& control)
     child->parent_ = nullptr;
     OnChildRemoved(*child);
     Screen::Get().DeferDelete(child);
-    RequestRedraw();
     return E_SUCCESS;
 }
 

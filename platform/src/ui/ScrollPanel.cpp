@@ -56,6 +56,16 @@ void ScrollPanel::SetScrollPosition(int position)
     RequestRedraw();
 }
 
+void ScrollPanel::OnChildAdded(Control&)
+{
+    RequestRedraw();
+}
+
+void ScrollPanel::OnChildRemoved(Control&)
+{
+    RequestRedraw();
+}
+
 Rectangle ScrollPanel::GetClientAreaBounds() const
 {
     int scroll = GetScrollPosition();
