@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries of the browser build (pixman, FreeType, cairo with only its image and FreeType
-# back ends, mpg123, zlib, libspng, libjpeg-turbo's TurboJPEG, SQLite) for WebAssembly from Debian's
+# back ends, mpg123, zlib, libspng, libdeflate's decompression, libjpeg-turbo's TurboJPEG, SQLite) for WebAssembly from Debian's
 # source packages, into a cache folder outside the source tree. Prints the prefix they were installed
 # to: one per set of source versions, compiler and version of this script, built once (so trees with
 # another version of this script keep their own); with the libraries built it needs no network. Runs
@@ -18,7 +18,7 @@ APT=$CACHE/apt
 SOURCES=$CACHE/sources
 WORK=$CACHE/build
 JOBS=${JOBS:-8}
-PACKAGES=(pixman freetype cairo mpg123 zlib libspng libjpeg-turbo sqlite3)
+PACKAGES=(pixman freetype cairo mpg123 zlib libspng libdeflate libjpeg-turbo sqlite3)
 # For the libraries off the drawing path (fonts are rendered once per glyph, sounds decoded once per
 # play, pictures encoded on export): the page loads all of their code.
 SMALL=-Oz
@@ -493,6 +493,22 @@ build_libspng() {
   emar rcs "$PREFIX/lib/libspng.a" "$src/spng.o"
   cp "$src/spng/spng.h" "$PREFIX/include/"
   write_pkg_config spng "PNG decoding and encoding" "$version" spng "Requires: zlib" -DSPNG_STATIC
+}
+
+# Only what reading the resource pictures needs (zlib streams, their checksums, CRCs): the files
+# compiled here, for speed (every start decodes pictures).
+build_libdeflate() {
+  local src=$WORK/libdeflate
+  unpack "$1" "$src"
+  local objects=() file
+  for file in deflate_decompress zlib_decompress adler32 crc32 utils; do
+    emcc -O2 -I"$src" -c "$src/lib/$file.c" -o "$src/$file.o"
+    objects+=("$src/$file.o")
+  done
+  emar rcs "$PREFIX/lib/libdeflate.a" "${objects[@]}"
+  cp "$src/libdeflate.h" "$PREFIX/include/"
+  write_pkg_config libdeflate "Whole-buffer DEFLATE decompression" \
+    "$(sed -n 's/^#define LIBDEFLATE_VERSION_STRING[^"]*"\(.*\)"/\1/p' "$src/libdeflate.h")" deflate
 }
 
 # The type sizes are given: CMake's check of them misreads what the WebAssembly compiler writes. No

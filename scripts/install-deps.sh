@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config git clang-format
   libcairo2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  libspng-dev libturbojpeg0-dev zlib1g-dev libsdl2-dev libmpg123-dev libmp3lame-dev libsqlite3-dev sqlite3
+  libspng-dev libdeflate-dev libturbojpeg0-dev zlib1g-dev libsdl2-dev libmpg123-dev libmp3lame-dev libsqlite3-dev sqlite3
   nlohmann-json3-dev libgumbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev clang libclang-rt-14-dev
   xdg-user-dirs xvfb xauth xdotool xclip x11-apps desktop-file-utils appstream

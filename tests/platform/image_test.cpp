@@ -11,6 +11,7 @@
 #include "SpecialFiles.h"
 
 #include <gtest/gtest.h>
+#include <spng.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -664,6 +665,14 @@ TEST(PixelRowsTest, OpaqueClearAndTranslucentPixelsPremultiplyAsTheGeneralRoundi
     OpaqueRgbRow(rgb.data(), fromRgb.data(), static_cast<int>(fromRgb.size()));
     PremultiplyRgbaRow(opaque.data(), fromRgba.data(), static_cast<int>(fromRgba.size()));
     EXPECT_EQ(fromRgba, fromRgb);
+    // Short rows, each read from a buffer that ends with it.
+    for (int width = 1; width <= 9; ++width)
+    {
+        std::vector<unsigned char> row(rgb.begin(), rgb.begin() + 3 * width);
+        std::vector<uint32_t> got(static_cast<size_t>(width));
+        OpaqueRgbRow(row.data(), got.data(), width);
+        EXPECT_EQ(std::vector<uint32_t>(fromRgba.begin(), fromRgba.begin() + width), got) << width;
+    }
 }
 
 namespace
@@ -683,7 +692,74 @@ std::string PngOf(int width, int height, const std::function<uint32_t(int, int)>
     return png;
 }
 
+// An RGB PNG of the pixels, its rows filtered by libspng as the choice allows.
+std::string SpngPng(int width, int height, const std::function<uint32_t(int, int)>& pixel, int filterChoice)
+{
+    std::vector<unsigned char> rgb;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            uint32_t argb = pixel(x, y);
+            rgb.insert(rgb.end(), {static_cast<unsigned char>(argb >> 16),
+                                   static_cast<unsigned char>(argb >> 8), static_cast<unsigned char>(argb)});
+        }
+    spng_ctx* context = spng_ctx_new(SPNG_CTX_ENCODER);
+    spng_set_option(context, SPNG_ENCODE_TO_BUFFER, 1);
+    spng_set_option(context, SPNG_FILTER_CHOICE, filterChoice);
+    spng_ihdr header = {
+        static_cast<uint32_t>(width), static_cast<uint32_t>(height), 8, SPNG_COLOR_TYPE_TRUECOLOR, 0, 0, 0};
+    spng_set_ihdr(context, &header);
+    EXPECT_EQ(0, spng_encode_image(context, rgb.data(), rgb.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE));
+    size_t size = 0;
+    int error = 0;
+    void* bytes = spng_get_png_buffer(context, &size, &error);
+    std::string png(static_cast<const char*>(bytes), size);
+    std::free(bytes);
+    spng_ctx_free(context);
+    return png;
+}
+
 } // namespace
+
+// Resource PNGs decode to their pixels whatever filters their rows: rows filtered by None or Up (as
+// resgen and the export write them) go straight into a surface, the others through DecodePicture.
+TEST_F(ImageTest, ResourcePngsOfEveryRowFilterDecodeToTheirPixels)
+{
+    auto pixel = [](int x, int y) { return 0xFF000000u | static_cast<uint32_t>(x * 40503 + y * 9973); };
+    const int width = 23;
+    const int height = 17;
+    const std::pair<int, bool> cases[] = {{SPNG_FILTER_CHOICE_NONE, true},
+                                          {SPNG_FILTER_CHOICE_UP, true},
+                                          {SPNG_FILTER_CHOICE_SUB, false},
+                                          {SPNG_FILTER_CHOICE_PAETH, false}};
+    for (const auto& [choice, readStraight] : cases)
+    {
+        std::string png = SpngPng(width, height, pixel, choice);
+        if (!readStraight)
+        {
+            cairo_surface_t* surface = nullptr;
+            std::string why;
+            EXPECT_EQ(E_UNSUPPORTED_FORMAT, DecodePngToSurface(png, surface, why)) << choice;
+            EXPECT_EQ(nullptr, surface);
+        }
+        std::string name = "filtered" + std::to_string(choice) + ".png";
+        std::ofstream(base / "res" / name, std::ios::binary) << png;
+        std::unique_ptr<Bitmap> decoded(
+            image.DecodeN(String(("/Res/" + name).c_str()), BITMAP_PIXEL_FORMAT_ARGB8888));
+        ASSERT_NE(nullptr, decoded) << choice;
+        BufferInfo info;
+        ASSERT_EQ(E_SUCCESS, decoded->Lock(info));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                uint32_t got;
+                std::memcpy(&got, static_cast<const unsigned char*>(info.pPixels) + y * info.pitch + 4 * x,
+                            4);
+                ASSERT_EQ(pixel(x, y), got) << choice << " at " << x << "," << y;
+            }
+        decoded->Unlock();
+    }
+}
 
 // A cut or damaged PNG makes no surface and says why; another kind of picture is left to DecodePicture.
 TEST(PictureDecoderTest, BadRowsMakeNoSurfaceAndOtherPicturesAreLeftToTheRgbaPath)

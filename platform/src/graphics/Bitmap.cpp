@@ -4,6 +4,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace Osp
 {
 namespace Graphics
@@ -249,11 +253,50 @@ void PremultiplyRgbaRow(const unsigned char* rgba, uint32_t* argb, int width)
     }
 }
 
+namespace
+{
+
+void OpaqueRgbPixels(const unsigned char* rgb, uint32_t* argb, int from, int width)
+{
+    for (int x = from; x < width; ++x)
+    {
+        const unsigned char* pixel = rgb + 3 * x;
+        argb[x] = 0xFF000000u | static_cast<uint32_t>(pixel[0]) << 16 | static_cast<uint32_t>(pixel[1]) << 8 |
+                  pixel[2];
+    }
+}
+
+#if defined(__x86_64__)
+// Four pixels to a shuffle. Each step loads 16 bytes for the 12 it converts: the last pixels, whose
+// load would pass the row's end, go one at a time.
+__attribute__((target("ssse3"))) void OpaqueRgbRowSsse3(const unsigned char* rgb, uint32_t* argb, int width)
+{
+    const __m128i toArgb = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int x = 0;
+    for (; x + 6 <= width; x += 4)
+    {
+        __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb + 3 * x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(argb + x),
+                         _mm_or_si128(_mm_shuffle_epi8(pixels, toArgb), opaque));
+    }
+    OpaqueRgbPixels(rgb, argb, x, width);
+}
+#endif
+
+} // namespace
+
 void OpaqueRgbRow(const unsigned char* rgb, uint32_t* argb, int width)
 {
-    for (int x = 0; x < width; ++x, rgb += 3)
-        argb[x] =
-            0xFF000000u | static_cast<uint32_t>(rgb[0]) << 16 | static_cast<uint32_t>(rgb[1]) << 8 | rgb[2];
+#if defined(__x86_64__)
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    if (shuffles)
+    {
+        OpaqueRgbRowSsse3(rgb, argb, width);
+        return;
+    }
+#endif
+    OpaqueRgbPixels(rgb, argb, 0, width);
 }
 
 namespace

@@ -5,6 +5,7 @@
 
 #include <osp/Media.h>
 
+#include <libdeflate.h>
 #include <spng.h>
 #include <turbojpeg.h>
 
@@ -12,6 +13,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string_view>
+#include <vector>
 
 namespace Osp
 {
@@ -88,9 +91,9 @@ result PngError(int error, std::string& why)
 using SpngContext = std::unique_ptr<spng_ctx, SpngDeleter>;
 
 // A decoder reading the bytes, with the header read and its size checked.
-result OpenPng(const std::string& bytes, int flags, SpngContext& context, spng_ihdr& header, std::string& why)
+result OpenPng(const std::string& bytes, SpngContext& context, spng_ihdr& header, std::string& why)
 {
-    context.reset(spng_ctx_new(flags));
+    context.reset(spng_ctx_new(0));
     if (!context)
     {
         why = "no memory for the PNG decoder";
@@ -113,7 +116,7 @@ result DecodePng(const std::string& bytes, RgbaPicture& picture, std::string& wh
 {
     SpngContext context;
     spng_ihdr header = {};
-    result r = OpenPng(bytes, 0, context, header, why);
+    result r = OpenPng(bytes, context, header, why);
     if (IsFailed(r))
         return r;
     r = Reserve(picture, header.width, header.height, why);
@@ -129,50 +132,162 @@ result DecodePng(const std::string& bytes, RgbaPicture& picture, std::string& wh
     return error == 0 ? E_SUCCESS : PngError(error, why);
 }
 
-// Whether the rows are 8-bit RGB or RGBA, one after another, with every pixel's own alpha. Reads
-// the chunks before the rows: a damaged one gives its error.
-int HasPlainRows(spng_ctx* context, const spng_ihdr& header, bool& plain)
+// ---- PNGs read straight into a surface -------------------------------------------------------------
+
+constexpr unsigned char PNG_COLOR_TRUECOLOR = 2;
+constexpr unsigned char PNG_COLOR_TRUECOLOR_ALPHA = 6;
+constexpr unsigned char PNG_FILTER_NONE = 0;
+constexpr unsigned char PNG_FILTER_UP = 2;
+constexpr size_t PNG_HEADER_LENGTH = 13;
+// A chunk's length, type and CRC around its data.
+constexpr size_t PNG_CHUNK_FRAME = 12;
+
+uint32_t BigEndian32(const unsigned char* bytes)
 {
-    plain = false;
-    if (header.bit_depth != 8 ||
-        (header.color_type != SPNG_COLOR_TYPE_TRUECOLOR &&
-         header.color_type != SPNG_COLOR_TYPE_TRUECOLOR_ALPHA) ||
-        header.interlace_method != SPNG_INTERLACE_NONE)
-        return 0;
-    spng_trns transparent = {};
-    int error = spng_get_trns(context, &transparent);
-    if (error == SPNG_ECHUNKAVAIL)
-    {
-        plain = true;
-        return 0;
-    }
-    return error;
+    return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
+           static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
 }
 
-// Decodes the rows one at a time into the surface.
-int DecodeRowsInto(spng_ctx* context, const spng_ihdr& header, cairo_surface_t* surface)
+// An 8-bit RGB or RGBA PNG, neither interlaced nor with a transparent colour, as its chunks give it.
+struct PlainPng
 {
-    bool opaque = header.color_type == SPNG_COLOR_TYPE_TRUECOLOR;
-    std::vector<unsigned char> row(static_cast<size_t>(header.width) * (opaque ? 3 : 4));
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(surface));
-    int width = static_cast<int>(header.width);
-    int error = spng_decode_image(context, nullptr, 0, SPNG_FMT_PNG, SPNG_DECODE_PROGRESSIVE);
-    while (error == 0)
+    int width = 0;
+    int height = 0;
+    bool opaque = false;
+    // The data of the IDAT chunks, in order.
+    std::vector<std::string_view> compressed;
+};
+
+size_t RowBytes(const PlainPng& png)
+{
+    return 1 + static_cast<size_t>(png.width) * (png.opaque ? 3 : 4);
+}
+
+// E_UNSUPPORTED_FORMAT for a header of another kind of PNG.
+result ReadPlainHeader(const unsigned char* header, PlainPng& png, std::string& why)
+{
+    long long width = BigEndian32(header);
+    long long height = BigEndian32(header + 4);
+    unsigned char depth = header[8];
+    unsigned char colour = header[9];
+    bool standard = header[10] == 0 && header[11] == 0;
+    bool interlaced = header[12] != 0;
+    if (!standard)
+        return Refuse(why, "PNG: unknown compression or filter method");
+    if (depth != 8 || (colour != PNG_COLOR_TRUECOLOR && colour != PNG_COLOR_TRUECOLOR_ALPHA) || interlaced)
+        return E_UNSUPPORTED_FORMAT;
+    result r = CheckDimensions(width, height, why);
+    if (IsFailed(r))
+        return r;
+    png.width = static_cast<int>(width);
+    png.height = static_cast<int>(height);
+    png.opaque = colour == PNG_COLOR_TRUECOLOR;
+    return E_SUCCESS;
+}
+
+// Reads the chunks after the signature up to IEND, each checked against its CRC. A transparent
+// colour, or a critical chunk this reader does not know, leaves the picture to libspng.
+result ReadPlainPng(const std::string& bytes, PlainPng& png, std::string& why)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    size_t at = sizeof PNG_SIGNATURE;
+    bool headerRead = false;
+    bool rowsEnded = false;
+    for (;;)
     {
-        spng_row_info info = {};
-        error = spng_get_row_info(context, &info);
-        if (error == 0)
-            error = spng_decode_row(context, row.data(), row.size());
-        if (error != 0 && error != SPNG_EOI)
+        if (bytes.size() - at < PNG_CHUNK_FRAME ||
+            BigEndian32(data + at) > bytes.size() - at - PNG_CHUNK_FRAME)
+            return Refuse(why, "PNG: the file ends inside a chunk");
+        size_t length = BigEndian32(data + at);
+        const unsigned char* type = data + at + 4;
+        const unsigned char* body = type + 4;
+        if (libdeflate_crc32(0, type, length + 4) != BigEndian32(body + length))
+            return Refuse(why, "PNG: a chunk's CRC does not match its data");
+        at += PNG_CHUNK_FRAME + length;
+        std::string_view name(reinterpret_cast<const char*>(type), 4);
+        if (!headerRead)
+        {
+            if (name != "IHDR" || length != PNG_HEADER_LENGTH)
+                return Refuse(why, "PNG: the header chunk does not come first");
+            result r = ReadPlainHeader(body, png, why);
+            if (r != E_SUCCESS)
+                return r;
+            headerRead = true;
+        }
+        else if (name == "IEND")
             break;
-        auto* argb = reinterpret_cast<uint32_t*>(data + info.row_num * stride);
-        if (opaque)
-            Graphics::OpaqueRgbRow(row.data(), argb, width);
+        else if (name == "IDAT")
+        {
+            if (rowsEnded)
+                return Refuse(why, "PNG: another chunk comes between the rows");
+            png.compressed.emplace_back(reinterpret_cast<const char*>(body), length);
+        }
         else
-            Graphics::PremultiplyRgbaRow(row.data(), argb, width);
+        {
+            rowsEnded = !png.compressed.empty();
+            bool critical = (type[0] & 0x20) == 0;
+            if (name == "tRNS" || (critical && name != "PLTE"))
+                return E_UNSUPPORTED_FORMAT;
+        }
     }
-    return error == SPNG_EOI ? 0 : error;
+    return png.compressed.empty() ? Refuse(why, "PNG: the picture has no rows") : E_SUCCESS;
+}
+
+struct InflaterDeleter
+{
+    void operator()(libdeflate_decompressor* inflater) const { libdeflate_free_decompressor(inflater); }
+};
+
+// The rows behind their filter bytes, inflated whole (the stream's checksum checked).
+result InflateRows(const PlainPng& png, std::vector<unsigned char>& rows, std::string& why)
+{
+    std::string joined;
+    std::string_view compressed = png.compressed.front();
+    if (png.compressed.size() > 1)
+    {
+        for (std::string_view part : png.compressed)
+            joined.append(part);
+        compressed = joined;
+    }
+    std::unique_ptr<libdeflate_decompressor, InflaterDeleter> inflater(libdeflate_alloc_decompressor());
+    try
+    {
+        rows.resize(RowBytes(png) * static_cast<size_t>(png.height));
+    }
+    catch (const std::bad_alloc&)
+    {
+        inflater.reset();
+    }
+    if (!inflater)
+    {
+        why = "no memory for the picture's pixels";
+        return E_OUT_OF_MEMORY;
+    }
+    size_t inflated = 0;
+    if (libdeflate_zlib_decompress(inflater.get(), compressed.data(), compressed.size(), rows.data(),
+                                   rows.size(), &inflated) != LIBDEFLATE_SUCCESS ||
+        inflated != rows.size())
+        return Refuse(why, "PNG: the rows do not inflate to the picture's size");
+    return E_SUCCESS;
+}
+
+// Undoes the rows' filters in place; false when one has a filter other than None or Up (the two
+// this program writes).
+bool UnfilterRows(unsigned char* rows, size_t rowBytes, int height)
+{
+    for (int y = 0; y < height; ++y)
+    {
+        unsigned char* row = rows + static_cast<size_t>(y) * rowBytes;
+        if (row[0] == PNG_FILTER_UP && y > 0)
+        {
+            const unsigned char* above = row - rowBytes;
+            for (size_t i = 1; i < rowBytes; ++i)
+                row[i] = static_cast<unsigned char>(row[i] + above[i]);
+        }
+        else if (row[0] != PNG_FILTER_UP && row[0] != PNG_FILTER_NONE)
+            return false;
+    }
+    return true;
 }
 
 struct TurboJpegDeleter
@@ -373,35 +488,37 @@ result DecodePngToSurface(const std::string& bytes, cairo_surface_t*& surface, s
     surface = nullptr;
     if (!StartsWith(bytes, PNG_SIGNATURE))
         return E_UNSUPPORTED_FORMAT;
-    SpngContext context;
-    spng_ihdr header = {};
-    // Each chunk's CRC is checked; the compressed stream's own checksum is not computed.
-    result r = OpenPng(bytes, SPNG_CTX_IGNORE_ADLER32, context, header, why);
+    PlainPng png;
+    result r = ReadPlainPng(bytes, png, why);
+    std::vector<unsigned char> rows;
+    if (!IsFailed(r))
+        r = InflateRows(png, rows, why);
     if (IsFailed(r))
         return r;
-    bool plain = false;
-    int error = HasPlainRows(context.get(), header, plain);
-    if (error != 0)
-        return PngError(error, why);
-    if (!plain)
+    size_t rowBytes = RowBytes(png);
+    if (!UnfilterRows(rows.data(), rowBytes, png.height))
         return E_UNSUPPORTED_FORMAT;
-    cairo_surface_t* rows =
-        Graphics::CreateImageSurface(static_cast<int>(header.width), static_cast<int>(header.height));
-    if (rows == nullptr)
+    cairo_surface_t* pixels = Graphics::CreateImageSurface(png.width, png.height);
+    if (pixels == nullptr)
     {
         why = "no memory for the picture's pixels";
         return E_OUT_OF_MEMORY;
     }
-    error = DecodeRowsInto(context.get(), header, rows);
-    if (error != 0)
+    unsigned char* data = cairo_image_surface_get_data(pixels);
+    size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(pixels));
+    for (int y = 0; y < png.height; ++y)
     {
-        cairo_surface_destroy(rows);
-        return PngError(error, why);
+        const unsigned char* row = rows.data() + static_cast<size_t>(y) * rowBytes + 1;
+        auto* argb = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+        if (png.opaque)
+            Graphics::OpaqueRgbRow(row, argb, png.width);
+        else
+            Graphics::PremultiplyRgbaRow(row, argb, png.width);
     }
-    cairo_surface_mark_dirty(rows);
-    if (header.color_type == SPNG_COLOR_TYPE_TRUECOLOR)
-        Graphics::MarkOpaque(rows);
-    surface = rows;
+    cairo_surface_mark_dirty(pixels);
+    if (png.opaque)
+        Graphics::MarkOpaque(pixels);
+    surface = pixels;
     return E_SUCCESS;
 }
 

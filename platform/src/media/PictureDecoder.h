@@ -29,11 +29,11 @@ struct RgbaPicture
 // why then says what was wrong.
 result DecodePicture(const std::string& bytes, RgbaPicture& picture, std::string& why);
 
-// Decodes an 8-bit RGB or RGBA PNG, neither interlaced nor with a transparent colour, row by row
-// into a new premultiplied ARGB32 surface (the same pixels as DecodePicture's, premultiplied).
-// E_UNSUPPORTED_FORMAT, with no surface made, for any other picture (DecodePicture reads those);
-// otherwise failures as DecodePicture's. Damage is found by the chunks' CRCs (the compressed
-// stream's checksum is not computed).
+// Decodes an 8-bit RGB or RGBA PNG, neither interlaced nor with a transparent colour, whose rows are
+// filtered by None or Up (as this program writes them) into a new premultiplied ARGB32 surface (the
+// same pixels as DecodePicture's, premultiplied). E_UNSUPPORTED_FORMAT, with no surface made, for
+// any other picture (DecodePicture reads those); a damaged PNG (a chunk's CRC, the compressed
+// stream's checksum, a size that does not match) is refused with why, which starts "PNG: ".
 result DecodePngToSurface(const std::string& bytes, cairo_surface_t*& surface, std::string& why);
 
 // The size a PNG's header declares, when it is one within the limits; the rest is not checked.
