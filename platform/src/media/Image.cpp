@@ -163,9 +163,8 @@ Argb32Pixels PixelsOf(const Bitmap& bitmap)
                         cairo_image_surface_get_stride(surface)};
 }
 
-result Encode(const Bitmap& bitmap, ImageFormat format, std::string& bytes)
+result Encode(const Argb32Pixels& pixels, ImageFormat format, std::string& bytes)
 {
-    Argb32Pixels pixels = PixelsOf(bitmap);
     EncodeOutcome outcome;
     switch (format)
     {
@@ -277,7 +276,7 @@ result Image::EncodeToFile(const Bitmap& srcBitmap, ImageFormat destImageFormat,
     if (exists && !overwrite)
         return E_FILE_ALREADY_EXIST;
     std::string bytes;
-    r = Encode(srcBitmap, destImageFormat, bytes);
+    r = Encode(PixelsOf(srcBitmap), destImageFormat, bytes);
     if (IsFailed(r))
         return r;
     return Io::WriteFileAtomically(realPath, bytes);
@@ -288,16 +287,32 @@ result WritePng(const Bitmap& bitmap, const std::string& realPath)
     if (Graphics::SurfaceAccess::SurfaceOf(bitmap) == nullptr)
         return E_INVALID_ARG;
     std::string bytes;
-    result r = Encode(bitmap, IMG_FORMAT_PNG, bytes);
+    result r = Encode(PixelsOf(bitmap), IMG_FORMAT_PNG, bytes);
     return IsFailed(r) ? r : Io::WriteFileAtomically(realPath, bytes);
 }
 
 result WritePng(const Graphics::Canvas& canvas, const std::string& realPath)
 {
     Graphics::CanvasSurface area = Graphics::SurfaceAccess::SurfaceOf(canvas);
-    Graphics::Bitmap bitmap;
-    result r = bitmap.Construct(canvas, Graphics::Rectangle(0, 0, area.width, area.height));
-    return IsFailed(r) ? r : WritePng(bitmap, realPath);
+    if (area.surface == nullptr)
+        return E_INVALID_ARG;
+    double scaleX = 1;
+    double scaleY = 1;
+    cairo_surface_get_device_scale(area.surface, &scaleX, &scaleY);
+    if (scaleX != 1 || scaleY != 1)
+    {
+        // Drawn at a finer resolution: the picture is the canvas's pixels scaled to its size.
+        Graphics::Bitmap bitmap;
+        result r = bitmap.Construct(canvas, Graphics::Rectangle(0, 0, area.width, area.height));
+        return IsFailed(r) ? r : WritePng(bitmap, realPath);
+    }
+    cairo_surface_flush(area.surface);
+    int stride = cairo_image_surface_get_stride(area.surface);
+    const unsigned char* topLeft = cairo_image_surface_get_data(area.surface) +
+                                   static_cast<ptrdiff_t>(area.originY) * stride + 4 * area.originX;
+    std::string bytes;
+    result r = Encode(Argb32Pixels{topLeft, area.width, area.height, stride}, IMG_FORMAT_PNG, bytes);
+    return IsFailed(r) ? r : Io::WriteFileAtomically(realPath, bytes);
 }
 
 } // namespace Media
