@@ -665,13 +665,19 @@ TEST(PixelRowsTest, OpaqueClearAndTranslucentPixelsPremultiplyAsTheGeneralRoundi
     OpaqueRgbRow(rgb.data(), fromRgb.data(), static_cast<int>(fromRgb.size()));
     PremultiplyRgbaRow(opaque.data(), fromRgba.data(), static_cast<int>(fromRgba.size()));
     EXPECT_EQ(fromRgba, fromRgb);
-    // Short rows, each read from a buffer that ends with it.
+    std::vector<unsigned char> back(rgb.size());
+    RgbOfOpaqueRow(fromRgb.data(), back.data(), static_cast<int>(fromRgb.size()));
+    EXPECT_EQ(rgb, back);
+    // Short rows, each read from and written to buffers that end with it.
     for (int width = 1; width <= 9; ++width)
     {
         std::vector<unsigned char> row(rgb.begin(), rgb.begin() + 3 * width);
         std::vector<uint32_t> got(static_cast<size_t>(width));
         OpaqueRgbRow(row.data(), got.data(), width);
         EXPECT_EQ(std::vector<uint32_t>(fromRgba.begin(), fromRgba.begin() + width), got) << width;
+        std::vector<unsigned char> gotBack(row.size());
+        RgbOfOpaqueRow(got.data(), gotBack.data(), width);
+        EXPECT_EQ(row, gotBack) << width;
     }
 }
 

@@ -266,6 +266,17 @@ void OpaqueRgbPixels(const unsigned char* rgb, uint32_t* argb, int from, int wid
     }
 }
 
+void RgbOfOpaquePixels(const uint32_t* argb, unsigned char* rgb, int from, int width)
+{
+    for (int x = from; x < width; ++x)
+    {
+        unsigned char* pixel = rgb + 3 * x;
+        pixel[0] = static_cast<unsigned char>(argb[x] >> 16);
+        pixel[1] = static_cast<unsigned char>(argb[x] >> 8);
+        pixel[2] = static_cast<unsigned char>(argb[x]);
+    }
+}
+
 #if defined(__x86_64__)
 // Four pixels to a shuffle. Each step loads 16 bytes for the 12 it converts: the last pixels, whose
 // load would pass the row's end, go one at a time.
@@ -282,21 +293,56 @@ __attribute__((target("ssse3"))) void OpaqueRgbRowSsse3(const unsigned char* rgb
     }
     OpaqueRgbPixels(rgb, argb, x, width);
 }
+
+// Four pixels to a shuffle, storing 16 bytes for the 12 they give: the last pixels, whose store
+// would pass the row's end, go one at a time.
+__attribute__((target("ssse3"))) void RgbOfOpaqueRowSsse3(const uint32_t* argb, unsigned char* rgb, int width)
+{
+    const __m128i toRgb = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    int x = 0;
+    for (; x + 6 <= width; x += 4)
+    {
+        __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(argb + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rgb + 3 * x), _mm_shuffle_epi8(pixels, toRgb));
+    }
+    RgbOfOpaquePixels(argb, rgb, x, width);
+}
 #endif
+
+bool Shuffles()
+{
+#if defined(__x86_64__)
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    return ssse3;
+#else
+    return false;
+#endif
+}
 
 } // namespace
 
 void OpaqueRgbRow(const unsigned char* rgb, uint32_t* argb, int width)
 {
 #if defined(__x86_64__)
-    static const bool shuffles = __builtin_cpu_supports("ssse3");
-    if (shuffles)
+    if (Shuffles())
     {
         OpaqueRgbRowSsse3(rgb, argb, width);
         return;
     }
 #endif
     OpaqueRgbPixels(rgb, argb, 0, width);
+}
+
+void RgbOfOpaqueRow(const uint32_t* argb, unsigned char* rgb, int width)
+{
+#if defined(__x86_64__)
+    if (Shuffles())
+    {
+        RgbOfOpaqueRowSsse3(argb, rgb, width);
+        return;
+    }
+#endif
+    RgbOfOpaquePixels(argb, rgb, 0, width);
 }
 
 namespace

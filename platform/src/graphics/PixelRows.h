@@ -15,5 +15,8 @@ void PremultiplyRgbaRow(const unsigned char* rgba, uint32_t* argb, int width);
 // Opaque RGB pixels.
 void OpaqueRgbRow(const unsigned char* rgb, uint32_t* argb, int width);
 
+// The RGB bytes of opaque pixels (their alpha is not read).
+void RgbOfOpaqueRow(const uint32_t* argb, unsigned char* rgb, int width);
+
 } // namespace Graphics
 } // namespace Osp

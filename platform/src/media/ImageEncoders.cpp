@@ -1,5 +1,8 @@
 #include "ImageEncoders.h"
 
+#include "../graphics/PixelRows.h"
+
+#include <libdeflate.h>
 #include <turbojpeg.h>
 #include <zlib.h>
 
@@ -24,6 +27,9 @@ namespace
 constexpr int PNG_COMPRESSION_LEVEL = 3;
 constexpr int PNG_COMPRESSION_STRATEGY = Z_RLE;
 constexpr int PNG_WINDOW_BITS = 15;
+// The zlib stream around the raw deflate data: its header (a 32 KiB window, the level flag zlib
+// gives run-length matching) and the Adler-32 of the rows after it, both written here.
+constexpr unsigned char ZLIB_HEADER[] = {0x78, 0x01};
 constexpr int PNG_MEMORY_LEVEL = 8;
 constexpr unsigned char PNG_FILTER_UP = 2;
 constexpr unsigned char PNG_COLOR_TRUECOLOR = 2;
@@ -61,13 +67,10 @@ void PngRow(const Argb32Pixels& pixels, int y, bool opaque, unsigned char* out)
 {
     if (opaque)
     {
-        for (int x = 0; x < pixels.width; ++x, out += 3)
-        {
-            uint32_t pixel = PixelAt(pixels, x, y);
-            out[0] = static_cast<unsigned char>(pixel >> 16);
-            out[1] = static_cast<unsigned char>(pixel >> 8);
-            out[2] = static_cast<unsigned char>(pixel);
-        }
+        Graphics::RgbOfOpaqueRow(
+            reinterpret_cast<const uint32_t*>(pixels.data +
+                                              static_cast<size_t>(y) * static_cast<size_t>(pixels.stride)),
+            out, pixels.width);
         return;
     }
     for (int x = 0; x < pixels.width; ++x)
@@ -102,17 +105,16 @@ void PutChunk(std::string& bytes, const char* type, const unsigned char* data, s
     size_t start = bytes.size();
     bytes.append(type, 4);
     bytes.append(reinterpret_cast<const char*>(data), length);
-    uLong crc =
-        crc32(0L, reinterpret_cast<const Bytef*>(bytes.data() + start), static_cast<uInt>(4 + length));
-    PutBigEndian(bytes, static_cast<uint32_t>(crc));
+    PutBigEndian(bytes, libdeflate_crc32(0, bytes.data() + start, 4 + length));
 }
 
 // The picture's rows, each behind its filter byte as the difference from the row above (the first
 // from zeros), compressed row by row as one zlib stream; empty with the reason when zlib fails.
+// libdeflate's checksums are vectorised: zlib only deflates.
 std::string CompressedRows(const Argb32Pixels& pixels, bool opaque, std::string& why)
 {
     z_stream stream = {};
-    if (deflateInit2(&stream, PNG_COMPRESSION_LEVEL, Z_DEFLATED, PNG_WINDOW_BITS, PNG_MEMORY_LEVEL,
+    if (deflateInit2(&stream, PNG_COMPRESSION_LEVEL, Z_DEFLATED, -PNG_WINDOW_BITS, PNG_MEMORY_LEVEL,
                      PNG_COMPRESSION_STRATEGY) != Z_OK)
     {
         why = "zlib: no compressor";
@@ -123,7 +125,8 @@ std::string CompressedRows(const Argb32Pixels& pixels, bool opaque, std::string&
     std::vector<unsigned char> row(rowBytes);
     std::vector<unsigned char> filtered(rowBytes + 1);
     filtered[0] = PNG_FILTER_UP;
-    std::string compressed;
+    std::string compressed(reinterpret_cast<const char*>(ZLIB_HEADER), sizeof ZLIB_HEADER);
+    uint32_t checksum = libdeflate_adler32(1, nullptr, 0);
     std::vector<unsigned char> chunk(1 << 16);
     int status = Z_OK;
     for (int y = 0; y < pixels.height && status == Z_OK; ++y)
@@ -132,6 +135,7 @@ std::string CompressedRows(const Argb32Pixels& pixels, bool opaque, std::string&
         for (size_t i = 0; i < rowBytes; ++i)
             filtered[i + 1] = static_cast<unsigned char>(row[i] - above[i]);
         row.swap(above);
+        checksum = libdeflate_adler32(checksum, filtered.data(), filtered.size());
         int flush = y + 1 == pixels.height ? Z_FINISH : Z_NO_FLUSH;
         stream.next_in = filtered.data();
         stream.avail_in = static_cast<uInt>(filtered.size());
@@ -146,7 +150,9 @@ std::string CompressedRows(const Argb32Pixels& pixels, bool opaque, std::string&
         if (status == Z_BUF_ERROR)
             status = Z_OK;
     }
-    if (status != Z_STREAM_END)
+    if (status == Z_STREAM_END)
+        PutBigEndian(compressed, checksum);
+    else
     {
         why = std::string("zlib: ") + (stream.msg != nullptr ? stream.msg : "the compression failed");
         compressed.clear();
