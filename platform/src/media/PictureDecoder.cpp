@@ -238,8 +238,9 @@ struct InflaterDeleter
     void operator()(libdeflate_decompressor* inflater) const { libdeflate_free_decompressor(inflater); }
 };
 
-// The rows behind their filter bytes, inflated whole (the stream's checksum checked).
-result InflateRows(const PlainPng& png, std::vector<unsigned char>& rows, std::string& why)
+// The rows behind their filter bytes, inflated whole (the stream's checksum checked) into memory
+// left as it comes: every byte of it is written.
+result InflateRows(const PlainPng& png, std::unique_ptr<unsigned char[]>& rows, std::string& why)
 {
     std::string joined;
     std::string_view compressed = png.compressed.front();
@@ -249,24 +250,18 @@ result InflateRows(const PlainPng& png, std::vector<unsigned char>& rows, std::s
             joined.append(part);
         compressed = joined;
     }
+    size_t size = RowBytes(png) * static_cast<size_t>(png.height);
     std::unique_ptr<libdeflate_decompressor, InflaterDeleter> inflater(libdeflate_alloc_decompressor());
-    try
-    {
-        rows.resize(RowBytes(png) * static_cast<size_t>(png.height));
-    }
-    catch (const std::bad_alloc&)
-    {
-        inflater.reset();
-    }
-    if (!inflater)
+    rows.reset(new (std::nothrow) unsigned char[size]);
+    if (!inflater || !rows)
     {
         why = "no memory for the picture's pixels";
         return E_OUT_OF_MEMORY;
     }
     size_t inflated = 0;
-    if (libdeflate_zlib_decompress(inflater.get(), compressed.data(), compressed.size(), rows.data(),
-                                   rows.size(), &inflated) != LIBDEFLATE_SUCCESS ||
-        inflated != rows.size())
+    if (libdeflate_zlib_decompress(inflater.get(), compressed.data(), compressed.size(), rows.get(), size,
+                                   &inflated) != LIBDEFLATE_SUCCESS ||
+        inflated != size)
         return Refuse(why, "PNG: the rows do not inflate to the picture's size");
     return E_SUCCESS;
 }
@@ -490,13 +485,13 @@ result DecodePngToSurface(const std::string& bytes, cairo_surface_t*& surface, s
         return E_UNSUPPORTED_FORMAT;
     PlainPng png;
     result r = ReadPlainPng(bytes, png, why);
-    std::vector<unsigned char> rows;
+    std::unique_ptr<unsigned char[]> rows;
     if (!IsFailed(r))
         r = InflateRows(png, rows, why);
     if (IsFailed(r))
         return r;
     size_t rowBytes = RowBytes(png);
-    if (!UnfilterRows(rows.data(), rowBytes, png.height))
+    if (!UnfilterRows(rows.get(), rowBytes, png.height))
         return E_UNSUPPORTED_FORMAT;
     cairo_surface_t* pixels = Graphics::CreateImageSurface(png.width, png.height);
     if (pixels == nullptr)
@@ -508,7 +503,7 @@ result DecodePngToSurface(const std::string& bytes, cairo_surface_t*& surface, s
     size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(pixels));
     for (int y = 0; y < png.height; ++y)
     {
-        const unsigned char* row = rows.data() + static_cast<size_t>(y) * rowBytes + 1;
+        const unsigned char* row = rows.get() + static_cast<size_t>(y) * rowBytes + 1;
         auto* argb = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
         if (png.opaque)
             Graphics::OpaqueRgbRow(row, argb, png.width);
