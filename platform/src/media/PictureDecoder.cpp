@@ -251,7 +251,8 @@ result InflateRows(const PlainPng& png, std::unique_ptr<unsigned char[]>& rows, 
         compressed = joined;
     }
     size_t size = RowBytes(png) * static_cast<size_t>(png.height);
-    std::unique_ptr<libdeflate_decompressor, InflaterDeleter> inflater(libdeflate_alloc_decompressor());
+    thread_local std::unique_ptr<libdeflate_decompressor, InflaterDeleter> inflater(
+        libdeflate_alloc_decompressor());
     rows.reset(new (std::nothrow) unsigned char[size]);
     if (!inflater || !rows)
     {
