@@ -2,7 +2,8 @@
 // as the export form does it (repaint, copy-in, encode, write), to PNG, JPEG and BMP; beside it the
 // picture decoded back, and the PNG at zlib's best compression. Prints a table of milliseconds and
 // file sizes; then the wall time of the whole program writing a six-curve PNG from its start on an
-// empty data folder, beside gnuplot's whole process drawing the same curves.
+// empty data folder, by the export and by a shot of the screen, beside gnuplot's whole process
+// drawing the same curves.
 
 #include "AppBench.h"
 #include "Form_SaveGraphImage.h"
@@ -201,8 +202,8 @@ bool SetUpExport()
 // ---- a six-curve PNG from a cold start, beside gnuplot's whole process for the same picture
 
 // The calculator started on an empty data folder: graph mode, the equations x, sqrt x, 1 / x, x / 2,
-// 4 / x and x / 4 typed and saved, the Cartesian paper, Ctrl+S, the name "six", PNG, Save.
-const char* const kColdScript = R"(tap 420 20
+// 4 / x and x / 4 typed and saved, the Cartesian paper.
+const char* const kSixEquationsOnThePaper = R"(tap 420 20
 tap 240 485
 tap 180 440
 tap 300 440
@@ -231,13 +232,17 @@ tap 420 520
 tap 60 600
 tap 300 440
 tap 400 750
-edit save
+)";
+// Then Ctrl+S, the name "six", PNG, Save: the picture the export writes.
+const char* const kExportSix = R"(edit save
 tap 170 595
 text six
 tap 395 595
 tap 372 734
 tap 130 725
 )";
+// Or a shot of the screen showing the paper, the whole screen drawn.
+const char* const kShotSix = "shot shot.png\n";
 
 // The same curves on the same ranges, size and colours.
 const char* const kGnuplotScript = R"(set terminal pngcairo size 480,800 background rgb 'black'
@@ -289,48 +294,61 @@ double TimedRun(const std::vector<std::string>& command, const std::filesystem::
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Best and median of interleaved rounds: ours from a fresh data folder each time, then gnuplot.
+// The best and the median of times (-1 for a failed run: false).
+bool Summary(std::vector<double> times, double& best, double& median)
+{
+    std::sort(times.begin(), times.end());
+    best = times.front();
+    median = times[times.size() / 2];
+    return best >= 0;
+}
+
+// Best and median of interleaved rounds: our two runs, each from a fresh data folder, then gnuplot.
 void PrintColdStart(const std::filesystem::path& program, const std::filesystem::path& folder)
 {
     std::filesystem::create_directories(folder);
-    WriteText(folder / "six.txt", kColdScript);
+    WriteText(folder / "export.txt", (std::string(kSixEquationsOnThePaper) + kExportSix).c_str());
+    WriteText(folder / "shot.txt", (std::string(kSixEquationsOnThePaper) + kShotSix).c_str());
     WriteText(folder / "six.gp", kGnuplotScript);
-    std::vector<double> ours, gnuplot;
+    std::vector<double> exported, shot, gnuplot;
+    auto ours =
+        [&](const char* script, const std::filesystem::path& data, const std::filesystem::path& written)
+    {
+        std::filesystem::remove(written);
+        double ms = TimedRun(
+            {program.string(), "--headless", "--silent", "--script", script, "--data-dir", data.string()},
+            folder);
+        return std::filesystem::exists(written) ? ms : -1;
+    };
     for (int round = 0; round < kColdRounds; ++round)
     {
         std::filesystem::path data = folder / ("data-" + std::to_string(round));
-        ours.push_back(TimedRun(
-            {program.string(), "--headless", "--silent", "--script", "six.txt", "--data-dir", data.string()},
-            folder));
-        if (!std::filesystem::exists(data / "Media" / "Images" / "six.png"))
-            ours.back() = -1;
+        exported.push_back(ours("export.txt", data, data / "Media" / "Images" / "six.png"));
+        shot.push_back(ours("shot.txt", data.string() + "-shot", folder / "shot.png"));
         gnuplot.push_back(TimedRun({"gnuplot", "six.gp"}, folder));
     }
-    auto summary = [](std::vector<double> times, double& best, double& median)
-    {
-        std::sort(times.begin(), times.end());
-        best = times.front();
-        median = times[times.size() / 2];
-        return best >= 0;
-    };
-    double oursBest = 0, oursMedian = 0, gnuplotBest = 0, gnuplotMedian = 0;
-    if (!summary(ours, oursBest, oursMedian))
+    double exportBest = 0, exportMedian = 0, shotBest = 0, shotMedian = 0, gnuplotBest = 0, gnuplotMedian = 0;
+    if (!Summary(exported, exportBest, exportMedian) || !Summary(shot, shotBest, shotMedian))
     {
         std::printf("\ncold start: %s did not write the picture\n", program.c_str());
         return;
     }
-    if (!summary(gnuplot, gnuplotBest, gnuplotMedian))
+    if (!Summary(gnuplot, gnuplotBest, gnuplotMedian))
     {
         std::printf(
             "\ncold start: gnuplot is not installed or failed (scripts/install-deps.sh installs it)\n");
         return;
     }
-    std::printf("\n%-26s %10s %10s %10s\n", "six-curve PNG, whole run", "ours ms", "gnuplot ms", "ratio");
-    std::printf("%-26s %10.1f %10.1f %10.2f\n", "best of 10", oursBest, gnuplotBest, oursBest / gnuplotBest);
-    std::printf("%-26s %10.1f %10.1f %10.2f\n", "median of 10", oursMedian, gnuplotMedian,
-                oursMedian / gnuplotMedian);
+    std::printf("\n%-32s %10s %10s %10s\n", "six-curve PNG, whole run", "ours ms", "gnuplot ms", "ratio");
+    auto row = [&](const char* name, double value, double floor)
+    { std::printf("%-32s %10.1f %10.1f %10.2f\n", name, value, floor, value / floor); };
+    row("exported, best of 10", exportBest, gnuplotBest);
+    row("exported, median of 10", exportMedian, gnuplotMedian);
+    row("screen shot, best of 10", shotBest, gnuplotBest);
+    row("screen shot, median of 10", shotMedian, gnuplotMedian);
     // For bench/table.sh.
-    std::printf("figure graph-png-cold-ms-best %.1f\n", oursBest);
+    std::printf("figure graph-png-cold-ms-best %.1f\n", exportBest);
+    std::printf("figure graph-shot-cold-ms-best %.1f\n", shotBest);
     std::printf("figure gnuplot-png-ms-best %.1f\n", gnuplotBest);
 }
 

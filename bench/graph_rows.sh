@@ -18,6 +18,7 @@ drag=$(figure graph-drag-ms-median "$work/redraw.txt")
 frame=$(figure graph-floor-frame-ms-median "$work/redraw.txt")
 trace=$(figure graph-trace-step-ms-median "$work/redraw.txt")
 png=$(figure graph-png-cold-ms-best "$work/export.txt")
+shot=$(figure graph-shot-cold-ms-best "$work/export.txt")
 gnuplot=$(figure gnuplot-png-ms-best "$work/export.txt")
 
 printf '| pan: a whole drag (press, move, release), six curves (median) | %s ms | %s ms (one frame drawn straight with cairo) | %s | ≤ 1.2× |\n' \
@@ -27,6 +28,8 @@ printf '| trace step, six curves (median) | %s ms | 0.2 ms (the goal) | %s | ≤
 if [ -n "$png" ] && [ -n "$gnuplot" ]; then
   printf '| six-curve PNG from a cold start, whole process (best of 10) | %s ms | %s ms (gnuplot, whole process) | %s | ≤ 1.0× |\n' \
     "$png" "$gnuplot" "$(ratio "$png" "$gnuplot")"
+  printf '| — the same paper as a screen shot, the whole screen drawn (best of 10) | %s ms | %s ms (gnuplot, whole process) | %s | ≤ 1.0× |\n' \
+    "$shot" "$gnuplot" "$(ratio "$shot" "$gnuplot")"
 else
   printf '| six-curve PNG from a cold start, whole process | %s | gnuplot not installed | | ≤ 1.0× |\n' "${png:--}"
 fi
