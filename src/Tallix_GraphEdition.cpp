@@ -126,11 +126,7 @@ bool Tallix_GraphEdition::OnAppInitializing(AppRegistry& appRegistry)
 
     int type = 0;
     if (IsFailed(appRegistry.Get(RegistryKeys[KEY_CalculatorType], type)))
-    {
-        pForm1->Draw();
-        pForm1->Show();
         pForm1->CreateSpecialOperators();
-    }
     else
         Restore_Settings(appRegistry);
 
@@ -467,7 +463,6 @@ void Tallix_GraphEdition::Show_FormSettings()
     pFormSettings = form.release();
     frame->AddControl(*pFormSettings);
     frame->SetCurrentForm(*pFormSettings);
-    pFormSettings->Draw();
     pFormSettings->Show();
     M.HideAndDelete_Popup();
 }
@@ -547,7 +542,6 @@ void Tallix_GraphEdition::BackTo_ScientificCalculator()
     if (CalculatorLED* display = pForm1->Get_CalculatorLED_Instance())
         display->Draw_All_Regions(true);
     pForm1->SetShowState(true);
-    pForm1->Draw();
     pForm1->Show();
     M.HideAndDelete_Popup();
     SendUserEvent(RD_Delete_Forms, nullptr);
@@ -566,7 +560,6 @@ void Tallix_GraphEdition::BackTo_GraphCalculator()
     pForm1->Change_FrontFace_AccordingToCalculatorType();
     if (CalculatorLED* display = pForm1->Get_CalculatorLED_Instance())
         display->Draw_All_Regions(true);
-    pForm1->Draw();
     pForm1->Show();
     if (!FormLoading)
         M.HideAndDelete_Popup();
