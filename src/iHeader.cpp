@@ -235,7 +235,7 @@ void iHeader::OnTouchMoved(const Control&, const Point&, const TouchEventInfo&)
     if (!plbl)
         return;
     Show_IdleLook();
-    plbl->Draw();
+    plbl->RequestRedraw();
     plbl->Show();
 }
 
@@ -246,7 +246,7 @@ void iHeader::OnTouchReleased(const Control&, const Point&, const TouchEventInfo
     if (!wasDown || !plbl)
         return;
     Show_IdleLook();
-    plbl->Draw();
+    plbl->RequestRedraw();
     plbl->Show();
     OpenMenu();
 }
@@ -342,7 +342,6 @@ void iHeader::OpenMenu()
     pPopup->AddControl(*buttons.release());
     pPopup->AddControl(*cancel.release());
     pPopup->SetShowState(true);
-    pPopup->Draw();
     pPopup->Show();
 }
 
@@ -357,13 +356,9 @@ void iHeader::CloseMenu()
     if (!pPopup)
         return;
     pPopup->SetShowState(false);
-    pPopup->Draw();
-    pPopup->Show();
     if (Form* pForm = Get_ParentForm())
-    {
-        pForm->Draw();
-        pForm->Show();
-    }
+        pForm->RequestRedraw();
+    pPopup->Show();
     Delete_Menu();
 }
 
