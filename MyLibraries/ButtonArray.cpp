@@ -209,7 +209,7 @@ void ButtonArray::Set_ButtonArray_Backgroung(const Bitmap& BackgroungBitmap, con
         pCanvasBuffer->DrawBitmap(Point(0, 0), BackgroungBitmap);
     else
         SetBackgroundColor(C);
-    Draw();
+    RequestRedraw();
     Show();
 }
 

@@ -118,7 +118,7 @@ String ScrollButtonArray::Set_Bitmap(int ButtonClickID, const String& BackNormal
     Set_ButtonBitmaps(pImage.get(), pPressedFaces.get(), *pButton, BackNormal, BackPressed, DisabledBitmap);
     if (DrawAndShow)
     {
-        pButton->Draw();
+        pButton->RequestRedraw();
         pButton->Show();
     }
     return String();

@@ -120,7 +120,7 @@ void Form_Graph_Paper::Trace_FoundPoint(int Index, const GraphAnalysis::Point& P
     IndexOfEquationToBeTraced = Index;
     Create_TraceArrays();
     DrawTheGraphs(true, true);
-    Draw();
+    RequestRedraw();
     Show();
     const long column = std::lround(View.ColumnOf(Point.x));
     const long row = std::lround(View.RowOf(Point.y));

@@ -155,7 +155,7 @@ void Form_Graph_Paper::Choose_Equation(int Index)
     DrawTheGraphs(true, true);
     if (AD == ActionToDo_StartTracing)
     {
-        Draw();
+        RequestRedraw();
         Show();
         if (!IsFailed(Place_The_GTC()))
             Show_AllTracingControls();
@@ -408,7 +408,7 @@ void Form_Graph_Paper::Show_Results()
     pPopup_ForSolve->AddControl(*ok);
     pPopup_ForSolve->SetSize(width, okBounds.y + okBounds.height + 120);
     pPopup_ForSolve->SetShowState(true);
-    pPopup_ForSolve->Draw();
+    pPopup_ForSolve->RequestRedraw();
     pPopup_ForSolve->Show();
 }
 
@@ -417,7 +417,7 @@ void Form_Graph_Paper::Close_Results()
     if (!pPopup_ForSolve)
         return;
     pPopup_ForSolve->SetShowState(false);
-    Draw();
+    RequestRedraw();
     Show();
     delete pPopup_ForSolve;
     pPopup_ForSolve = nullptr;

@@ -157,7 +157,6 @@ void Miscellaneous::HideOnly()
     if (!pPopup)
         return;
     pPopup->SetShowState(false);
-    pPopup->Draw();
     pPopup->Show();
 }
 
@@ -387,7 +386,7 @@ void Miscellaneous::Show_Popup_With_NumberPad(const String TitleText, const Stri
     IsDecimal_InNumberPad = IsDecimal;
     pPopup->SetTitleText(TitleText);
     pPopup->SetShowState(true);
-    pPopup->Draw();
+    pPopup->RequestRedraw();
     pPopup->Show();
 }
 
