@@ -3,7 +3,10 @@
 #include "SpeedUP_Functions.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <utility>
 
 using namespace Osp::Base;
 using namespace Osp::Graphics;
@@ -140,6 +143,10 @@ constexpr int StartOfExpression = 483;
 constexpr int MiddleBufferMargin = 480;
 constexpr int DragLimitBeyondCentre = 380;
 constexpr int ScrolledEndBeforeWindowEnd = 100;
+// Unless the buffer slides, only its window is painted, and this much beyond each of its sides.
+constexpr int WindowMargin = 2;
+// How far a piece's ink may reach beyond its box: the largest font size on the line.
+constexpr int InkReach = FontSize_Middle_Editing;
 constexpr int ResultFontSize = 40;
 constexpr int ResultMargin = 5;
 constexpr int StatusMargin = 5;
@@ -190,6 +197,66 @@ Dimension ExtentOf(const String& text, int size, Font& font)
     if (IsFailed(font.GetTextExtent(text, text.GetLength(), extent)))
         return Dimension(0, 0);
     return extent;
+}
+
+// Whether the eight pixels from row are all pixel, two by two (twice holds two copies of it).
+bool EightAre(const uint32_t* row, uint64_t twice)
+{
+    uint64_t differ = 0;
+    for (int i = 0; i < 8; i += 2)
+    {
+        uint64_t two;
+        std::memcpy(&two, row + i, sizeof two);
+        differ |= two ^ twice;
+    }
+    return differ == 0;
+}
+
+// The first and one past the last pixel of the row that differ from pixel; first == end when none does.
+std::pair<int, int> SpanOtherThan(const uint32_t* row, int width, uint32_t pixel)
+{
+    uint64_t twice = static_cast<uint64_t>(pixel) << 32 | pixel;
+    int first = 0;
+    while (first + 8 <= width && EightAre(row + first, twice))
+        first += 8;
+    while (first < width && row[first] == pixel)
+        ++first;
+    int end = width;
+    while (end - 8 >= first && EightAre(row + end - 8, twice))
+        end -= 8;
+    while (end > first && row[end - 1] == pixel)
+        --end;
+    return {first, end};
+}
+
+// Each run of rows with pixels other than pixel, as wide as the union of those rows' spans of them.
+std::vector<Rectangle> BandsOtherThan(const BufferInfo& pixels, uint32_t pixel)
+{
+    std::vector<Rectangle> bands;
+    bool inBand = false;
+    for (int y = 0; y < pixels.height; ++y)
+    {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const unsigned char*>(pixels.pPixels) + static_cast<long long>(y) * pixels.pitch);
+        auto [first, end] = SpanOtherThan(row, pixels.width, pixel);
+        if (first == end)
+        {
+            inBand = false;
+            continue;
+        }
+        if (!inBand)
+        {
+            bands.emplace_back(first, y, end - first, 1);
+            inBand = true;
+            continue;
+        }
+        Rectangle& band = bands.back();
+        int bandEnd = std::max(band.x + band.width, end);
+        band.x = std::min(band.x, first);
+        band.width = bandEnd - band.x;
+        ++band.height;
+    }
+    return bands;
 }
 
 } // namespace
@@ -278,10 +345,68 @@ result CalculatorLED::OnDraw()
     Rectangle shown = pCanvas->GetBounds();
     if (buffer.width < shown.width || buffer.height < shown.height)
         pCanvas->Clear();
-    pCanvas->Replace(Point(0, 0), *pCanvasBuffer, pCanvasBuffer->GetClipBounds());
-    if (pBitmap_Background)
-        pCanvas->DrawBitmap(Point(0, 0), *pBitmap_Background);
+    DrawOverlaid(*pCanvas);
     return E_SUCCESS;
+}
+
+void CalculatorLED::DrawOverlaid(Canvas& canvas)
+{
+    const Canvas* overlaid = OverlaidBackground();
+    std::vector<Rectangle> bands;
+    if (!overlaid || !FindBandsOffBackground(bands))
+    {
+        canvas.Replace(Point(0, 0), *pCanvasBuffer, pCanvasBuffer->GetClipBounds());
+        if (pBitmap_Background)
+            canvas.DrawBitmap(Point(0, 0), *pBitmap_Background);
+        return;
+    }
+    // Over a background pixel the blend gives the overlaid background's pixel.
+    canvas.Replace(Point(0, 0), *overlaid, overlaid->GetClipBounds());
+    for (const Rectangle& band : bands)
+    {
+        canvas.Replace(band.GetTopLeft(), *pCanvasBuffer, band);
+        canvas.DrawBitmap(band, *pBitmap_Background, band);
+    }
+}
+
+const Canvas* CalculatorLED::OverlaidBackground()
+{
+    Rectangle area = pCanvasBuffer->GetClipBounds();
+    if (!pBitmap_Background || BackColor.GetAlpha() != 255 || pBitmap_Background->GetWidth() != area.width ||
+        pBitmap_Background->GetHeight() != area.height)
+        return nullptr;
+    if (overlaidBackground_ && overlaidBackColor_ == BackColor &&
+        overlaidBackground_->GetClipBounds() == area)
+        return overlaidBackground_.get();
+    overlaidBackground_.reset();
+    auto overlaid = std::make_unique<Canvas>();
+    BufferInfo pixels;
+    if (IsFailed(overlaid->Construct(area)))
+        return nullptr;
+    overlaid->SetBackgroundColor(BackColor);
+    overlaid->Clear();
+    if (IsFailed(overlaid->Lock(pixels)) || pixels.width != area.width || pixels.height != area.height)
+        return nullptr;
+    backgroundPixel_ = *static_cast<const uint32_t*>(pixels.pPixels);
+    overlaid->Unlock();
+    if (IsFailed(overlaid->DrawBitmap(Point(0, 0), *pBitmap_Background)))
+        return nullptr;
+    overlaidBackground_ = std::move(overlaid);
+    overlaidBackColor_ = BackColor;
+    return overlaidBackground_.get();
+}
+
+bool CalculatorLED::FindBandsOffBackground(std::vector<Rectangle>& Bands)
+{
+    BufferInfo pixels;
+    Rectangle area = pCanvasBuffer->GetClipBounds();
+    if (IsFailed(pCanvasBuffer->Lock(pixels)))
+        return false;
+    bool oneToOne = pixels.width == area.width && pixels.height == area.height;
+    if (oneToOne)
+        Bands = BandsOtherThan(pixels, backgroundPixel_);
+    pCanvasBuffer->Unlock();
+    return oneToOne;
 }
 
 Calc* CalculatorLED::Get_CalculatorInstance()
@@ -445,6 +570,11 @@ int CalculatorLED::CountOfCopy() const
 {
     Error = "";
     return std::max(0, pCalculator->CDH_Copy.GetCount(Error));
+}
+
+bool CalculatorLED::MiddleBufferSlid() const
+{
+    return FixedCoordinateOf_pCanvasBufferForMiddleText != -MiddleBufferMargin;
 }
 
 bool CalculatorLED::IsEditing() const
@@ -959,15 +1089,30 @@ String CalculatorLED::Get_LaidOutExpressionText()
     return text;
 }
 
-void CalculatorLED::PaintMiddleText()
+void CalculatorLED::PaintMiddleText(bool Whole)
 {
     Canvas* pCanvas = pCanvasBufferForMiddleText.get();
-    if (pCanvas)
+    if (!pCanvas)
     {
-        pCanvas->SetBackgroundColor(BackColor);
-        pCanvas->Clear();
-        pCanvas->SetForegroundColor(ForeColor);
+        PaintMiddleTextIn(nullptr, 0, 0);
+        return;
     }
+    Rectangle all = pCanvas->GetClipBounds();
+    Rectangle area = all;
+    if (!Whole)
+        area = Rectangle(MiddleBufferMargin - WindowMargin, all.y, GetWidth() + 2 * WindowMargin, all.height)
+                   .GetIntersection(all);
+    pCanvas->SetClipBounds(area);
+    pCanvas->SetBackgroundColor(BackColor);
+    pCanvas->Clear();
+    pCanvas->SetForegroundColor(ForeColor);
+    PaintMiddleTextIn(pCanvas, area.x - InkReach, area.x + area.width + InkReach);
+    pCanvas->SetClipBounds(all);
+    middleBufferWhole_ = area == all;
+}
+
+void CalculatorLED::PaintMiddleTextIn(Canvas* pCanvas, int From, int To)
+{
     int count = CountOfElements();
     if (count == 0)
         return;
@@ -989,20 +1134,19 @@ void CalculatorLED::PaintMiddleText()
         arRegion->Construct(10);
     }
     TotalLengthOfMiddleText = layout_.back().end;
-    int canvasWidth = pCanvas ? pCanvas->GetBounds().width : 0;
     int fontSize = 0;
-    // Every element's box is kept while editing; otherwise only the ones in the buffer are visited.
+    // Every element's box is kept while editing; otherwise only the ones that reach From..To are visited.
     int first = 0;
     if (!editing)
-        first = static_cast<int>(std::lower_bound(layout_.begin(), layout_.end(), -pointToDrawExpression.x,
-                                                  [](const LaidOutElement& element, int x)
-                                                  { return element.end < x; }) -
-                                 layout_.begin());
+        first = static_cast<int>(
+            std::lower_bound(layout_.begin(), layout_.end(), From - pointToDrawExpression.x,
+                             [](const LaidOutElement& element, int x) { return element.end < x; }) -
+            layout_.begin());
     for (int i = first; i < count; ++i)
     {
         const LaidOutElement& element = layout_[i];
         int x = pointToDrawExpression.x + (i > 0 ? layout_[i - 1].end : 0);
-        if (!editing && x > canvasWidth)
+        if (!editing && x > To)
             break;
         int firstY = element.pieces.empty() ? 0 : element.pieces.front().y;
         for (size_t p = 0; p < element.pieces.size(); ++p)
@@ -1012,7 +1156,7 @@ void CalculatorLED::PaintMiddleText()
             Rectangle box(x, firstY, extent.width, extent.height);
             if (editing)
                 arRegion->Add(box);
-            if (pCanvas && !piece.text.IsEmpty() && x + extent.width >= 0 && x <= canvasWidth &&
+            if (pCanvas && !piece.text.IsEmpty() && x + extent.width >= From && x <= To &&
                 FontOfSize(font, fontSize, piece.size))
                 DrawPiece(*pCanvas, font, piece, box, editing && i == pCalculator->cwi_InEditExpression);
             x += extent.width;
@@ -1050,7 +1194,7 @@ int CalculatorLED::AutoScrolledStart(int Start) const
 
 void CalculatorLED::Create_MiddleText()
 {
-    PaintMiddleText();
+    PaintMiddleText(MiddleBufferSlid());
     if (CountOfElements() == 0 || current_Expression == Expression_OFF)
         return;
     if (DrawAfterTouchReleased)
@@ -1064,7 +1208,7 @@ void CalculatorLED::Create_MiddleText()
     if (start == pointToDrawExpression.x)
         return;
     pointToDrawExpression.x = start;
-    PaintMiddleText();
+    PaintMiddleText(MiddleBufferSlid());
     RequestRedraw();
 }
 
@@ -1221,6 +1365,8 @@ void CalculatorLED::OnTouchPressed(const Control&, const Point& currentPosition,
 
 void CalculatorLED::OnTouchMoved(const Control&, const Point& currentPosition, const TouchEventInfo&)
 {
+    if (!middleBufferWhole_)
+        PaintMiddleText(true);
     int limit = GetWidth() / 2 + DragLimitBeyondCentre;
     int distance = currentPosition.x - TouchPressed.x;
     if (pointToDrawExpression.x > limit)

@@ -10,6 +10,7 @@
 #include <osp/Ui.h>
 #include <osp/UiControls.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -164,8 +165,12 @@ private:
 
     // Lays the line out in one pass from element 0, the owed brackets starting from Owed.
     void ForEachPiece(int& Owed, const PieceVisitor& visit) const;
-    // Paints the line into the middle buffer (only measures it when there is none).
-    void PaintMiddleText();
+    // Paints the line into the middle buffer (only measures it when there is none): its window, or all
+    // of it when Whole (a drag shows it beside the window).
+    void PaintMiddleText(bool Whole);
+    // The pieces that reach From..To (buffer x), into the canvas if there is one.
+    void PaintMiddleTextIn(Osp::Graphics::Canvas* pCanvas, int From, int To);
+    bool MiddleBufferSlid() const;
     void DrawPiece(Osp::Graphics::Canvas& canvas, const Osp::Graphics::Font& font, const Piece& piece,
                    const Osp::Graphics::Rectangle& box, bool Framed);
     int AutoScrolledStart(int Start) const;
@@ -209,6 +214,21 @@ private:
     int StartOfRelayout(int FirstChanged) const;
     void LayOutAgain(int Index, int OwedBefore);
     int OwedBefore(int Index) const;
+
+    // The overlay is blended only over the parts of the buffer that are not plain background; the
+    // rest of the display is a copy of the overlay once blended over the background colour.
+    void DrawOverlaid(Osp::Graphics::Canvas& canvas);
+    // The overlay over a buffer of BackColor alone, made again when the colour or the size changes.
+    const Osp::Graphics::Canvas* OverlaidBackground();
+    // The bands of rows of the buffer with pixels other than the background's, each as wide as what
+    // its rows have of them; empty when the buffer's pixels cannot be read one to one.
+    bool FindBandsOffBackground(std::vector<Osp::Graphics::Rectangle>& Bands);
+
+    // Whether the middle buffer holds the line beside its window too.
+    bool middleBufferWhole_ = false;
+    std::unique_ptr<Osp::Graphics::Canvas> overlaidBackground_;
+    Osp::Graphics::Color overlaidBackColor_;
+    uint32_t backgroundPixel_ = 0;
 
     std::vector<LaidOutElement> layout_;
     LayoutContext layoutContext_;

@@ -976,6 +976,96 @@ TEST_F(DisplayTest, OverlayIsDrawnOverTheRegions)
     Run();
 }
 
+// Every pixel of the display, text or background, shows the overlay blended over the buffer's pixel.
+TEST_F(DisplayTest, OverlayIsBlendedOverEveryPixelOfTheBuffer)
+{
+    std::filesystem::create_directories((roots.Res() / kOverlayPath).parent_path());
+    std::vector<byte> rgba(480 * 112 * 4);
+    for (int y = 0; y < 112; ++y)
+        for (int x = 0; x < 480; ++x)
+        {
+            byte* p = &rgba[(y * 480 + x) * 4];
+            p[0] = static_cast<byte>(x);
+            p[1] = static_cast<byte>(y * 2);
+            p[2] = static_cast<byte>(x + y);
+            p[3] = static_cast<byte>((x * 7 + y * 3) % 256);
+        }
+    Bitmap overlay;
+    ASSERT_EQ(overlay.Construct(rgba.data(), Dimension(480, 112), BITMAP_PIXEL_FORMAT_ARGB8888), E_SUCCESS);
+    ASSERT_EQ(Osp::Media::WritePng(overlay, (roots.Res() / kOverlayPath).string()), E_SUCCESS);
+    auto expectBlendedBuffer = [&](const char* shown)
+    {
+        Canvas expected;
+        ASSERT_EQ(expected.Construct(Rectangle(0, 0, 480, 112)), E_SUCCESS);
+        expected.Replace(Point(0, 0), *led->pCanvasBuffer, Rectangle(0, 0, 480, 112));
+        expected.DrawBitmap(Point(0, 0), *led->pBitmap_Background);
+        std::unique_ptr<Canvas> screen(led->GetCanvasN());
+        ASSERT_NE(screen, nullptr);
+        int differ = 0;
+        for (int y = 0; y < 112; ++y)
+            for (int x = 0; x < 480; ++x)
+            {
+                Color want, got;
+                expected.GetPixel(Point(x, y), want);
+                screen->GetPixel(Point(x, y), got);
+                differ += want != got;
+            }
+        EXPECT_EQ(differ, 0) << shown;
+    };
+    Step(
+        [&]
+        {
+            ASSERT_NE(led->pBitmap_Background, nullptr);
+            led->Draw();
+            expectBlendedBuffer("the empty display");
+            Keys(calc, "12 + sin 30 - 4");
+            led->Draw_All_Regions(true);
+            led->Draw();
+            expectBlendedBuffer("an expression");
+            led->BackColor = Color(20, 40, 60, 255);
+            led->Draw_All_Regions(true);
+            led->Draw();
+            expectBlendedBuffer("another background colour");
+        });
+    Run();
+}
+
+// The line painted beyond the window shows when a drag slides it in.
+TEST_F(DisplayTest, ADragShowsTheLineBesideTheWindow)
+{
+    Step(
+        [&]
+        {
+            for (int i = 0; i < 20; ++i)
+                Keys(calc, "12345 +");
+            Keys(calc, "1");
+            led->Draw_All_Regions(true);
+        });
+    host.Press(100, MiddleY());
+    host.Move(400, MiddleY());
+    Step(
+        [&]
+        {
+            std::unique_ptr<Canvas> screen(led->GetCanvasN());
+            ASSERT_NE(screen, nullptr);
+            Rectangle slid(0, led->Rect_Middle.y, 300, led->Rect_Middle.height);
+            int unpainted = 0;
+            for (int y = slid.y; y < slid.y + slid.height; ++y)
+                for (int x = slid.x; x < slid.x + slid.width; ++x)
+                {
+                    Color c;
+                    screen->GetPixel(Point(x, y), c);
+                    unpainted += c.GetAlpha() != 255;
+                }
+            EXPECT_EQ(unpainted, 0);
+            Rectangle ink = InkBounds(*screen, slid);
+            EXPECT_FALSE(ink.IsEmpty()) << "the line left of the window slid into it";
+            EXPECT_LT(ink.x, 20) << "from the display's left edge";
+        });
+    host.Release(400, MiddleY());
+    Run();
+}
+
 TEST(CalculatorLEDLifetime, SettingsAreWrittenBackOnlyWhenAsked)
 {
     Calc calc;
