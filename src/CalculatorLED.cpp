@@ -314,6 +314,8 @@ result CalculatorLED::OnInitializing()
         pCanvasBufferForMiddleText = std::move(middle);
     FixedCoordinateOf_pCanvasBufferForMiddleText = -MiddleBufferMargin;
     TotalLengthOfMiddleText = 0;
+    middlePainted_ = MiddlePaint();
+    middleBufferWhole_ = false;
     DrawAfterTouchReleased = false;
     Draw_BackGround(false);
     Draw_Upper_Region(false);
@@ -326,6 +328,7 @@ result CalculatorLED::OnTerminating()
 {
     pCanvasBuffer.reset();
     pCanvasBufferForMiddleText.reset();
+    middlePainted_ = MiddlePaint();
     return E_SUCCESS;
 }
 
@@ -1077,6 +1080,7 @@ void CalculatorLED::UpdateLayout()
     layoutLastNumber_ = pCalculator->IncompletedNumber;
     layoutRevision_ = pCalculator->CDH.Get_Revision();
     layoutValid_ = true;
+    ++layoutGeneration_;
 }
 
 String CalculatorLED::Get_LaidOutExpressionText()
@@ -1102,6 +1106,9 @@ void CalculatorLED::PaintMiddleText(bool Whole)
     if (!Whole)
         area = Rectangle(MiddleBufferMargin - WindowMargin, all.y, GetWidth() + 2 * WindowMargin, all.height)
                    .GetIntersection(all);
+    MiddlePaint paint = CurrentMiddlePaint(area);
+    if (paint == middlePainted_)
+        return;
     pCanvas->SetClipBounds(area);
     pCanvas->SetBackgroundColor(BackColor);
     pCanvas->Clear();
@@ -1109,6 +1116,31 @@ void CalculatorLED::PaintMiddleText(bool Whole)
     PaintMiddleTextIn(pCanvas, area.x - InkReach, area.x + area.width + InkReach);
     pCanvas->SetClipBounds(all);
     middleBufferWhole_ = area == all;
+    middlePainted_ = CurrentMiddlePaint(area);
+}
+
+CalculatorLED::MiddlePaint CalculatorLED::CurrentMiddlePaint(const Rectangle& Area)
+{
+    MiddlePaint paint;
+    paint.count = CountOfElements();
+    // The line with the expression off shows the last element's text, which the layout does not follow.
+    if (paint.count > 0 && current_Expression == Expression_OFF)
+        return paint;
+    if (paint.count > 0)
+        UpdateLayout();
+    paint.layout = layoutGeneration_;
+    paint.start = pointToDrawExpression.x;
+    paint.area = Area;
+    paint.back = BackColor;
+    paint.fore = ForeColor;
+    paint.valid = true;
+    return paint;
+}
+
+bool CalculatorLED::MiddlePaint::operator==(const MiddlePaint& other) const
+{
+    return valid && other.valid && count == other.count && layout == other.layout && start == other.start &&
+           area == other.area && back == other.back && fore == other.fore;
 }
 
 void CalculatorLED::PaintMiddleTextIn(Canvas* pCanvas, int From, int To)

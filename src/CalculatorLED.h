@@ -224,6 +224,20 @@ private:
     // its rows have of them; empty when the buffer's pixels cannot be read one to one.
     bool FindBandsOffBackground(std::vector<Osp::Graphics::Rectangle>& Bands);
 
+    // What a paint of the middle buffer shows: a paint equal to the last one is left out.
+    struct MiddlePaint
+    {
+        bool valid = false;
+        int count = 0;
+        unsigned long long layout = 0;
+        int start = 0;
+        Osp::Graphics::Rectangle area;
+        Osp::Graphics::Color back;
+        Osp::Graphics::Color fore;
+        bool operator==(const MiddlePaint& other) const;
+    };
+    MiddlePaint CurrentMiddlePaint(const Osp::Graphics::Rectangle& Area);
+    MiddlePaint middlePainted_;
     // Whether the middle buffer holds the line beside its window too.
     bool middleBufferWhole_ = false;
     std::unique_ptr<Osp::Graphics::Canvas> overlaidBackground_;
@@ -236,4 +250,6 @@ private:
     int layoutOwedStart_ = 0;
     unsigned long long layoutRevision_ = 0;
     bool layoutValid_ = false;
+    // Counts the layout's changes.
+    unsigned long long layoutGeneration_ = 0;
 };

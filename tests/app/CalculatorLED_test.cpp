@@ -1030,6 +1030,71 @@ TEST_F(DisplayTest, OverlayIsBlendedOverEveryPixelOfTheBuffer)
     Run();
 }
 
+// The middle buffer's window after a change shows what a new display shows for the same line: a paint
+// is left out only when nothing it shows changed.
+TEST_F(DisplayTest, EveryChangeOfTheLineIsPainted)
+{
+    auto windowOf = [](Canvas& buffer)
+    {
+        std::vector<Color> pixels;
+        for (int y = 0; y < 42; ++y)
+            for (int x = 480; x < 960; ++x)
+            {
+                Color c;
+                buffer.GetPixel(Point(x, y), c);
+                pixels.push_back(c);
+            }
+        return pixels;
+    };
+    const struct
+    {
+        const char* change;
+        std::function<void(CalculatorLED&)> apply;
+    } changes[] = {
+        {"a digit", [&](CalculatorLED&) { Keys(calc, "7"); }},
+        {"the same again", [](CalculatorLED&) {}},
+        {"an operator", [&](CalculatorLED&) { Keys(calc, "+ sin 30"); }},
+        {"the background colour",
+         [](CalculatorLED& display) { display.BackColor = Color(90, 120, 150, 255); }},
+        {"the text colour", [](CalculatorLED& display) { display.ForeColor = Color(200, 0, 0, 255); }},
+        {"a long line", [&](CalculatorLED&) { Keys(calc, "+ 123456 + 654321 * 111111 - 222222"); }},
+        {"editing",
+         [&](CalculatorLED&)
+         {
+             calc.Set_EditExpression(true, false);
+             calc.cwi_InEditExpression = 2;
+         }},
+        {"another edited element", [&](CalculatorLED&) { calc.cwi_InEditExpression = 4; }},
+        {"the expression off",
+         [&](CalculatorLED& display) { display.current_Expression = CalculatorLED::Expression_OFF; }},
+        {"another last element", [&](CalculatorLED&) { Keys(calc, "+ 9"); }},
+    };
+    Step(
+        [&]
+        {
+            Keys(calc, "12");
+            led->Draw_Middle_Region(true);
+            for (const auto& c : changes)
+            {
+                c.apply(*led);
+                led->Draw_Middle_Region(true);
+                auto* fresh = new CalculatorLED(&calc, false, false);
+                fresh->Construct(Rectangle(0, 300, 480, 112));
+                fresh->BackColor = led->BackColor;
+                fresh->ForeColor = led->ForeColor;
+                fresh->current_Expression = led->current_Expression;
+                led->GetParent()->AddControl(*fresh);
+                fresh->pointToDrawExpression = led->pointToDrawExpression;
+                fresh->Draw_Middle_Region(false);
+                EXPECT_TRUE(windowOf(*fresh->pCanvasBufferForMiddleText) ==
+                            windowOf(*led->pCanvasBufferForMiddleText))
+                    << c.change;
+                led->GetParent()->RemoveControl(*fresh);
+            }
+        });
+    Run();
+}
+
 // The line painted beyond the window shows when a drag slides it in.
 TEST_F(DisplayTest, ADragShowsTheLineBesideTheWindow)
 {
