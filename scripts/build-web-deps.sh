@@ -115,13 +115,13 @@ newer_config_scripts() {
 }
 
 # Compositing over with WebAssembly's 128-bit vectors, four pixels at a time with the same results:
-# the drawing's most frequent operation (pictures and canvases with alpha), which the native build
-# does with SSE2.
+# the drawing's most frequent operations (pictures and canvases with alpha, and text: a colour through
+# a glyph's mask), which the native build does with SSE2.
 patch_pixman_over() {
   patch -p1 -s -d "$1" <<'EOF'
 --- a/pixman/pixman-fast-path.c
 +++ b/pixman/pixman-fast-path.c
-@@ -90,6 +90,31 @@
+@@ -90,6 +90,43 @@
      return dest;
  }
  
@@ -148,12 +148,44 @@ patch_pixman_over() {
 +
 +    return wasm_u8x16_add_sat (wasm_u8x16_narrow_i16x8 (lo, hi), src);
 +}
++
++/* in () of four pixels, each by its byte of the mask m4: the same results */
++static force_inline v128_t
++in_x4 (v128_t src, uint32_t m4)
++{
++    v128_t m = wasm_i32x4_splat (m4);
++    v128_t a = wasm_i8x16_shuffle (m, m, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
++    v128_t lo = mul_un8_x8 (wasm_u16x8_extend_low_u8x16 (src), wasm_u16x8_extend_low_u8x16 (a));
++    v128_t hi = mul_un8_x8 (wasm_u16x8_extend_high_u8x16 (src), wasm_u16x8_extend_high_u8x16 (a));
++
++    return wasm_u8x16_narrow_i16x8 (lo, hi);
++}
 +#endif
 +
  static force_inline uint32_t
  in (uint32_t x,
      uint8_t  y)
-@@ -611,6 +636,10 @@
+@@ -289,6 +326,19 @@
+ 	mask_line += mask_stride;
+ 	w = width;
+ 
++#ifdef __wasm_simd128__
++	for (; w >= 4; w -= 4, mask += 4, dst += 4)
++	{
++	    uint32_t m4 = mask[0] | mask[1] << 8 | mask[2] << 16 | (uint32_t) mask[3] << 24;
++
++	    if (m4 == 0)
++		continue;
++	    if (m4 == 0xffffffff && srca == 0xff)
++		wasm_v128_store (dst, wasm_i32x4_splat (src));
++	    else
++		wasm_v128_store (dst, over_x4 (in_x4 (wasm_i32x4_splat (src), m4), wasm_v128_load (dst)));
++	}
++#endif
+ 	while (w--)
+ 	{
+ 	    m = *mask++;
+@@ -611,6 +661,10 @@
  	src_line += src_stride;
  	w = width;
  
