@@ -492,8 +492,11 @@ void CalculatorLED::Draw_Middle_Region(bool Show)
     if (!Show_MiddleRegion || !pCanvasBuffer || !pCanvasBufferForMiddleText)
         return;
     Create_MiddleText();
-    pCanvasBuffer->Replace(Rect_Middle.GetTopLeft(), *pCanvasBufferForMiddleText,
-                           pCanvasBufferForMiddleText->GetClipBounds());
+    // OnDraw puts the buffer in where it has slid to; what that leaves out shows the buffer's start.
+    int slidTo = FixedCoordinateOf_pCanvasBufferForMiddleText;
+    if (slidTo > 0 || slidTo + pCanvasBufferForMiddleText->GetClipBounds().width < Rect_Middle.width)
+        pCanvasBuffer->Replace(Rect_Middle.GetTopLeft(), *pCanvasBufferForMiddleText,
+                               pCanvasBufferForMiddleText->GetClipBounds());
     if (Show)
         RequestRedraw();
 }
