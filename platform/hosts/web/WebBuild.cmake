@@ -49,6 +49,9 @@ add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 # Compiled for size: the page loads all of the code. The page (the target tallix) is linked for speed,
 # which is hardly larger once compressed: each key runs much of its drawing code.
 add_compile_options(-Os)
+# With WebAssembly's 128-bit vectors where the compiler finds them, as the native build has SSE2: every
+# browser the page runs in (it needs promise integration) has them.
+add_compile_options(-msimd128)
 add_link_options($<IF:$<STREQUAL:$<TARGET_PROPERTY:NAME>,tallix>,-O3,-Oz>)
 # Every program runs under node on the real file system and returns its exit code; the page
 # (WebPage.cmake) sets its own environment over this.
