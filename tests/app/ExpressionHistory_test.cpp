@@ -69,17 +69,20 @@ protected:
     std::filesystem::path Folder() const { return data_ / "Home" / "ExpressionHistory"; }
     void Put(const std::string& name, const std::string& bytes)
     {
+        Osp::Io::WaitForWrites();
         std::filesystem::create_directories(Folder());
         std::ofstream(Folder() / name, std::ios::binary) << bytes;
     }
     std::string Get(const std::string& name) const
     {
+        Osp::Io::WaitForWrites();
         std::ifstream in(Folder() / name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     std::vector<std::string> FolderEntries() const
     {
         std::vector<std::string> names;
+        Osp::Io::WaitForWrites();
         for (const auto& entry : std::filesystem::directory_iterator(Folder()))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());

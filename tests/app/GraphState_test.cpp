@@ -232,6 +232,7 @@ protected:
     std::filesystem::path AsideFile() const { return data_ / "Home" / "GraphState.unreadable.txt"; }
     std::string Read(const std::filesystem::path& path) const
     {
+        Osp::Io::WaitForWrites();
         std::ifstream in(path);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }

@@ -407,6 +407,7 @@ protected:
     std::vector<std::filesystem::path> HistoryFiles() const
     {
         std::vector<std::filesystem::path> files;
+        Osp::Io::WaitForWrites();
         if (std::filesystem::exists(History()))
             for (const auto& entry : std::filesystem::directory_iterator(History()))
                 files.push_back(entry.path());
@@ -416,6 +417,7 @@ protected:
     std::filesystem::path Registry() const { return data_ / "AppRegistry.txt"; }
     std::string RegistryText() const
     {
+        Osp::Io::WaitForWrites();
         std::ifstream in(Registry());
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }

@@ -209,6 +209,7 @@ TEST_F(iArrayTest, TablesMakeTheRoundTripIntoNewFolders)
     {
         Table table(c.rows, c.cols);
         ASSERT_EQ(iArray::SaveIntoFile(table.Data(), c.rows, c.cols, "/Home/tables/deep/t.bin"), E_SUCCESS);
+        Osp::Io::WaitForWrites();
         EXPECT_EQ(fs::file_size(roots.Data() / "Home" / "tables" / "deep" / "t.bin"),
                   16u + 8u * static_cast<unsigned>(c.rows * c.cols));
         int rows = -1;
@@ -239,6 +240,7 @@ TEST_F(iArrayTest, ATableTooBigForTheBufferLeavesTheFileEmpty)
         Table table(c.rows, c.cols);
         EXPECT_EQ(iArray::SaveIntoFile(table.Data(), c.rows, c.cols, "/Home/big.bin"), E_OVERFLOW)
             << c.rows << "x" << c.cols;
+        Osp::Io::WaitForWrites();
         EXPECT_TRUE(fs::exists(Real("big.bin")));
         EXPECT_EQ(fs::file_size(Real("big.bin")), 0u) << c.rows << "x" << c.cols;
     }

@@ -22,7 +22,11 @@ protected:
         std::filesystem::create_directories(base / "res");
         Osp::Io::SetRoots(Osp::Io::Roots{(base / "res").string(), (base / "data").string()});
     }
-    void TearDown() override { std::filesystem::remove_all(base); }
+    void TearDown() override
+    {
+        Osp::Io::WaitForWrites();
+        std::filesystem::remove_all(base);
+    }
 
     std::filesystem::path base;
 };

@@ -196,6 +196,7 @@ TEST(AppRegistryTest, SaveWritesOnlyWhatTheFileDoesNotHold)
     auto path = roots.Data() / "reg.txt";
     AppRegistry registry;
     ASSERT_EQ(SaveWithOneKey(registry, path), E_SUCCESS);
+    Osp::Io::WaitForWrites();
     struct stat first;
     ASSERT_EQ(stat(path.c_str(), &first), 0);
     ASSERT_EQ(registry.Save(), E_SUCCESS);

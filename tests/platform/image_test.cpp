@@ -409,6 +409,7 @@ TEST_F(ImageTest, AResourceIsDecodedOnceWhenFirstUsedADataPictureEachTime)
 {
     std::unique_ptr<Bitmap> blocks = MakeBlocks();
     ASSERT_EQ(E_SUCCESS, image.EncodeToFile(*blocks, IMG_FORMAT_PNG, String("/Home/blocks.png"), true));
+    Osp::Io::WaitForWrites();
     fs::copy_file(base / "data" / "Home" / "blocks.png", base / "res" / "blocks.png");
     fs::copy_file(base / "data" / "Home" / "blocks.png", base / "res" / "unused.png");
     std::unique_ptr<Bitmap> first(image.DecodeN(String("/Res/blocks.png"), BITMAP_PIXEL_FORMAT_ARGB8888));
@@ -438,6 +439,7 @@ TEST_F(ImageTest, WritingOneCopyOfAResourceLeavesTheOthersAsDecoded)
 {
     std::unique_ptr<Bitmap> blocks = MakeBlocks();
     ASSERT_EQ(E_SUCCESS, image.EncodeToFile(*blocks, IMG_FORMAT_PNG, String("/Home/blocks.png"), true));
+    Osp::Io::WaitForWrites();
     fs::copy_file(base / "data" / "Home" / "blocks.png", base / "res" / "blocks.png");
     std::unique_ptr<Bitmap> first(image.DecodeN(String("/Res/blocks.png"), BITMAP_PIXEL_FORMAT_ARGB8888));
     ASSERT_NE(nullptr, first);
@@ -486,6 +488,7 @@ TEST_F(ImageTest, AResourceDecodedRowByRowHasTheDataPicturesPixels)
     {
         ASSERT_EQ(E_SUCCESS,
                   image.EncodeToFile(*picture, IMG_FORMAT_PNG, String(("/Home/" + name).c_str()), true));
+        Osp::Io::WaitForWrites();
         fs::copy_file(base / "data/Home" / name, base / "res" / name);
         std::unique_ptr<Bitmap> resource(
             image.DecodeN(String(("/Res/" + name).c_str()), BITMAP_PIXEL_FORMAT_ARGB8888));
@@ -515,6 +518,7 @@ TEST_F(ImageTest, AnOpaqueResourceCoversAsItsDataPictureDoesAndBlendsOnceWritten
 {
     std::unique_ptr<Bitmap> blocks = MakeBlocks();
     ASSERT_EQ(E_SUCCESS, image.EncodeToFile(*blocks, IMG_FORMAT_PNG, String("/Home/opaque.png"), true));
+    Osp::Io::WaitForWrites();
     fs::copy_file(base / "data/Home/opaque.png", base / "res/opaque.png");
     std::unique_ptr<Bitmap> resource(image.DecodeN(String("/Res/opaque.png"), BITMAP_PIXEL_FORMAT_ARGB8888));
     std::unique_ptr<Bitmap> data(image.DecodeN(String("/Home/opaque.png"), BITMAP_PIXEL_FORMAT_ARGB8888));

@@ -35,14 +35,23 @@ std::string UserPicturesFolder();
 // "/Media/Images/" -> picturesDir or dataDir/Media/Images/, "/Storagecard/Media/Images/" ->
 // dataDir/Storagecard/Media/Images/. A path outside these roots, relative, with a ".." or "."
 // component, an empty component or a NUL character is refused with E_ILLEGAL_ACCESS; before
-// the host has set the roots, every path fails with E_INVALID_STATE.
+// the host has set the roots, every path fails with E_INVALID_STATE. Waits for the file writer
+// (WaitForWrites) unless the path is a resource.
 result ToRealPath(const Base::String& virtualPath, std::string& realPath);
 // True when the virtual path lies under "/Res/" (read-only).
 bool IsReadOnlyPath(const Base::String& virtualPath);
 
 // Writes bytes to a real path whole or not at all: a temporary file beside the target, synced
-// to disk, then renamed over it.
+// to disk, then renamed over it. Where the file system syncs files itself, the call returns once
+// the bytes are in the temporary and a writer thread syncs and renames, replacements in the order
+// made; a failure there is logged, the temporary removed, and the next replacement of the same
+// file returns it unless a later one of it succeeded first. Every call here that observes files
+// (mapping a virtual path, reading, listing, removing) first waits for the writer, as does the
+// application's end.
 result WriteFileAtomically(const std::string& realPath, const std::string& bytes);
+// Waits until every replacement made so far (WriteFileAtomically, closing a "w" or "w+" File) is
+// in place or has failed.
+void WaitForWrites();
 // Removes from the real folder the temporary files that such writes leave behind when the program
 // is killed (".<name>.tmpXXXXXX", regular files only) once they are older than olderThanSeconds;
 // returns how many were removed. Nothing else is touched.
@@ -89,7 +98,7 @@ private:
 
 // An open file. Modes: "r" read, "r+" read and write, "w" write new, "w+" write new and read,
 // "a" append, "a+" append and read. A file opened with "w" or "w+" is written beside its target
-// and renamed into place when closed, so it appears whole or not at all.
+// and renamed into place when closed, so it appears whole or not at all (as WriteFileAtomically).
 class File : public Base::Object
 {
 public:
@@ -116,7 +125,8 @@ public:
     result Write(const void* buffer, int length);
 
     // Closes the file now; one opened with "w" or "w+" is renamed into place, and a failure to do so
-    // is this result. Closing a closed file succeeds.
+    // is this result (one found by the writer thread comes as WriteFileAtomically's). Closing a
+    // closed file succeeds.
     result Close();
 
     result Seek(FileSeekPosition position, long long offset);

@@ -64,6 +64,8 @@ result Application::Execute(ApplicationInstanceFactory pFactory, const Base::Col
     app.reset();
     instance = nullptr;
     executing = false;
+    // Every save the application made is on disk when it has ended.
+    Io::WaitForWrites();
     return r;
 }
 

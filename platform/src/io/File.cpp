@@ -1,4 +1,5 @@
 #include "IoErrors.h"
+#include "Replacements.h"
 #include "StorageHook.h"
 
 #include <osp/Io.h>
@@ -89,7 +90,9 @@ result File::Construct(const Base::String& filePath, const Base::String& openMod
     if (mode == nullptr)
         return E_INVALID_ARG;
     std::string realPath;
-    result r = ToRealPath(filePath, realPath);
+    // A replacement waits for no earlier one: the writer keeps them in order. Whether its target
+    // is a folder no pending replacement changes.
+    result r = mode->replaces ? MapToRealPath(filePath, realPath) : ToRealPath(filePath, realPath);
     if (IsFailed(r))
         return r;
     if (mode->writable && IsReadOnlyPath(filePath))
@@ -141,16 +144,26 @@ result File::Commit()
     result r = failed_ ? E_IO : E_SUCCESS;
     if (std::fflush(file_) != 0 && r == E_SUCCESS)
         r = ResultFromErrno(errno);
-    if (!tempPath_.empty() && r == E_SUCCESS)
-        r = SyncAndRename(fileno(file_), tempPath_, targetPath_);
+    // The replacement keeps a descriptor of its own for its sync and rename.
+    int replacement = -1;
+    if (!tempPath_.empty() && r == E_SUCCESS && (replacement = fcntl(fileno(file_), F_DUPFD_CLOEXEC, 0)) < 0)
+        r = ResultFromErrno(errno);
     if (std::fclose(file_) != 0 && r == E_SUCCESS)
         r = ResultFromErrno(errno);
     file_ = nullptr;
-    if (!tempPath_.empty() && IsFailed(r))
-        unlink(tempPath_.c_str());
-    else if (tempPath_.empty() && writable_)
-        TellStorage(targetPath_);
+    std::string tempPath = std::move(tempPath_);
     tempPath_.clear();
+    if (tempPath.empty())
+    {
+        if (writable_)
+            TellStorage(targetPath_);
+        return r;
+    }
+    if (r == E_SUCCESS)
+        return FinishReplacement(replacement, tempPath, targetPath_);
+    if (replacement >= 0)
+        close(replacement);
+    unlink(tempPath.c_str());
     return r;
 }
 

@@ -12,6 +12,10 @@ namespace Io
 
 // The result code for an errno value.
 result ResultFromErrno(int error);
+// ToRealPath without waiting for the writer: for a replacement, which the writer keeps in order.
+result MapToRealPath(const Base::String& virtualPath, std::string& realPath);
+// Whether a real path lies in the resource folder.
+bool IsInResourceFolder(const std::string& realPath);
 // True for a virtual root itself ("/Home", "/Media/Images/").
 bool IsRootPath(const Base::String& virtualPath);
 // Whether the real path names a folder (following links).

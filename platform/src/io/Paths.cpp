@@ -1,4 +1,5 @@
 #include "IoErrors.h"
+#include "Replacements.h"
 #include "StorageHook.h"
 
 #include <osp/Io.h>
@@ -161,6 +162,7 @@ std::string UserPicturesFolder()
 
 void SetRoots(const Roots& roots)
 {
+    WaitForWrites();
     g_roots.resDir = RemoveTrailingSlashes(roots.resDir);
     g_roots.dataDir = RemoveTrailingSlashes(roots.dataDir);
     g_roots.picturesDir = RemoveTrailingSlashes(roots.picturesDir);
@@ -182,6 +184,14 @@ const Roots& GetRoots()
 }
 
 result ToRealPath(const Base::String& virtualPath, std::string& realPath)
+{
+    result r = MapToRealPath(virtualPath, realPath);
+    if (r == E_SUCCESS)
+        WaitForWritesBefore(realPath);
+    return r;
+}
+
+result MapToRealPath(const Base::String& virtualPath, std::string& realPath)
 {
     std::vector<std::string> components;
     if (!SplitAbsolutePath(virtualPath.GetStdString(), components))
@@ -205,6 +215,13 @@ bool IsReadOnlyPath(const Base::String& virtualPath)
         return false;
     const VirtualRoot* root = FindRoot(components);
     return root != nullptr && root->inResources;
+}
+
+bool IsInResourceFolder(const std::string& realPath)
+{
+    const std::string& res = g_roots.resDir;
+    return !res.empty() && realPath.compare(0, res.size(), res) == 0 &&
+           (realPath.size() == res.size() || realPath[res.size()] == '/' || res == "/");
 }
 
 bool IsRootPath(const Base::String& virtualPath)
@@ -322,15 +339,15 @@ result WriteFileAtomically(const std::string& realPath, const std::string& bytes
             written += static_cast<size_t>(n);
     }
     if (r == E_SUCCESS)
-        r = SyncAndRename(fd, tempPath, realPath);
+        return FinishReplacement(fd, tempPath, realPath);
     close(fd);
-    if (IsFailed(r))
-        unlink(tempPath.c_str());
+    unlink(tempPath.c_str());
     return r;
 }
 
 int RemoveStaleTemporaries(const std::string& realDir, long long olderThanSeconds)
 {
+    WaitForWritesBefore(realDir);
     DIR* dir = opendir(realDir.c_str());
     if (dir == nullptr)
         return 0;

@@ -1,4 +1,5 @@
 #include "IoErrors.h"
+#include "Replacements.h"
 
 #include <osp/Io.h>
 
@@ -39,6 +40,7 @@ result Refuse(const std::string& realPath, const char* reason, result r)
 
 result OpenRegularFile(const std::string& realPath, int flags, int& fd, long long& size)
 {
+    WaitForWritesBefore(realPath);
     fd = open(realPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0)
     {

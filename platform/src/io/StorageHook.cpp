@@ -1,5 +1,7 @@
 #include "StorageHook.h"
 
+#include <osp/Io.h>
+
 namespace Osp
 {
 namespace Io
@@ -14,6 +16,8 @@ StorageHook storageHook = nullptr;
 
 void SetStorageHook(StorageHook hook)
 {
+    // The file writer reads the hook: it changes only while the writer is idle.
+    WaitForWrites();
     storageHook = hook;
 }
 
