@@ -87,6 +87,7 @@ public:
     }
     ~TempRoots()
     {
+        Osp::Io::WaitForWrites();
         std::error_code ignored;
         std::filesystem::remove_all(base_, ignored);
     }

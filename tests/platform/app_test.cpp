@@ -3,6 +3,7 @@
 #include <osp/Runtime.h>
 #include <osp/System.h>
 
+#include "../../platform/src/io/Replacements.h"
 #include "RealFiles.h"
 #include "TestApplication.h"
 
@@ -11,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace Osp::App;
 using namespace Osp::Base;
@@ -258,6 +261,31 @@ TEST(ApplicationTest, RegistryIsKeptInTheDataFolderAcrossRuns)
             });
         EXPECT_EQ(seen, run - 1);
     }
+}
+
+// The end of the application waits for the file writer: what it saved is in place when Execute
+// returns, though the writer was let go only after the run.
+TEST(ApplicationTest, EverySaveIsInPlaceWhenTheApplicationHasEnded)
+{
+    TempRoots roots;
+    HeadlessHost host;
+    const std::string target = (roots.Data() / "saved").string();
+    std::thread release;
+    Osp::Io::HoldWrites(true);
+    TestApplication::Run(
+        [&](TestApplication&)
+        {
+            EXPECT_EQ(E_SUCCESS, Osp::Io::WriteFileAtomically(target, "kept"));
+            release = std::thread(
+                []
+                {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    Osp::Io::HoldWrites(false);
+                });
+        });
+    std::ifstream in(target);
+    EXPECT_EQ("kept", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    release.join();
 }
 
 TEST(ApplicationTest, UserEventsArriveAfterTheCurrentHandlerInOrder)

@@ -1,5 +1,6 @@
 #include <osp/Io.h>
 
+#include "../../platform/src/io/Replacements.h"
 #include "../../platform/src/io/StorageHook.h"
 #include "RealFiles.h"
 
@@ -9,7 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <memory>
+#include <set>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -236,6 +243,245 @@ TEST_F(IoTest, TheStorageHookHearsOfEveryChangedFileAndFolder)
               told);
     EXPECT_EQ("xx", ReadReal(Data("Home/kept")));
     EXPECT_EQ(1, std::distance(fs::directory_iterator(Data("Home")), fs::directory_iterator()));
+}
+
+// the file writer
+
+namespace
+{
+
+// The file as it is on disk now, without waiting for the writer.
+std::string ReadNow(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Keeps the writer from starting replacements while it lives, once what it had is done.
+class HeldWriter
+{
+public:
+    HeldWriter()
+    {
+        WaitForWrites();
+        HoldWrites(true);
+    }
+    ~HeldWriter() { HoldWrites(false); }
+    HeldWriter(const HeldWriter&) = delete;
+    HeldWriter& operator=(const HeldWriter&) = delete;
+};
+
+std::vector<std::string> TemporariesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().find(".tmp") != std::string::npos)
+            names.push_back(entry.path().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Makes the replacement with the writer held, then observes while another thread lets the writer go
+// a moment later: an observation that does not wait for the writer sees the files as they were.
+std::string ObserveAfterHeldReplacement(const std::function<void()>& replace,
+                                        const std::function<std::string()>& observe)
+{
+    auto held = std::make_unique<HeldWriter>();
+    replace();
+    std::thread release(
+        [&held]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            held.reset();
+        });
+    std::string seen = observe();
+    release.join();
+    return seen;
+}
+
+} // namespace
+
+TEST_F(IoTest, AReplacementReturnsWithItsBytesWrittenAndLandsInTheOrderMade)
+{
+    const std::string target = Data("Home/state");
+    WriteReal(target, "old");
+    auto held = std::make_unique<HeldWriter>();
+    for (const char* text : {"1", "22", "333"})
+        ASSERT_EQ(E_SUCCESS, WriteFileAtomically(target, text)) << text;
+    {
+        File file;
+        ASSERT_EQ(E_SUCCESS, file.Construct(String("/Home/state"), "w"));
+        ASSERT_EQ(E_SUCCESS, file.Write(String("4444")));
+        ASSERT_EQ(E_SUCCESS, file.Close());
+    }
+    EXPECT_EQ("old", ReadNow(target)) << "a replacement waited for its sync and rename";
+    std::vector<std::string> temporaries = TemporariesIn(Data("Home"));
+    ASSERT_EQ(4u, temporaries.size());
+    std::set<std::string> contents;
+    for (const std::string& temporary : temporaries)
+        contents.insert(ReadNow(temporary));
+    EXPECT_EQ((std::set<std::string>{"1", "22", "333", "4444"}), contents)
+        << "the bytes were not written at once";
+    held.reset();
+    WaitForWrites();
+    EXPECT_EQ("4444", ReadNow(target));
+    EXPECT_TRUE(TemporariesIn(Data("Home")).empty());
+}
+
+// Each observation follows a replacement of /Home/d/f ("old" before) and a first write of /Home/d/g.
+TEST_F(IoTest, WhatObservesFilesWaitsForTheReplacementsBeforeIt)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<std::string()> observe;
+        std::string expected;
+    };
+    const std::string f = Data("Home/d/f");
+    const std::string g = Data("Home/d/g");
+    auto readAsFile = [](const char* mode)
+    {
+        File file;
+        String text;
+        result r = file.Construct(String("/Home/d/f"), mode);
+        if (!IsFailed(r))
+            r = file.Read(text);
+        return IsFailed(r) ? GetErrorMessage(r) : text.ToUtf8();
+    };
+    const Case cases[] = {
+        {"ReadRegularFile",
+         [&]
+         {
+             std::string bytes;
+             ReadRegularFile(f, 100, bytes);
+             return bytes;
+         },
+         "new!"},
+        {"File r", [&] { return readAsFile("r"); }, "new!"},
+        {"File a+", [&] { return readAsFile("a+"); }, "new!"},
+        {"GetAttributes",
+         []
+         {
+             FileAttributes attributes;
+             File::GetAttributes(String("/Home/d/f"), attributes);
+             return std::to_string(attributes.GetFileSize());
+         },
+         "4"},
+        {"IsFileExist", [] { return File::IsFileExist(String("/Home/d/g")) ? "yes" : "no"; }, "yes"},
+        {"Database::Exists", [] { return Database::Exists(String("/Home/d/g")) ? "yes" : "no"; }, "yes"},
+        {"a listing",
+         []
+         {
+             Directory dir;
+             dir.Construct(String("/Home/d"));
+             std::unique_ptr<DirEnumerator> entries(dir.ReadN());
+             std::string names;
+             while (entries && entries->MoveNext() == E_SUCCESS)
+                 names += entries->GetCurrentDirEntry().GetName().ToUtf8() + " ";
+             return names;
+         },
+         "f g "},
+        {"ToRealPath, then the file",
+         [&]
+         {
+             std::string real;
+             ToRealPath(String("/Home/d/f"), real);
+             return ReadNow(real);
+         },
+         "new!"},
+        {"File::Remove",
+         [&]
+         {
+             File::Remove(String("/Home/d/g"));
+             WaitForWrites();
+             return fs::exists(g) ? "kept" : "removed";
+         },
+         "removed"},
+        {"Directory::Remove",
+         [&]
+         {
+             LogCapture capture;
+             Directory::Remove(String("/Home/d"), true);
+             WaitForWrites();
+             return std::string(fs::exists(Data("Home/d")) ? "kept" : "removed") + capture.Text();
+         },
+         "removed"},
+        {"RemoveStaleTemporaries",
+         [&]
+         {
+             int removed = RemoveStaleTemporaries(Data("Home/d"), 0);
+             WaitForWrites();
+             return std::to_string(removed) + " " + ReadNow(f);
+         },
+         "0 new!"},
+        {"SetRoots",
+         [&]
+         {
+             SetRoots(GetRoots());
+             return ReadNow(f);
+         },
+         "new!"},
+    };
+    for (const Case& c : cases)
+    {
+        fs::remove_all(Data("Home"));
+        WriteReal(f, "old");
+        std::string seen = ObserveAfterHeldReplacement(
+            [&]
+            {
+                ASSERT_EQ(E_SUCCESS, WriteFileAtomically(f, "new!"));
+                ASSERT_EQ(E_SUCCESS, WriteFileAtomically(g, "g"));
+            },
+            c.observe);
+        EXPECT_EQ(c.expected, seen) << c.what;
+    }
+}
+
+// A rename that fails on the writer thread (a folder now stands where the file was, or its temporary
+// is gone) is logged with the file and the reason, its temporary removed, and returned by the next
+// replacement of that file, once; a later replacement that succeeded first leaves nothing to tell.
+TEST_F(IoTest, AFailureOnTheWriterIsLoggedCleanedAndToldByTheNextReplacementOfTheFile)
+{
+    const std::string target = Data("Home/state");
+    LogCapture capture;
+    auto held = std::make_unique<HeldWriter>();
+    ASSERT_EQ(E_SUCCESS, WriteFileAtomically(target, "lost"));
+    fs::create_directories(target + "/in-the-way");
+    held.reset();
+    WaitForWrites();
+    EXPECT_NE(std::string::npos, capture.Text().find("Saving " + target + " failed")) << capture.Text();
+    EXPECT_TRUE(TemporariesIn(Data("Home")).empty());
+    fs::remove_all(target);
+    EXPECT_EQ(E_INVALID_ARG, WriteFileAtomically(target, "second"));
+    EXPECT_EQ("second", ReadReal(target)) << "the replacement that told of the failure was not made";
+    EXPECT_EQ(E_SUCCESS, WriteFileAtomically(target, "third"));
+
+    held = std::make_unique<HeldWriter>();
+    ASSERT_EQ(E_SUCCESS, WriteFileAtomically(target, "dropped"));
+    std::vector<std::string> dropped = TemporariesIn(Data("Home"));
+    ASSERT_EQ(E_SUCCESS, WriteFileAtomically(target, "superseding"));
+    ASSERT_EQ(1u, dropped.size());
+    fs::remove(dropped[0]);
+    held.reset();
+    WaitForWrites();
+    EXPECT_EQ(E_SUCCESS, WriteFileAtomically(target, "last"));
+    EXPECT_EQ("last", ReadReal(target));
+}
+
+// A host whose storage has no sync of its own (told through the storage hook) replaces at once.
+TEST_F(IoTest, WithoutSyncsOfItsOwnAReplacementIsInPlaceWhenItReturns)
+{
+    SetStorageHook([](const std::string&) {});
+    auto held = std::make_unique<HeldWriter>();
+    EXPECT_EQ(E_SUCCESS, WriteFileAtomically(Data("Home/a"), "at once"));
+    File file;
+    ASSERT_EQ(E_SUCCESS, file.Construct(String("/Home/b"), "w"));
+    ASSERT_EQ(E_SUCCESS, file.Write(String("at close")));
+    ASSERT_EQ(E_SUCCESS, file.Close());
+    EXPECT_EQ("at once", ReadNow(Data("Home/a")));
+    EXPECT_EQ("at close", ReadNow(Data("Home/b")));
+    held.reset();
+    SetStorageHook(nullptr);
 }
 
 // reading and writing

@@ -40,7 +40,6 @@ result Complete(const Replacement& job)
 class Writer
 {
 public:
-
     // False when the writer cannot take the job (the process is ending, or no thread can start):
     // the caller completes it itself. earlier is the failure to tell of realPath, if any.
     bool Take(Replacement& job, result& earlier);
@@ -95,7 +94,8 @@ bool Writer::Take(Replacement& job, result& earlier)
         }
         catch (const std::system_error& error)
         {
-            AppLogException("Cannot start the file writer (%s): files are written as they are saved", error.what());
+            AppLogException("Cannot start the file writer (%s): files are written as they are saved",
+                            error.what());
             return false;
         }
         // Every save accepted is on disk before the process ends.
