@@ -437,9 +437,8 @@ TEST_F(IoTest, WhatObservesFilesWaitsForTheReplacementsBeforeIt)
     }
 }
 
-// A rename that fails on the writer thread (a folder now stands where the file was, or its temporary
-// is gone) is logged with the file and the reason, its temporary removed, and returned by the next
-// replacement of that file, once; a later replacement that succeeded first leaves nothing to tell.
+// A rename that fails on the writer thread (a folder now stands where the file was) is logged with the
+// file and the reason, its temporary removed, and returned by the next replacement of that file, once.
 TEST_F(IoTest, AFailureOnTheWriterIsLoggedCleanedAndToldByTheNextReplacementOfTheFile)
 {
     const std::string target = Data("Home/state");
@@ -455,17 +454,23 @@ TEST_F(IoTest, AFailureOnTheWriterIsLoggedCleanedAndToldByTheNextReplacementOfTh
     EXPECT_EQ(E_INVALID_ARG, WriteFileAtomically(target, "second"));
     EXPECT_EQ("second", ReadReal(target)) << "the replacement that told of the failure was not made";
     EXPECT_EQ(E_SUCCESS, WriteFileAtomically(target, "third"));
+}
 
-    held = std::make_unique<HeldWriter>();
-    ASSERT_EQ(E_SUCCESS, WriteFileAtomically(target, "dropped"));
-    std::vector<std::string> dropped = TemporariesIn(Data("Home"));
-    ASSERT_EQ(E_SUCCESS, WriteFileAtomically(target, "superseding"));
-    ASSERT_EQ(1u, dropped.size());
-    fs::remove(dropped[0]);
+// Replacements of a file made before the writer reached them are superseded by the last one.
+TEST_F(IoTest, ReplacementsOfAFileWaitingTogetherLeaveTheLastAndNoTemporaries)
+{
+    const std::string target = Data("Home/state");
+    auto held = std::make_unique<HeldWriter>();
+    for (const char* text : {"1", "2", "3"})
+    {
+        ASSERT_EQ(E_SUCCESS, WriteFileAtomically(target, text));
+        ASSERT_EQ(E_SUCCESS, WriteFileAtomically(Data("Home/other"), text));
+    }
     held.reset();
     WaitForWrites();
-    EXPECT_EQ(E_SUCCESS, WriteFileAtomically(target, "last"));
-    EXPECT_EQ("last", ReadReal(target));
+    EXPECT_EQ("3", ReadNow(target));
+    EXPECT_EQ("3", ReadNow(Data("Home/other")));
+    EXPECT_TRUE(TemporariesIn(Data("Home")).empty());
 }
 
 // A host whose storage has no sync of its own (told through the storage hook) replaces at once.

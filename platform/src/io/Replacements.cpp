@@ -3,6 +3,7 @@
 #include "IoErrors.h"
 #include "StorageHook.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -36,6 +37,15 @@ result Complete(const Replacement& job)
     return r;
 }
 
+// A replacement that a later one of the same file supersedes is not synced: nothing waiting for the
+// writer could see it.
+result Drop(const Replacement& job)
+{
+    close(job.fd);
+    unlink(job.tempPath.c_str());
+    return E_SUCCESS;
+}
+
 // One thread, started with the first replacement, that completes them in the order handed over.
 class Writer
 {
@@ -50,6 +60,7 @@ public:
 
 private:
     void Run();
+    bool IsReplacedLater(const std::string& realPath) const;
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -125,6 +136,12 @@ void Writer::Hold(bool hold)
     changed_.notify_all();
 }
 
+bool Writer::IsReplacedLater(const std::string& realPath) const
+{
+    return std::any_of(queue_.begin(), queue_.end(),
+                       [&](const Replacement& later) { return later.realPath == realPath; });
+}
+
 void Writer::Run()
 {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -135,9 +152,10 @@ void Writer::Run()
             return;
         Replacement job = std::move(queue_.front());
         queue_.pop_front();
+        bool superseded = IsReplacedLater(job.realPath);
         busy_ = true;
         lock.unlock();
-        result r = Complete(job);
+        result r = superseded ? Drop(job) : Complete(job);
         if (IsFailed(r))
             AppLogException("Saving %s failed: %s; the file keeps its earlier content", job.realPath.c_str(),
                             GetErrorMessage(r));
