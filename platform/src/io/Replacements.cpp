@@ -21,6 +21,13 @@ namespace Io
 namespace
 {
 
+#ifdef __EMSCRIPTEN__
+// The browser's build runs on one thread: its replacements complete as they are made.
+constexpr bool HAS_WRITER = false;
+#else
+constexpr bool HAS_WRITER = true;
+#endif
+
 struct Replacement
 {
     int fd;
@@ -175,7 +182,7 @@ result FinishReplacement(int fd, const std::string& tempPath, const std::string&
 {
     Replacement job{fd, tempPath, realPath};
     result earlier = E_SUCCESS;
-    if (SyncsFiles() && !IsInResourceFolder(realPath) && TheWriter().Take(job, earlier))
+    if (HAS_WRITER && SyncsFiles() && !IsInResourceFolder(realPath) && TheWriter().Take(job, earlier))
         return earlier;
     // Behind what the writer holds, so that replacements of one file land in order.
     WaitForWrites();
