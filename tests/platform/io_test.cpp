@@ -473,6 +473,20 @@ TEST_F(IoTest, ReplacementsOfAFileWaitingTogetherLeaveTheLastAndNoTemporaries)
     EXPECT_TRUE(TemporariesIn(Data("Home")).empty());
 }
 
+// A saved picture and a file outside the data folder (a host's screenshot) are in place when their
+// replacement returns, its result their own.
+TEST_F(IoTest, PicturesAndFilesElsewhereAreReplacedBeforeTheCallReturns)
+{
+    auto held = std::make_unique<HeldWriter>();
+    for (const std::string& path : {Data("Media/Images/graph.png"),
+                                    Data("Storagecard/Media/Images/graph.jpg"), (base / "shot.png").string()})
+    {
+        EXPECT_EQ(E_SUCCESS, WriteFileAtomically(path, "picture")) << path;
+        EXPECT_EQ("picture", ReadNow(path)) << path;
+    }
+    EXPECT_EQ(E_FILE_NOT_FOUND, WriteFileAtomically((base / "missing/shot.png").string(), "picture"));
+}
+
 // A host whose storage has no sync of its own (told through the storage hook) replaces at once.
 TEST_F(IoTest, WithoutSyncsOfItsOwnAReplacementIsInPlaceWhenItReturns)
 {

@@ -42,12 +42,14 @@ result ToRealPath(const Base::String& virtualPath, std::string& realPath);
 bool IsReadOnlyPath(const Base::String& virtualPath);
 
 // Writes bytes to a real path whole or not at all: a temporary file beside the target, synced
-// to disk, then renamed over it. Where the file system syncs files itself, the call returns once
-// the bytes are in the temporary and a writer thread syncs and renames, replacements in the order
-// made (one whose file is replaced again before its turn is skipped); a failure there is logged,
-// the temporary removed, and the next replacement of the same file returns it unless a later one
-// of it succeeded first. Every call here that observes files (mapping a virtual path, reading,
-// listing, removing) first waits for the writer, as does the application's end.
+// to disk, then renamed over it. For a file of the data folder outside the picture folders, where
+// the file system syncs files itself, the call returns once the bytes are in the temporary and a
+// writer thread syncs and renames, replacements in the order made (one whose file is replaced
+// again before its turn is skipped); a failure there is logged, the temporary removed, and the
+// next replacement of the same file returns it unless a later one of it succeeded first. A
+// picture saved, or a file elsewhere such as a screenshot, is in place when the call returns.
+// Every call here that observes files (mapping a virtual path, reading, listing, removing) first
+// waits for the writer, as does the application's end.
 result WriteFileAtomically(const std::string& realPath, const std::string& bytes);
 // Waits until every replacement made so far (WriteFileAtomically, closing a "w" or "w+" File) is
 // in place or has failed.

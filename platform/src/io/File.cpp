@@ -146,8 +146,10 @@ result File::Commit()
         r = ResultFromErrno(errno);
     // The replacement keeps a descriptor of its own for its sync and rename.
     int replacement = -1;
-    if (!tempPath_.empty() && r == E_SUCCESS && (replacement = fcntl(fileno(file_), F_DUPFD_CLOEXEC, 0)) < 0)
+    if (!tempPath_.empty() && r == E_SUCCESS && (replacement = dup(fileno(file_))) < 0)
         r = ResultFromErrno(errno);
+    if (replacement >= 0)
+        fcntl(replacement, F_SETFD, FD_CLOEXEC);
     if (std::fclose(file_) != 0 && r == E_SUCCESS)
         r = ResultFromErrno(errno);
     file_ = nullptr;

@@ -16,6 +16,9 @@ result ResultFromErrno(int error);
 result MapToRealPath(const Base::String& virtualPath, std::string& realPath);
 // Whether a real path lies in the resource folder.
 bool IsInResourceFolder(const std::string& realPath);
+// Whether a real path holds the application's own state: in the data folder, outside the folders
+// pictures are saved into and the resources.
+bool IsApplicationState(const std::string& realPath);
 // True for a virtual root itself ("/Home", "/Media/Images/").
 bool IsRootPath(const Base::String& virtualPath);
 // Whether the real path names a folder (following links).

@@ -217,11 +217,30 @@ bool IsReadOnlyPath(const Base::String& virtualPath)
     return root != nullptr && root->inResources;
 }
 
+namespace
+{
+
+bool IsInFolder(const std::string& realPath, const std::string& folder)
+{
+    return !folder.empty() && realPath.compare(0, folder.size(), folder) == 0 &&
+           (realPath.size() == folder.size() || realPath[folder.size()] == '/' || folder == "/");
+}
+
+} // namespace
+
 bool IsInResourceFolder(const std::string& realPath)
 {
-    const std::string& res = g_roots.resDir;
-    return !res.empty() && realPath.compare(0, res.size(), res) == 0 &&
-           (realPath.size() == res.size() || realPath[res.size()] == '/' || res == "/");
+    return IsInFolder(realPath, g_roots.resDir);
+}
+
+bool IsApplicationState(const std::string& realPath)
+{
+    if (!IsInFolder(realPath, g_roots.dataDir))
+        return false;
+    for (const VirtualRoot& root : VirtualRoots())
+        if (std::string(root.dataSubdir) != "Home" && IsInFolder(realPath, RealRootOf(root)))
+            return false;
+    return true;
 }
 
 bool IsRootPath(const Base::String& virtualPath)

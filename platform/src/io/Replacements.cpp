@@ -182,7 +182,7 @@ result FinishReplacement(int fd, const std::string& tempPath, const std::string&
 {
     Replacement job{fd, tempPath, realPath};
     result earlier = E_SUCCESS;
-    if (HAS_WRITER && SyncsFiles() && !IsInResourceFolder(realPath) && TheWriter().Take(job, earlier))
+    if (HAS_WRITER && SyncsFiles() && IsApplicationState(realPath) && TheWriter().Take(job, earlier))
         return earlier;
     // Behind what the writer holds, so that replacements of one file land in order.
     WaitForWrites();
