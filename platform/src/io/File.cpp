@@ -144,28 +144,28 @@ result File::Commit()
     result r = failed_ ? E_IO : E_SUCCESS;
     if (std::fflush(file_) != 0 && r == E_SUCCESS)
         r = ResultFromErrno(errno);
-    // The replacement keeps a descriptor of its own for its sync and rename.
-    int replacement = -1;
-    if (!tempPath_.empty() && r == E_SUCCESS && (replacement = dup(fileno(file_))) < 0)
+    // The writer keeps a descriptor of its own for the sync and rename; else they come before the close.
+    bool later = !tempPath_.empty() && r == E_SUCCESS && IsReplacedInBackground(targetPath_);
+    int replacement = later ? dup(fileno(file_)) : -1;
+    if (later && replacement < 0)
         r = ResultFromErrno(errno);
-    if (replacement >= 0)
+    else if (replacement >= 0)
         fcntl(replacement, F_SETFD, FD_CLOEXEC);
+    if (!tempPath_.empty() && !later && r == E_SUCCESS)
+        r = SyncAndRename(fileno(file_), tempPath_, targetPath_);
     if (std::fclose(file_) != 0 && r == E_SUCCESS)
         r = ResultFromErrno(errno);
     file_ = nullptr;
     std::string tempPath = std::move(tempPath_);
     tempPath_.clear();
-    if (tempPath.empty())
-    {
-        if (writable_)
-            TellStorage(targetPath_);
-        return r;
-    }
-    if (r == E_SUCCESS)
+    if (later && r == E_SUCCESS)
         return FinishReplacement(replacement, tempPath, targetPath_);
     if (replacement >= 0)
         close(replacement);
-    unlink(tempPath.c_str());
+    if (!tempPath.empty() && IsFailed(r))
+        unlink(tempPath.c_str());
+    else if (tempPath.empty() && writable_)
+        TellStorage(targetPath_);
     return r;
 }
 

@@ -357,10 +357,13 @@ result WriteFileAtomically(const std::string& realPath, const std::string& bytes
         else if (n > 0)
             written += static_cast<size_t>(n);
     }
-    if (r == E_SUCCESS)
+    if (r == E_SUCCESS && IsReplacedInBackground(realPath))
         return FinishReplacement(fd, tempPath, realPath);
+    if (r == E_SUCCESS)
+        r = SyncAndRename(fd, tempPath, realPath);
     close(fd);
-    unlink(tempPath.c_str());
+    if (IsFailed(r))
+        unlink(tempPath.c_str());
     return r;
 }
 

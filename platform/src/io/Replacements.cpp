@@ -178,15 +178,17 @@ void Writer::Run()
 
 } // namespace
 
+bool IsReplacedInBackground(const std::string& realPath)
+{
+    return HAS_WRITER && SyncsFiles() && IsApplicationState(realPath);
+}
+
 result FinishReplacement(int fd, const std::string& tempPath, const std::string& realPath)
 {
     Replacement job{fd, tempPath, realPath};
     result earlier = E_SUCCESS;
-    if (HAS_WRITER && SyncsFiles() && IsApplicationState(realPath) && TheWriter().Take(job, earlier))
-        return earlier;
-    // Behind what the writer holds, so that replacements of one file land in order.
-    WaitForWrites();
-    return Complete(job);
+    // A writer that cannot take the job holds none.
+    return TheWriter().Take(job, earlier) ? earlier : Complete(job);
 }
 
 void WaitForWrites()

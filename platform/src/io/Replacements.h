@@ -11,12 +11,17 @@ namespace Osp
 namespace Io
 {
 
-// Takes over fd, open on tempPath with the new content written, to sync it, close it and rename
-// tempPath over realPath; on failure tempPath is removed. For the application's own state, where
-// the file system syncs files itself, this runs on the writer thread and the result is that of the
+// Whether the sync and rename of a replacement of realPath are left to the writer thread: for the
+// application's own state, whose savers tell of a failure with the next save, where the file
+// system syncs files itself. Whether a path is depends only on the roots and the storage hook,
+// which change only while the writer is idle.
+bool IsReplacedInBackground(const std::string& realPath);
+
+// Hands the writer fd, open on tempPath with the new content written, to sync it, close it and
+// rename tempPath over realPath (on failure tempPath is removed). The result is that of the
 // previous replacement of realPath when it failed since the last handing over of realPath and no
-// later one succeeded (its savers tell of a failure with the next save); else it runs here, after
-// the writer's work, and the result is its own.
+// later one succeeded; when no writer thread can start, the work is done here and the result is
+// its own.
 result FinishReplacement(int fd, const std::string& tempPath, const std::string& realPath);
 
 // Waits for the writer unless realPath lies in the resource folder, which the writer never writes.
