@@ -235,7 +235,7 @@ void Set_Aside(const std::string& reason, const std::string& bytes)
     if (!IsFailed(moved))
         moved = aside.Write(bytes.data(), static_cast<int>(bytes.size()));
     if (!IsFailed(moved))
-        moved = aside.Close();
+        moved = aside.CloseInPlace();
     if (!IsFailed(moved))
         Osp::Io::File::Remove(String(GraphState::FilePath));
     AppLogException(

@@ -456,6 +456,31 @@ TEST_F(IoTest, AFailureOnTheWriterIsLoggedCleanedAndToldByTheNextReplacementOfTh
     EXPECT_EQ(E_SUCCESS, WriteFileAtomically(target, "third"));
 }
 
+// CloseInPlace waits for the writer and returns its part's failure, which is then told.
+TEST_F(IoTest, CloseInPlaceWaitsForTheFileAndReturnsTheWritersFailure)
+{
+    const std::string target = Data("Home/aside");
+    LogCapture capture;
+    File aside;
+    ASSERT_EQ(E_SUCCESS, aside.Construct(String("/Home/aside"), "w"));
+    ASSERT_EQ(E_SUCCESS, aside.Write(String("kept")));
+    std::string closed = ObserveAfterHeldReplacement(
+        [&]
+        {
+            ASSERT_EQ(E_SUCCESS, WriteFileAtomically(target, "before"));
+            fs::create_directories(target + "/in-the-way");
+        },
+        [&] { return std::string(GetErrorMessage(aside.CloseInPlace())); });
+    EXPECT_EQ(GetErrorMessage(E_INVALID_ARG), closed);
+    fs::remove_all(target);
+    EXPECT_EQ(E_SUCCESS, WriteFileAtomically(target, "after"));
+    File file;
+    ASSERT_EQ(E_SUCCESS, file.Construct(String("/Home/aside"), "w"));
+    ASSERT_EQ(E_SUCCESS, file.Write(String("placed")));
+    EXPECT_EQ(E_SUCCESS, file.CloseInPlace());
+    EXPECT_EQ("placed", ReadNow(target));
+}
+
 // Replacements of a file made before the writer reached them are superseded by the last one.
 TEST_F(IoTest, ReplacementsOfAFileWaitingTogetherLeaveTheLastAndNoTemporaries)
 {

@@ -130,6 +130,9 @@ public:
     // is this result (one found by the writer thread comes as WriteFileAtomically's). Closing a
     // closed file succeeds.
     result Close();
+    // Closes the file as Close does and, for "w" and "w+", waits until it is in place: the result
+    // is then that of the whole replacement, a failure of the writer thread's part included.
+    result CloseInPlace();
 
     result Seek(FileSeekPosition position, long long offset);
     // The position from the start, or -1 (last result set) when not open.

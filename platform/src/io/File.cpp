@@ -137,6 +137,14 @@ result File::Close()
     return Commit();
 }
 
+result File::CloseInPlace()
+{
+    bool replaces = !tempPath_.empty();
+    result r = Commit();
+    result placed = replaces ? WaitForReplacementOf(targetPath_) : E_SUCCESS;
+    return IsFailed(r) ? r : placed;
+}
+
 result File::Commit()
 {
     if (file_ == nullptr)

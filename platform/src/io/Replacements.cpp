@@ -61,6 +61,8 @@ public:
     // the caller completes it itself. earlier is the failure to tell of realPath, if any.
     bool Take(Replacement& job, result& earlier);
     void WaitUntilIdle();
+    // The failure of realPath's last replacement not yet told, which is then told.
+    result TakeFailure(const std::string& realPath);
     void Hold(bool hold);
     // Completes what the writer holds and ends its thread; later jobs are the callers' own.
     void Stop();
@@ -68,6 +70,7 @@ public:
 private:
     void Run();
     bool IsReplacedLater(const std::string& realPath) const;
+    result TakeFailureLocked(const std::string& realPath);
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -119,13 +122,26 @@ bool Writer::Take(Replacement& job, result& earlier)
         // Every save accepted is on disk before the process ends.
         std::atexit([] { TheWriter().Stop(); });
     }
-    auto failed = failures_.find(job.realPath);
-    earlier = failed == failures_.end() ? E_SUCCESS : failed->second;
-    if (failed != failures_.end())
-        failures_.erase(failed);
+    earlier = TakeFailureLocked(job.realPath);
     queue_.push_back(std::move(job));
     changed_.notify_all();
     return true;
+}
+
+result Writer::TakeFailureLocked(const std::string& realPath)
+{
+    auto failed = failures_.find(realPath);
+    if (failed == failures_.end())
+        return E_SUCCESS;
+    result r = failed->second;
+    failures_.erase(failed);
+    return r;
+}
+
+result Writer::TakeFailure(const std::string& realPath)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return TakeFailureLocked(realPath);
 }
 
 void Writer::WaitUntilIdle()
@@ -200,6 +216,12 @@ void WaitForWritesBefore(const std::string& realPath)
 {
     if (!IsInResourceFolder(realPath))
         WaitForWrites();
+}
+
+result WaitForReplacementOf(const std::string& realPath)
+{
+    TheWriter().WaitUntilIdle();
+    return TheWriter().TakeFailure(realPath);
 }
 
 void HoldWrites(bool hold)

@@ -24,6 +24,10 @@ bool IsReplacedInBackground(const std::string& realPath);
 // its own.
 result FinishReplacement(int fd, const std::string& tempPath, const std::string& realPath);
 
+// Waits for the writer; the result is the failure of the last replacement of realPath when no later
+// one of it succeeded, which is then told.
+result WaitForReplacementOf(const std::string& realPath);
+
 // Waits for the writer unless realPath lies in the resource folder, which the writer never writes.
 void WaitForWritesBefore(const std::string& realPath);
 
