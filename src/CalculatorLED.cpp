@@ -316,6 +316,8 @@ result CalculatorLED::OnInitializing()
     TotalLengthOfMiddleText = 0;
     middlePainted_ = MiddlePaint();
     middleBufferWhole_ = false;
+    plainLower_.reset();
+    unshownChange_ = true;
     DrawAfterTouchReleased = false;
     Draw_BackGround(false);
     Draw_Upper_Region(false);
@@ -462,8 +464,18 @@ void CalculatorLED::Draw_BackGround(bool Show)
         return;
     pCanvasBuffer->SetBackgroundColor(BackColor);
     pCanvasBuffer->Clear();
+    plainLower_.reset();
+    unshownChange_ = true;
     if (Show)
-        RequestRedraw();
+        RequestRedrawIfChanged();
+}
+
+void CalculatorLED::RequestRedrawIfChanged()
+{
+    if (!unshownChange_)
+        return;
+    unshownChange_ = false;
+    RequestRedraw();
 }
 
 void CalculatorLED::Draw_Upper_Region(bool Show)
@@ -483,8 +495,9 @@ void CalculatorLED::Draw_Upper_Region(bool Show)
         pCanvasBuffer->SetForegroundColor(ForeColor);
         pCanvasBuffer->DrawText(Point(StatusMargin, Y_Cord_Of_UpperRegion), status);
     }
+    unshownChange_ = true;
     if (Show)
-        RequestRedraw();
+        RequestRedrawIfChanged();
 }
 
 void CalculatorLED::Draw_Middle_Region(bool Show)
@@ -495,21 +508,39 @@ void CalculatorLED::Draw_Middle_Region(bool Show)
     // OnDraw puts the buffer in where it has slid to; what that leaves out shows the buffer's start.
     int slidTo = FixedCoordinateOf_pCanvasBufferForMiddleText;
     if (slidTo > 0 || slidTo + pCanvasBufferForMiddleText->GetClipBounds().width < Rect_Middle.width)
+    {
         pCanvasBuffer->Replace(Rect_Middle.GetTopLeft(), *pCanvasBufferForMiddleText,
                                pCanvasBufferForMiddleText->GetClipBounds());
+        unshownChange_ = true;
+    }
     if (Show)
-        RequestRedraw();
+        RequestRedrawIfChanged();
 }
 
 void CalculatorLED::Draw_Lower_Region(bool Show)
 {
     if (!Show_LowerRegion || !pCanvasBuffer)
         return;
+    String text = Get_ResultText();
+    // Clearing a region that is plain background already leaves every pixel as it is.
+    PlainRegion plain{Rect_Lower, BackColor};
+    if (text.IsEmpty() && plainLower_ == plain)
+    {
+        if (Show)
+        {
+            RequestRedrawIfChanged();
+            Osp::Ui::Control::Show();
+        }
+        return;
+    }
     pCanvasBuffer->SetForegroundColor(ForeColor);
     pCanvasBuffer->SetBackgroundColor(BackColor);
     pCanvasBuffer->Clear(Rect_Lower);
-    String text = Get_ResultText();
-    if (!text.IsEmpty())
+    unshownChange_ = true;
+    plainLower_.reset();
+    if (text.IsEmpty())
+        plainLower_ = plain;
+    else
     {
         Font font;
         Dimension extent;
@@ -526,7 +557,7 @@ void CalculatorLED::Draw_Lower_Region(bool Show)
     }
     if (Show)
     {
-        RequestRedraw();
+        RequestRedrawIfChanged();
         Osp::Ui::Control::Show();
     }
 }
@@ -1118,6 +1149,7 @@ void CalculatorLED::PaintMiddleText(bool Whole)
     pCanvas->SetForegroundColor(ForeColor);
     PaintMiddleTextIn(pCanvas, area.x - InkReach, area.x + area.width + InkReach);
     pCanvas->SetClipBounds(all);
+    unshownChange_ = true;
     middleBufferWhole_ = area == all;
     middlePainted_ = CurrentMiddlePaint(area);
 }

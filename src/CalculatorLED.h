@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The calculator's LCD: draws the status, expression and result lines and takes the touches on them.
@@ -223,6 +224,22 @@ private:
     // The bands of rows of the buffer with pixels other than the background's, each as wide as what
     // its rows have of them; empty when the buffer's pixels cannot be read one to one.
     bool FindBandsOffBackground(std::vector<Osp::Graphics::Rectangle>& Bands);
+
+    // Asks for a repaint when the buffers changed since the last one asked for: a Draw_ that changes
+    // nothing repaints nothing.
+    void RequestRedrawIfChanged();
+    bool unshownChange_ = true;
+    // A region of the buffer known to hold nothing but the colour.
+    struct PlainRegion
+    {
+        Osp::Graphics::Rectangle rect;
+        Osp::Graphics::Color colour;
+        bool operator==(const PlainRegion& other) const
+        {
+            return rect == other.rect && colour == other.colour;
+        }
+    };
+    std::optional<PlainRegion> plainLower_;
 
     // What a paint of the middle buffer shows: a paint equal to the last one is left out.
     struct MiddlePaint

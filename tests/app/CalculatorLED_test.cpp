@@ -112,6 +112,19 @@ public:
     std::vector<int> actions;
 };
 
+// A display that counts its paints.
+class CountedDisplay : public CalculatorLED
+{
+public:
+    using CalculatorLED::CalculatorLED;
+    result OnDraw() override
+    {
+        ++draws;
+        return CalculatorLED::OnDraw();
+    }
+    int draws = 0;
+};
+
 // Runs a display panel at the calculator screen's place in a form, sharing the test's engine.
 class DisplayTest : public ::testing::Test
 {
@@ -125,7 +138,10 @@ protected:
                 form->Construct(FORM_STYLE_NORMAL);
                 app.GetAppFrame()->AddControl(*form);
                 app.GetAppFrame()->SetCurrentForm(*form);
-                led = new CalculatorLED(&calc, false, saveSettingsOnExit);
+                if (countDraws)
+                    led = counted = new CountedDisplay(&calc, false, saveSettingsOnExit);
+                else
+                    led = new CalculatorLED(&calc, false, saveSettingsOnExit);
                 led->Construct(Rectangle(0, kPanelY, 480, 112));
                 form->AddControl(*led);
             });
@@ -142,6 +158,9 @@ protected:
     HeadlessHost host;
     Calc calc;
     CalculatorLED* led = nullptr;
+    // Whether Run makes a display that counts its paints (its dump's type is its own then).
+    bool countDraws = false;
+    CountedDisplay* counted = nullptr;
 };
 
 struct LayoutCase
@@ -1092,6 +1111,47 @@ TEST_F(DisplayTest, EveryChangeOfTheLineIsPainted)
                 led->GetParent()->RemoveControl(*fresh);
             }
         });
+    Run();
+}
+
+// Drawing the regions again when nothing they show changed (a digit past the longest number) asks for
+// no repaint; a change does.
+TEST_F(DisplayTest, ADrawThatChangesNothingRepaintsNothing)
+{
+    countDraws = true;
+    int draws = 0;
+    auto typed = [&](const char* keys)
+    {
+        Keys(calc, keys);
+        led->Draw_Middle_Region(false);
+        led->Draw_Lower_Region(true);
+    };
+    Step([&] { typed("12345678901234567"); });
+    host.Wait(50);
+    Step(
+        [&]
+        {
+            draws = counted->draws;
+            typed("8");
+            EXPECT_EQ(led->Get_ExpressionText(), "12345678901234567") << "a digit too many is refused";
+        });
+    host.Wait(50);
+    Step(
+        [&]
+        {
+            EXPECT_EQ(counted->draws, draws) << "nothing to repaint";
+            typed("+");
+        });
+    host.Wait(50);
+    Step(
+        [&]
+        {
+            EXPECT_EQ(counted->draws, draws + 1) << "an operator changes the line";
+            draws = counted->draws;
+            led->Draw_All_Regions(true);
+        });
+    host.Wait(50);
+    Step([&] { EXPECT_EQ(counted->draws, draws + 1) << "the whole display is drawn again"; });
     Run();
 }
 
