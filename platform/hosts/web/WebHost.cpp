@@ -421,6 +421,9 @@ struct WebHost::Impl : App::HostDriver
         else if (inputs.empty())
         {
             long long wait = nextTimerDue < 0 ? IDLE_SLICE_MS : std::max(0LL, nextTimerDue - WallClock());
+            // A repaint asked for while presenting (the first frame sizes the canvas) comes next.
+            if (App::EventLoop::Get().IsRepaintPending())
+                wait = 0;
             Wait(std::min(wait, IDLE_SLICE_MS));
         }
         while (!inputs.empty())
