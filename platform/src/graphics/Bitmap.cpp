@@ -1,6 +1,7 @@
 #include "PixelRows.h"
 #include "SurfaceAccess.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -46,17 +47,63 @@ bool InsideArea(const Rectangle& rect, int width, int height)
 
 } // namespace
 
+namespace
+{
+
+bool IsSurfaceSize(int width, int height)
+{
+    return width > 0 && height > 0 && width <= MAX_SURFACE_SIDE && height <= MAX_SURFACE_SIDE;
+}
+
+cairo_surface_t* Checked(cairo_surface_t* surface)
+{
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+    {
+        cairo_surface_destroy(surface);
+        SetLastResult(E_OUT_OF_MEMORY);
+        return nullptr;
+    }
+    SetLastResult(E_SUCCESS);
+    return surface;
+}
+
+const cairo_user_data_key_t PIXELS_KEY = {};
+
+} // namespace
+
 cairo_surface_t* CreateImageSurface(int width, int height)
 {
-    if (width <= 0 || height <= 0 || width > MAX_SURFACE_SIDE || height > MAX_SURFACE_SIDE)
+    if (!IsSurfaceSize(width, height))
     {
         SetLastResult(E_INVALID_ARG);
         return nullptr;
     }
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+    return Checked(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+}
+
+cairo_surface_t* CreateUnclearedImageSurface(int width, int height)
+{
+    if (!IsSurfaceSize(width, height))
+    {
+        SetLastResult(E_INVALID_ARG);
+        return nullptr;
+    }
+    int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    auto* pixels =
+        static_cast<unsigned char*>(std::malloc(static_cast<size_t>(stride) * static_cast<size_t>(height)));
+    if (pixels == nullptr)
+    {
+        SetLastResult(E_OUT_OF_MEMORY);
+        return nullptr;
+    }
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
+    // The surface frees its pixels when it goes; until then nothing owns them but this call.
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(surface, &PIXELS_KEY, pixels, std::free) != CAIRO_STATUS_SUCCESS)
     {
         cairo_surface_destroy(surface);
+        std::free(pixels);
         SetLastResult(E_OUT_OF_MEMORY);
         return nullptr;
     }

@@ -60,6 +60,8 @@ public:
 
 // A new ARGB32 image surface, or null (last result set) for a bad or too large size.
 cairo_surface_t* CreateImageSurface(int width, int height);
+// The same with its pixels left as the memory comes, for a caller that writes every one of them.
+cairo_surface_t* CreateUnclearedImageSurface(int width, int height);
 
 // A new ARGB32 image surface holding the unpremultiplied RGBA rows, or null (last result set).
 cairo_surface_t* CreateSurfaceFromRgba(const byte* rgba, const Dimension& dim);

@@ -494,7 +494,7 @@ result DecodePngToSurface(const std::string& bytes, cairo_surface_t*& surface, s
     size_t rowBytes = RowBytes(png);
     if (!UnfilterRows(rows.get(), rowBytes, png.height))
         return E_UNSUPPORTED_FORMAT;
-    cairo_surface_t* pixels = Graphics::CreateImageSurface(png.width, png.height);
+    cairo_surface_t* pixels = Graphics::CreateUnclearedImageSurface(png.width, png.height);
     if (pixels == nullptr)
     {
         why = "no memory for the picture's pixels";
