@@ -1067,9 +1067,23 @@ void CalculatorLED::LayOutAgain(int Index, int Owed)
     LayOutElement(Index, Owed, element.pieces);
     element.owedAfter = Owed;
     element.extents.clear();
-    Font font;
     for (const Piece& piece : element.pieces)
-        element.extents.push_back(ExtentOf(piece.text, piece.size, font));
+        element.extents.push_back(MeasuredExtent(piece.text, piece.size));
+}
+
+Dimension CalculatorLED::MeasuredExtent(const String& Text, int Size)
+{
+    Dimension extent(0, 0);
+    if (Text.IsEmpty())
+        return extent;
+    if (!FontOfSize(measuringFont_, measuringFontSize_, Size))
+    {
+        measuringFontSize_ = 0;
+        return extent;
+    }
+    if (IsFailed(measuringFont_.GetTextExtent(Text, Text.GetLength(), extent)))
+        return Dimension(0, 0);
+    return extent;
 }
 
 void CalculatorLED::UpdateLayout()

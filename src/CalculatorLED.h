@@ -214,6 +214,11 @@ private:
     void UpdateLayout();
     int StartOfRelayout(int FirstChanged) const;
     void LayOutAgain(int Index, int OwedBefore);
+    // The text's extent in the line's font of that size, as ExtentOf gives it; the font is kept
+    // between pieces and made again only for another size.
+    Osp::Graphics::Dimension MeasuredExtent(const Osp::Base::String& Text, int Size);
+    Osp::Graphics::Font measuringFont_;
+    int measuringFontSize_ = 0;
     int OwedBefore(int Index) const;
 
     // The overlay is blended only over the parts of the buffer that are not plain background; the
