@@ -732,43 +732,45 @@ std::string SpngPng(int width, int height, const std::function<uint32_t(int, int
 } // namespace
 
 // Resource PNGs decode to their pixels whatever filters their rows: rows filtered by None or Up (as
-// resgen and the export write them) go straight into a surface, the others through DecodePicture.
+// resgen and the export write them) go straight into a surface (an RGB picture's inflated into the
+// end of that surface's own memory: narrow ones too), the others through DecodePicture.
 TEST_F(ImageTest, ResourcePngsOfEveryRowFilterDecodeToTheirPixels)
 {
     auto pixel = [](int x, int y) { return 0xFF000000u | static_cast<uint32_t>(x * 40503 + y * 9973); };
-    const int width = 23;
-    const int height = 17;
-    const std::pair<int, bool> cases[] = {{SPNG_FILTER_CHOICE_NONE, true},
-                                          {SPNG_FILTER_CHOICE_UP, true},
-                                          {SPNG_FILTER_CHOICE_SUB, false},
-                                          {SPNG_FILTER_CHOICE_PAETH, false}};
-    for (const auto& [choice, readStraight] : cases)
-    {
-        std::string png = SpngPng(width, height, pixel, choice);
-        if (!readStraight)
+    const std::pair<int, bool> filters[] = {{SPNG_FILTER_CHOICE_NONE, true},
+                                            {SPNG_FILTER_CHOICE_UP, true},
+                                            {SPNG_FILTER_CHOICE_SUB, false},
+                                            {SPNG_FILTER_CHOICE_PAETH, false}};
+    const std::pair<int, int> sizes[] = {{23, 17}, {1, 1}, {2, 3}, {5, 4}, {7, 2}};
+    for (const auto& [width, height] : sizes)
+        for (const auto& [choice, readStraight] : filters)
         {
-            cairo_surface_t* surface = nullptr;
-            std::string why;
-            EXPECT_EQ(E_UNSUPPORTED_FORMAT, DecodePngToSurface(png, surface, why)) << choice;
-            EXPECT_EQ(nullptr, surface);
-        }
-        std::string name = "filtered" + std::to_string(choice) + ".png";
-        std::ofstream(base / "res" / name, std::ios::binary) << png;
-        std::unique_ptr<Bitmap> decoded(
-            image.DecodeN(String(("/Res/" + name).c_str()), BITMAP_PIXEL_FORMAT_ARGB8888));
-        ASSERT_NE(nullptr, decoded) << choice;
-        BufferInfo info;
-        ASSERT_EQ(E_SUCCESS, decoded->Lock(info));
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
+            std::string png = SpngPng(width, height, pixel, choice);
+            std::string name = "filtered" + std::to_string(choice) + "-" + std::to_string(width) + "x" +
+                               std::to_string(height);
+            if (!readStraight)
             {
-                uint32_t got;
-                std::memcpy(&got, static_cast<const unsigned char*>(info.pPixels) + y * info.pitch + 4 * x,
-                            4);
-                ASSERT_EQ(pixel(x, y), got) << choice << " at " << x << "," << y;
+                cairo_surface_t* surface = nullptr;
+                std::string why;
+                EXPECT_EQ(E_UNSUPPORTED_FORMAT, DecodePngToSurface(png, surface, why)) << name;
+                EXPECT_EQ(nullptr, surface);
             }
-        decoded->Unlock();
-    }
+            std::ofstream(base / "res" / (name + ".png"), std::ios::binary) << png;
+            std::unique_ptr<Bitmap> decoded(
+                image.DecodeN(String(("/Res/" + name + ".png").c_str()), BITMAP_PIXEL_FORMAT_ARGB8888));
+            ASSERT_NE(nullptr, decoded) << name;
+            BufferInfo info;
+            ASSERT_EQ(E_SUCCESS, decoded->Lock(info));
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                {
+                    uint32_t got;
+                    std::memcpy(&got,
+                                static_cast<const unsigned char*>(info.pPixels) + y * info.pitch + 4 * x, 4);
+                    ASSERT_EQ(pixel(x, y), got) << name << " at " << x << "," << y;
+                }
+            decoded->Unlock();
+        }
 }
 
 // A cut or damaged PNG makes no surface and says why; another kind of picture is left to DecodePicture.

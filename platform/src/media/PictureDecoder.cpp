@@ -238,9 +238,9 @@ struct InflaterDeleter
     void operator()(libdeflate_decompressor* inflater) const { libdeflate_free_decompressor(inflater); }
 };
 
-// The rows behind their filter bytes, inflated whole (the stream's checksum checked) into memory
-// left as it comes: every byte of it is written.
-result InflateRows(const PlainPng& png, std::unique_ptr<unsigned char[]>& rows, std::string& why)
+// The rows behind their filter bytes, inflated whole into size bytes (the stream's checksum
+// checked); every one of them is written.
+result InflateRows(const PlainPng& png, unsigned char* rows, size_t size, std::string& why)
 {
     std::string joined;
     std::string_view compressed = png.compressed.front();
@@ -250,17 +250,15 @@ result InflateRows(const PlainPng& png, std::unique_ptr<unsigned char[]>& rows, 
             joined.append(part);
         compressed = joined;
     }
-    size_t size = RowBytes(png) * static_cast<size_t>(png.height);
     thread_local std::unique_ptr<libdeflate_decompressor, InflaterDeleter> inflater(
         libdeflate_alloc_decompressor());
-    rows.reset(new (std::nothrow) unsigned char[size]);
-    if (!inflater || !rows)
+    if (!inflater)
     {
         why = "no memory for the picture's pixels";
         return E_OUT_OF_MEMORY;
     }
     size_t inflated = 0;
-    if (libdeflate_zlib_decompress(inflater.get(), compressed.data(), compressed.size(), rows.get(), size,
+    if (libdeflate_zlib_decompress(inflater.get(), compressed.data(), compressed.size(), rows, size,
                                    &inflated) != LIBDEFLATE_SUCCESS ||
         inflated != size)
         return Refuse(why, "PNG: the rows do not inflate to the picture's size");
@@ -479,6 +477,21 @@ result DecodePicture(const std::string& bytes, RgbaPicture& picture, std::string
     return r;
 }
 
+// Where the rows inflate: an RGB picture's into the end of its surface's own memory, from where
+// they spread to its start, three bytes a pixel to four. A row's pixels never reach the inflated
+// bytes not yet read: height rows take height * (3 * width + 1) bytes inflated beside the surface's
+// height * 4 * width. An RGBA picture's rows are larger than the surface: they get memory of their own.
+unsigned char* RowsPlace(const PlainPng& png, cairo_surface_t* surface, std::unique_ptr<unsigned char[]>& own)
+{
+    size_t size = RowBytes(png) * static_cast<size_t>(png.height);
+    size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(surface));
+    size_t surfaceSize = stride * static_cast<size_t>(png.height);
+    if (png.opaque && stride == 4 * static_cast<size_t>(png.width) && size <= surfaceSize)
+        return cairo_image_surface_get_data(surface) + (surfaceSize - size);
+    own.reset(new (std::nothrow) unsigned char[size]);
+    return own.get();
+}
+
 result DecodePngToSurface(const std::string& bytes, cairo_surface_t*& surface, std::string& why)
 {
     surface = nullptr;
@@ -486,25 +499,32 @@ result DecodePngToSurface(const std::string& bytes, cairo_surface_t*& surface, s
         return E_UNSUPPORTED_FORMAT;
     PlainPng png;
     result r = ReadPlainPng(bytes, png, why);
-    std::unique_ptr<unsigned char[]> rows;
-    if (!IsFailed(r))
-        r = InflateRows(png, rows, why);
     if (IsFailed(r))
         return r;
-    size_t rowBytes = RowBytes(png);
-    if (!UnfilterRows(rows.get(), rowBytes, png.height))
-        return E_UNSUPPORTED_FORMAT;
     cairo_surface_t* pixels = Graphics::CreateUnclearedImageSurface(png.width, png.height);
-    if (pixels == nullptr)
+    std::unique_ptr<unsigned char[]> own;
+    unsigned char* rows = pixels != nullptr ? RowsPlace(png, pixels, own) : nullptr;
+    size_t rowBytes = RowBytes(png);
+    if (rows == nullptr)
     {
         why = "no memory for the picture's pixels";
-        return E_OUT_OF_MEMORY;
+        r = E_OUT_OF_MEMORY;
+    }
+    else
+        r = InflateRows(png, rows, rowBytes * static_cast<size_t>(png.height), why);
+    if (!IsFailed(r) && !UnfilterRows(rows, rowBytes, png.height))
+        r = E_UNSUPPORTED_FORMAT;
+    if (IsFailed(r))
+    {
+        cairo_surface_destroy(pixels);
+        return r;
     }
     unsigned char* data = cairo_image_surface_get_data(pixels);
     size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(pixels));
+    // Row by row from the top: each lands before what is left to read (see RowsPlace).
     for (int y = 0; y < png.height; ++y)
     {
-        const unsigned char* row = rows.get() + static_cast<size_t>(y) * rowBytes + 1;
+        const unsigned char* row = rows + static_cast<size_t>(y) * rowBytes + 1;
         auto* argb = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
         if (png.opaque)
             Graphics::OpaqueRgbRow(row, argb, png.width);
