@@ -682,6 +682,11 @@ TEST(PixelRowsTest, OpaqueClearAndTranslucentPixelsPremultiplyAsTheGeneralRoundi
         std::vector<unsigned char> gotBack(row.size());
         RgbOfOpaqueRow(got.data(), gotBack.data(), width);
         EXPECT_EQ(row, gotBack) << width;
+        // Translucent pixels from the middle of the table, where every alpha comes.
+        const size_t from = 9 * 100;
+        std::vector<unsigned char> translucent(rgba.begin() + 4 * from, rgba.begin() + 4 * (from + width));
+        PremultiplyRgbaRow(translucent.data(), got.data(), width);
+        EXPECT_EQ(std::vector<uint32_t>(want.begin() + from, want.begin() + from + width), got) << width;
     }
 }
 

@@ -281,9 +281,13 @@ cairo_surface_t* CreateSurfaceFromRgba(const byte* rgba, const Dimension& dim)
     return surface;
 }
 
-void PremultiplyRgbaRow(const unsigned char* rgba, uint32_t* argb, int width)
+namespace
 {
-    for (int x = 0; x < width; ++x, rgba += 4)
+
+void PremultiplyRgbaPixels(const unsigned char* rgba, uint32_t* argb, int from, int width)
+{
+    rgba += 4 * from;
+    for (int x = from; x < width; ++x, rgba += 4)
     {
         unsigned alpha = rgba[3];
         if (alpha == 0xFF)
@@ -298,6 +302,50 @@ void PremultiplyRgbaRow(const unsigned char* rgba, uint32_t* argb, int width)
                       premultiply(rgba[2]);
         }
     }
+}
+
+#if defined(__x86_64__)
+// Two pixels' RGBA as 16-bit lanes to their premultiplied BGRA lanes. (t + (t >> 8) + 1) >> 8 is
+// t / 255 for every t up to 255 * 255 + 127.
+__m128i PremultipliedLanes(__m128i pixels)
+{
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    __m128i alpha =
+        _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    __m128i t = _mm_add_epi16(_mm_mullo_epi16(pixels, alpha), _mm_set1_epi16(127));
+    __m128i divided =
+        _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(1)), 8);
+    __m128i withAlpha =
+        _mm_or_si128(_mm_andnot_si128(alphaLanes, divided), _mm_and_si128(alphaLanes, pixels));
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(withAlpha, _MM_SHUFFLE(3, 0, 1, 2)),
+                               _MM_SHUFFLE(3, 0, 1, 2));
+}
+
+// Four pixels at a time, with the scalar rounding exactly.
+void PremultiplyRgbaRowSse2(const unsigned char* rgba, uint32_t* argb, int width)
+{
+    const __m128i zero = _mm_setzero_si128();
+    int x = 0;
+    for (; x + 4 <= width; x += 4)
+    {
+        __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgba + 4 * x));
+        __m128i low = PremultipliedLanes(_mm_unpacklo_epi8(pixels, zero));
+        __m128i high = PremultipliedLanes(_mm_unpackhi_epi8(pixels, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(argb + x), _mm_packus_epi16(low, high));
+    }
+    PremultiplyRgbaPixels(rgba, argb, x, width);
+}
+#endif
+
+} // namespace
+
+void PremultiplyRgbaRow(const unsigned char* rgba, uint32_t* argb, int width)
+{
+#if defined(__x86_64__)
+    PremultiplyRgbaRowSse2(rgba, argb, width);
+#else
+    PremultiplyRgbaPixels(rgba, argb, 0, width);
+#endif
 }
 
 namespace
