@@ -1275,22 +1275,29 @@ int CalculatorLED::AutoScrolledStart(int Start) const
 
 void CalculatorLED::Create_MiddleText()
 {
+    int start = StartOfPaintedLine();
+    bool scrolled = start != pointToDrawExpression.x;
+    pointToDrawExpression.x = start;
     PaintMiddleText(MiddleBufferSlid());
+    if (scrolled)
+        RequestRedraw();
+}
+
+int CalculatorLED::StartOfPaintedLine()
+{
+    int start = pointToDrawExpression.x;
     if (CountOfElements() == 0 || current_Expression == Expression_OFF)
-        return;
+        return start;
     if (DrawAfterTouchReleased)
     {
         DrawAfterTouchReleased = false;
-        return;
+        return start;
     }
     if (IsEditing())
-        return;
-    int start = AutoScrolledStart(pointToDrawExpression.x);
-    if (start == pointToDrawExpression.x)
-        return;
-    pointToDrawExpression.x = start;
-    PaintMiddleText(MiddleBufferSlid());
-    RequestRedraw();
+        return start;
+    UpdateLayout();
+    TotalLengthOfMiddleText = layout_.back().end;
+    return AutoScrolledStart(start);
 }
 
 void CalculatorLED::To_ExpressionText_ForEditting(String& Text)

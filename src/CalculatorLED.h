@@ -175,6 +175,9 @@ private:
     void DrawPiece(Osp::Graphics::Canvas& canvas, const Osp::Graphics::Font& font, const Piece& piece,
                    const Osp::Graphics::Rectangle& box, bool Framed);
     int AutoScrolledStart(int Start) const;
+    // Where the line starts when painted: scrolled so that its end shows, unless it is being edited
+    // or was just dragged.
+    int StartOfPaintedLine();
     void SelectElementAt(int X);
 
     Osp::Base::String RpnResultText() const;
