@@ -402,17 +402,13 @@ __attribute__((target("ssse3"))) void RgbOfOpaqueRowSsse3(const uint32_t* argb, 
     }
     RgbOfOpaquePixels(argb, rgb, x, width);
 }
-#endif
 
 bool Shuffles()
 {
-#if defined(__x86_64__)
     static const bool ssse3 = __builtin_cpu_supports("ssse3");
     return ssse3;
-#else
-    return false;
-#endif
 }
+#endif
 
 } // namespace
 
