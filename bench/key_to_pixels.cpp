@@ -1,6 +1,6 @@
 // The time from a typed key to the repainted screen, natively on the headless host: the calculator
-// starts on an empty data folder and gets the same digit keys the browser benchmark types
-// (bench/web_page.js), each timed from a step just before it to a step after its repaint. Prints the
+// starts on an empty data folder and gets the same keys the browser benchmark types
+// (bench/web_page.js), "1+2*3-" over and over, each of which changes the expression shown, each timed from a step just before it to a step after its repaint. Prints the
 // median and the spread in milliseconds, as a "figure" line that bench/web_page.js reads, and the
 // floor: the median time to copy one whole frame of the screen's size.
 
@@ -65,7 +65,7 @@ int main()
         for (int i = 0; i < kKeys; ++i)
         {
             host.Step([&] { start = std::chrono::steady_clock::now(); });
-            host.Type(std::to_string(i % 10));
+            host.Type(std::string(1, "1+2*3-"[i % 6]));
             host.Step([&] { times.push_back(Milliseconds(start, std::chrono::steady_clock::now())); });
         }
         Osp::App::Application::Execute(Tallix_GraphEdition::CreateInstance, nullptr, 1);

@@ -81,7 +81,8 @@ async function measureFirstPaint(base) {
   figure("first-paint-warm-ms-median", median(warm).toFixed(1), "ms", BUDGET.firstPaintMs);
 }
 
-// The same digit keys as the native benchmark, on a new profile's empty data folder.
+// The same keys as the native benchmark, on a new profile's empty data folder: "1+2*3-" over and
+// over, each of which changes the expression shown (a number's digits beyond its 17th would not).
 async function measureKeys(base) {
   const browser = new Browser();
   const times = [];
@@ -92,7 +93,7 @@ async function measureKeys(base) {
     await page.evaluate("window.addEventListener('keydown', (e) => { window.benchKeyTime = e.timeStamp; " +
                         "window.benchListenerTime = performance.now(); }, true)");
     for (let i = 0; i < KEYS; ++i) {
-      const key = String(i % 10);
+      const key = "1+2*3-"[i % 6];
       const shown = await page.evaluate("Module.tallixPresents");
       await page.send("Input.dispatchKeyEvent", { type: "keyDown", key, text: key });
       await page.send("Input.dispatchKeyEvent", { type: "keyUp", key });
