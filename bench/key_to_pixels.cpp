@@ -1,8 +1,9 @@
 // The time from a typed key to the repainted screen, natively on the headless host: the calculator
 // starts on an empty data folder and gets the same keys the browser benchmark types
-// (bench/web_page.js), "1+2*3-" over and over, each of which changes the expression shown, each timed from a step just before it to a step after its repaint. Prints the
-// median and the spread in milliseconds, as a "figure" line that bench/web_page.js reads, and the
-// floor: the median time to copy one whole frame of the screen's size.
+// (bench/web_page.js), "1+2*3-" over and over, each of which changes the expression shown, each timed from a
+// step just before it to a step after its repaint. Prints the median and the spread in milliseconds, as a
+// "figure" line that bench/web_page.js reads, and the floor: the median time to copy one whole frame of the
+// screen's size.
 
 #include "AppBench.h"
 #include "HeadlessHost.h"
