@@ -45,26 +45,9 @@ bool InsideArea(const Rectangle& rect, int width, int height)
            static_cast<long long>(rect.y) + rect.height <= height;
 }
 
-} // namespace
-
-namespace
-{
-
 bool IsSurfaceSize(int width, int height)
 {
     return width > 0 && height > 0 && width <= MAX_SURFACE_SIDE && height <= MAX_SURFACE_SIDE;
-}
-
-cairo_surface_t* Checked(cairo_surface_t* surface)
-{
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
-    {
-        cairo_surface_destroy(surface);
-        SetLastResult(E_OUT_OF_MEMORY);
-        return nullptr;
-    }
-    SetLastResult(E_SUCCESS);
-    return surface;
 }
 
 const cairo_user_data_key_t PIXELS_KEY = {};
@@ -78,7 +61,15 @@ cairo_surface_t* CreateImageSurface(int width, int height)
         SetLastResult(E_INVALID_ARG);
         return nullptr;
     }
-    return Checked(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+    {
+        cairo_surface_destroy(surface);
+        SetLastResult(E_OUT_OF_MEMORY);
+        return nullptr;
+    }
+    SetLastResult(E_SUCCESS);
+    return surface;
 }
 
 cairo_surface_t* CreateUnclearedImageSurface(int width, int height)
@@ -337,20 +328,6 @@ void PremultiplyRgbaRowSse2(const unsigned char* rgba, uint32_t* argb, int width
 }
 #endif
 
-} // namespace
-
-void PremultiplyRgbaRow(const unsigned char* rgba, uint32_t* argb, int width)
-{
-#if defined(__x86_64__)
-    PremultiplyRgbaRowSse2(rgba, argb, width);
-#else
-    PremultiplyRgbaPixels(rgba, argb, 0, width);
-#endif
-}
-
-namespace
-{
-
 void OpaqueRgbPixels(const unsigned char* rgb, uint32_t* argb, int from, int width)
 {
     for (int x = from; x < width; ++x)
@@ -411,6 +388,15 @@ bool Shuffles()
 #endif
 
 } // namespace
+
+void PremultiplyRgbaRow(const unsigned char* rgba, uint32_t* argb, int width)
+{
+#if defined(__x86_64__)
+    PremultiplyRgbaRowSse2(rgba, argb, width);
+#else
+    PremultiplyRgbaPixels(rgba, argb, 0, width);
+#endif
+}
 
 void OpaqueRgbRow(const unsigned char* rgb, uint32_t* argb, int width)
 {
